@@ -1,0 +1,34 @@
+# The two everyday commands are `make run` and `make test`; both install what is
+# missing first (scripts/install-deps), so a fresh Debian machine needs nothing else.
+
+BUILD_DIR      ?= build
+TEST_BUILD_DIR ?= build-test
+BENCH_BUILD_DIR ?= build-bench
+JOBS           ?= $(shell nproc)
+GENERATOR      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: deps build run test bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEMTREL_TESTS=OFF -DMEMTREL_BENCH=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/app/zym11 $(ARGS)
+
+test: deps
+	cmake -S . -B $(TEST_BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMEMTREL_SANITIZE=ON -DMEMTREL_BENCH=OFF
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DMEMTREL_TESTS=OFF
+	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
+	$(BENCH_BUILD_DIR)/bench/memtrel_bench
+	@for s in bench/*.sh; do [ -x "$$s" ] && BUILD_DIR=$(BENCH_BUILD_DIR) "$$s" || true; done
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR)

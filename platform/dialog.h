@@ -1,0 +1,109 @@
+// One open dialog as its procedure sees it, addressed by the template's
+// control ids, and the procedure that gives the dialog its behaviour.
+#ifndef MEMTREL_PLATFORM_DIALOG_H_
+#define MEMTREL_PLATFORM_DIALOG_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/canvas.h"
+#include "platform/message_box.h"
+
+namespace memtrel::platform {
+
+// Standard control ids of the dialog templates.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdHelp = 998;
+
+// Dialog end values.
+inline constexpr int kDialogOk = 0;
+inline constexpr int kDialogCancel = -1;
+
+// What happened to a control.
+enum class Notification {
+  kClicked,          // button, check box, radio button (also Enter on a default button)
+  kChanged,          // edit or combo text changed by the user
+  kLostFocus,        // edit or combo lost the keyboard focus
+  kDoubleClicked,    // list box item double-clicked
+  kSelectionChanged  // list or combo selection changed by the user
+};
+
+// Serial notification bits delivered to OnSerial.
+inline constexpr int kSerialReceive = 0x0001;
+inline constexpr int kSerialTransmit = 0x0002;
+inline constexpr int kSerialEvent = 0x0004;
+
+class Dialog : public Window {
+ public:
+  // Texts of edits, statics, buttons, combo boxes (the edit part).
+  virtual std::string GetText(int id) const = 0;
+  virtual void SetText(int id, std::string_view text) = 0;
+  virtual void SetTextLimit(int id, int limit) = 0;
+  // Check boxes and radio buttons.
+  virtual bool IsChecked(int id) const = 0;
+  virtual void SetChecked(int id, bool checked) = 0;
+  virtual void Enable(int id, bool enabled) = 0;
+  virtual bool IsEnabled(int id) const = 0;
+  // Gives the control the focus; an edit has its whole text selected.
+  virtual void SetFocus(int id) = 0;
+
+  // List boxes and combo boxes. Indexes from 0; -1 means none.
+  virtual void ListClear(int id) = 0;
+  virtual int ListAdd(int id, std::string_view text) = 0;
+  virtual int ListInsert(int id, int index, std::string_view text) = 0;
+  virtual void ListDelete(int id, int index) = 0;
+  virtual int ListCount(int id) const = 0;
+  virtual std::string ListItemText(int id, int index) const = 0;
+  virtual int ListSelection(int id) const = 0;
+  virtual void ListSelect(int id, int index) = 0;
+  virtual int ListTopIndex(int id) const = 0;
+  virtual void ListSetTopIndex(int id, int index) = 0;
+  virtual void SetRedraw(int id, bool on) = 0;
+
+  virtual std::string GetCaption() const = 0;
+  virtual void SetCaption(std::string_view caption) = 0;
+  // Ends a modal dialog with the value (returned by Ui::RunModalDialog).
+  virtual void End(int result) = 0;
+  // Centres the dialog over its owner's client area (or the screen when it
+  // has none); a left or top edge below 0 becomes 0.
+  virtual void CenterOverOwner() = 0;
+
+  // Timers by id; ticks arrive at DialogProcedure::OnTimer.
+  virtual bool StartTimer(int timer_id, int milliseconds) = 0;
+  virtual void StopTimer(int timer_id) = 0;
+
+  // Asks for an owner-drawn control to be painted again (OnPaint follows).
+  virtual void Repaint(int id) = 0;
+  // The size of a control's client area in pixels.
+  virtual Size ControlSize(int id) const = 0;
+
+  // Delivers serial notification bits to the procedure on the dialog's own
+  // thread of control, after the caller has returned.
+  virtual void PostSerialNotification(int bits) = 0;
+};
+
+// What a DlgProc... becomes. Every handler has a default that does nothing.
+class DialogProcedure {
+ public:
+  virtual ~DialogProcedure() = default;
+  virtual void OnInit(Dialog& /*dialog*/) {}
+  // A command from a control. Returns true when handled.
+  virtual bool OnCommand(Dialog& /*dialog*/, int /*id*/,
+                         Notification /*what*/) {
+    return false;
+  }
+  virtual void OnTimer(Dialog& /*dialog*/, int /*timer_id*/) {}
+  // Close from the window's system menu or Escape. The default ends the
+  // dialog with kDialogCancel.
+  virtual void OnClose(Dialog& dialog) { dialog.End(kDialogCancel); }
+  // Paint request of an owner-drawn control. Returns true when painted.
+  virtual bool OnPaint(Dialog& /*dialog*/, int /*id*/, Canvas& /*canvas*/) {
+    return false;
+  }
+  virtual void OnSerial(Dialog& /*dialog*/, int /*bits*/) {}
+};
+
+}  // namespace memtrel::platform
+
+#endif  // MEMTREL_PLATFORM_DIALOG_H_

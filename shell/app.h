@@ -1,0 +1,102 @@
+// The one application state: the radio model, the documents, the file state,
+// the profile values, the port and transfer state, and the platform services
+// the program was started with. Every command and dialog takes it by reference.
+#ifndef MEMTREL_SHELL_APP_H_
+#define MEMTREL_SHELL_APP_H_
+
+#include <cstdint>
+#include <string>
+
+#include "document/radio_document.h"
+#include "platform/dialog.h"
+#include "platform/profile.h"
+#include "platform/serial_driver.h"
+#include "platform/ui.h"
+
+namespace memtrel {
+
+// The serial port the clone cable hangs on.
+struct PortState {
+  std::int16_t number = 0;  // 0 none, 1..9 COM1..COM9
+  std::int16_t id = -1;     // meaningful while open
+  bool is_open = false;
+};
+
+// Shared by the receive and send dialogs; one transfer runs at a time.
+struct TransferState {
+  std::uint8_t* buffer = nullptr;  // 2032 image bytes
+  std::int16_t byte_count = 0;
+  std::int16_t timeout_ticks = 0;
+  std::int16_t bad_data_tries = 0;
+  bool sending = false;
+  std::uint8_t send_checksum = 0;
+};
+
+// The progress bar of the transfer dialogs.
+struct ProgressBar {
+  platform::Dialog* dialog = nullptr;
+  int control = 0;
+  std::int32_t total = 1;
+  std::int32_t done = 0;
+  int percent = 0;
+  int bar_width = 0;
+  int full_width = 0;
+  platform::Size client;
+  bool ready = false;  // bound to a control and able to paint the bar
+};
+
+struct App {
+  App(platform::Ui& ui_in, platform::Profile& profile_in,
+      platform::SerialDriver& serial_in)
+      : ui(ui_in), profile(profile_in), serial(serial_in) {}
+
+  // Platform services.
+  platform::Ui& ui;
+  platform::Profile& profile;
+  platform::SerialDriver& serial;
+
+  // The model and its texts, fixed at start-up.
+  RadioModel model = RadioModel::kFt11;
+  const ModelTexts& texts() const { return TextsFor(model); }
+  std::string help_path;  // the help file beside the executable
+
+  // The documents.
+  RadioDocument document;
+  RadioDocument scratch;
+  RadioDocument reference;  // the diagnostics' reference copy
+
+  // File state.
+  std::string document_name = "NONAME.RDF";
+  std::string document_path;
+  bool changed = false;
+  bool untitled = true;
+  std::string data_dir;
+  std::string file_title_box;  // the file-name-only box, kept for the run
+
+  // Profile values read at start-up.
+  std::string template_file;
+  bool use_template = true;
+  bool allow_any_frequency = false;
+
+  // Windows.
+  platform::MainWindow* main_window = nullptr;
+  platform::Dialog* panel = nullptr;
+
+  // Serial port and transfers.
+  PortState port;
+  TransferState transfer;
+  ProgressBar progress;
+
+  // The command line and the diagnostics options.
+  std::string command_line;
+  bool debug = false;
+  bool auto_compare = false;
+  bool no_save_prompt = false;
+
+  // Kept for the run by the editing dialogs.
+  int last_tone_index = 0;
+};
+
+}  // namespace memtrel
+
+#endif  // MEMTREL_SHELL_APP_H_

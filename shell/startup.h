@@ -1,0 +1,23 @@
+// The program's run: single instance, model, profile, main window and panel,
+// serial port, first document, event loop and orderly end.
+#ifndef MEMTREL_SHELL_STARTUP_H_
+#define MEMTREL_SHELL_STARTUP_H_
+
+#include <string>
+
+#include "shell/app.h"
+
+namespace memtrel {
+
+struct StartupInfo {
+  std::string executable_path;  // full path of the running executable
+  std::string command_line;     // the arguments joined by blanks
+};
+
+// Runs the whole program on app's services; 0 after a normal run, -1 when the
+// start stopped early (another instance runs, or no window could be made).
+int RunProgram(App& app, const StartupInfo& info);
+
+}  // namespace memtrel
+
+#endif  // MEMTREL_SHELL_STARTUP_H_

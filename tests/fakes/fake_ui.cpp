@@ -1,0 +1,317 @@
+#include "tests/fakes/fake_ui.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace memtrel::fakes {
+
+using platform::Notification;
+
+FakeDialog::FakeDialog(FakeUi& ui, std::string template_name,
+                       platform::Window* owner,
+                       platform::DialogProcedure& procedure)
+    : ui_(ui),
+      template_name_(std::move(template_name)),
+      owner_(owner),
+      procedure_(procedure) {}
+
+std::string FakeDialog::GetText(int id) const {
+  const Control& c = controls_[id];
+  if (c.limit > 0 && static_cast<int>(c.text.size()) > c.limit) {
+    return c.text.substr(0, c.limit);
+  }
+  return c.text;
+}
+
+void FakeDialog::SetText(int id, std::string_view text) {
+  controls_[id].text = std::string(text);
+}
+
+void FakeDialog::SetTextLimit(int id, int limit) { controls_[id].limit = limit; }
+
+bool FakeDialog::IsChecked(int id) const { return controls_[id].checked; }
+
+void FakeDialog::SetChecked(int id, bool checked) {
+  controls_[id].checked = checked;
+}
+
+void FakeDialog::Enable(int id, bool enabled) {
+  controls_[id].enabled = enabled;
+}
+
+bool FakeDialog::IsEnabled(int id) const { return controls_[id].enabled; }
+
+void FakeDialog::SetFocus(int id) { focus_ = id; }
+
+void FakeDialog::ListClear(int id) {
+  Control& c = controls_[id];
+  c.items.clear();
+  c.selection = -1;
+  c.top = 0;
+}
+
+int FakeDialog::ListAdd(int id, std::string_view text) {
+  Control& c = controls_[id];
+  c.items.emplace_back(text);
+  return static_cast<int>(c.items.size()) - 1;
+}
+
+int FakeDialog::ListInsert(int id, int index, std::string_view text) {
+  Control& c = controls_[id];
+  if (index < 0 || index > static_cast<int>(c.items.size())) {
+    index = static_cast<int>(c.items.size());
+  }
+  c.items.insert(c.items.begin() + index, std::string(text));
+  if (c.selection >= index) ++c.selection;
+  return index;
+}
+
+void FakeDialog::ListDelete(int id, int index) {
+  Control& c = controls_[id];
+  if (index < 0 || index >= static_cast<int>(c.items.size())) return;
+  c.items.erase(c.items.begin() + index);
+  if (c.selection == index) {
+    c.selection = -1;
+  } else if (c.selection > index) {
+    --c.selection;
+  }
+}
+
+int FakeDialog::ListCount(int id) const {
+  return static_cast<int>(controls_[id].items.size());
+}
+
+std::string FakeDialog::ListItemText(int id, int index) const {
+  const Control& c = controls_[id];
+  if (index < 0 || index >= static_cast<int>(c.items.size())) return {};
+  return c.items[index];
+}
+
+int FakeDialog::ListSelection(int id) const { return controls_[id].selection; }
+
+void FakeDialog::ListSelect(int id, int index) {
+  Control& c = controls_[id];
+  if (index < 0 || index >= static_cast<int>(c.items.size())) {
+    c.selection = -1;
+    return;
+  }
+  c.selection = index;
+  // A combo box shows the selected item in its edit part.
+  c.text = c.items[index];
+}
+
+int FakeDialog::ListTopIndex(int id) const { return controls_[id].top; }
+
+void FakeDialog::ListSetTopIndex(int id, int index) { controls_[id].top = index; }
+
+void FakeDialog::SetRedraw(int id, bool on) { controls_[id].redraw = on; }
+
+void FakeDialog::SetCaption(std::string_view caption) {
+  caption_ = std::string(caption);
+}
+
+void FakeDialog::End(int result) {
+  if (ended_) return;
+  ended_ = true;
+  result_ = result;
+}
+
+bool FakeDialog::StartTimer(int timer_id, int milliseconds) {
+  timers_[timer_id] = milliseconds;
+  return true;
+}
+
+void FakeDialog::StopTimer(int timer_id) { timers_.erase(timer_id); }
+
+void FakeDialog::Repaint(int id) { ++controls_[id].repaints; }
+
+platform::Size FakeDialog::ControlSize(int id) const {
+  return controls_[id].size;
+}
+
+void FakeDialog::PostSerialNotification(int bits) {
+  pending_serial_.push_back(bits);
+}
+
+int FakeDialog::TimerPeriod(int timer_id) const {
+  auto it = timers_.find(timer_id);
+  return it == timers_.end() ? 0 : it->second;
+}
+
+void FakeDialog::Init() { procedure_.OnInit(*this); }
+
+bool FakeDialog::Click(int id) {
+  if (ended_) return false;
+  auto it = auto_check_.find(id);
+  if (it != auto_check_.end() && it->second) {
+    controls_[id].checked = !controls_[id].checked;
+  }
+  return procedure_.OnCommand(*this, id, Notification::kClicked);
+}
+
+void FakeDialog::Type(int id, std::string_view text) {
+  if (ended_) return;
+  controls_[id].text = std::string(text);
+  procedure_.OnCommand(*this, id, Notification::kChanged);
+}
+
+void FakeDialog::LoseFocus(int id) {
+  if (ended_) return;
+  procedure_.OnCommand(*this, id, Notification::kLostFocus);
+}
+
+void FakeDialog::Select(int id, int index) {
+  if (ended_) return;
+  ListSelect(id, index);
+  procedure_.OnCommand(*this, id, Notification::kSelectionChanged);
+}
+
+void FakeDialog::DoubleClick(int id, int index) {
+  if (ended_) return;
+  ListSelect(id, index);
+  procedure_.OnCommand(*this, id, Notification::kDoubleClicked);
+}
+
+void FakeDialog::Tick(int timer_id) {
+  if (ended_ || !TimerRunning(timer_id)) return;
+  procedure_.OnTimer(*this, timer_id);
+}
+
+void FakeDialog::Close() {
+  if (ended_) return;
+  procedure_.OnClose(*this);
+}
+
+int FakeDialog::DeliverSerial() {
+  int delivered = 0;
+  while (!pending_serial_.empty() && !ended_) {
+    int bits = pending_serial_.front();
+    pending_serial_.pop_front();
+    procedure_.OnSerial(*this, bits);
+    ++delivered;
+  }
+  return delivered;
+}
+
+void FakeMainWindow::InsertMenuItems(
+    std::string_view menu_title, int before_command,
+    const std::vector<platform::MenuItem>& items) {
+  for (platform::Menu& menu : menus) {
+    if (menu.title != menu_title) continue;
+    auto at = std::find_if(menu.items.begin(), menu.items.end(),
+                           [&](const platform::MenuItem& item) {
+                             return item.command == before_command &&
+                                    !item.text.empty();
+                           });
+    menu.items.insert(at, items.begin(), items.end());
+    return;
+  }
+}
+
+void FakeMainWindow::DeliverPostedCloses(
+    platform::MainWindowProcedure& procedure) {
+  while (posted_closes_ > 0 && !destroyed_) {
+    --posted_closes_;
+    procedure.OnClose();
+  }
+}
+
+platform::Answer FakeUi::ShowMessage(platform::Window* owner,
+                                     std::string_view text,
+                                     std::string_view caption,
+                                     platform::Icon icon,
+                                     platform::Buttons buttons) {
+  messages.push_back({owner, std::string(text), std::string(caption), icon,
+                      buttons});
+  if (!answers.empty()) {
+    platform::Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  switch (buttons) {
+    case platform::Buttons::kOk:
+    case platform::Buttons::kOkCancel:
+      return platform::Answer::kOk;
+    case platform::Buttons::kYesNo:
+    case platform::Buttons::kYesNoCancel:
+      return platform::Answer::kNo;
+    case platform::Buttons::kRetryCancel:
+      return platform::Answer::kCancel;
+  }
+  return platform::Answer::kCancel;
+}
+
+int FakeUi::RunModalDialog(std::string_view template_name,
+                           platform::Window* owner,
+                           platform::DialogProcedure& procedure) {
+  modal_dialogs.emplace_back(template_name);
+  FakeDialog dialog(*this, std::string(template_name), owner, procedure);
+  modal_stack_.push_back(&dialog);
+  dialog.Init();
+  if (!dialog.ended() && !scripts.empty()) {
+    DialogScript script = std::move(scripts.front());
+    scripts.pop_front();
+    script(dialog);
+  }
+  if (!dialog.ended()) dialog.End(platform::kDialogCancel);
+  modal_stack_.pop_back();
+  return dialog.result();
+}
+
+platform::Dialog* FakeUi::CreateModelessDialog(
+    std::string_view template_name, platform::Window* parent,
+    platform::DialogProcedure& procedure) {
+  modeless.push_back(std::make_unique<FakeDialog>(
+      *this, std::string(template_name), parent, procedure));
+  FakeDialog* dialog = modeless.back().get();
+  dialog->Init();
+  return dialog;
+}
+
+void FakeUi::DestroyModelessDialog(platform::Dialog* dialog) {
+  modeless.erase(std::remove_if(modeless.begin(), modeless.end(),
+                                [&](const std::unique_ptr<FakeDialog>& d) {
+                                  return d.get() == dialog;
+                                }),
+                 modeless.end());
+}
+
+platform::MainWindow* FakeUi::CreateMainWindow(
+    std::string_view title, const std::vector<platform::Menu>& menus,
+    platform::MainWindowProcedure& procedure) {
+  main_window = std::make_unique<FakeMainWindow>();
+  main_window->SetTitle(title);
+  main_window->menus = menus;
+  main_procedure = &procedure;
+  return main_window.get();
+}
+
+std::optional<platform::FileChoice> FakeUi::OpenFileDialog(
+    platform::Window* /*owner*/, const platform::FileDialogOptions& options) {
+  file_dialogs.push_back({false, options});
+  if (file_choices.empty()) return std::nullopt;
+  auto choice = std::move(file_choices.front());
+  file_choices.pop_front();
+  return choice;
+}
+
+std::optional<platform::FileChoice> FakeUi::SaveFileDialog(
+    platform::Window* /*owner*/, const platform::FileDialogOptions& options) {
+  file_dialogs.push_back({true, options});
+  if (file_choices.empty()) return std::nullopt;
+  auto choice = std::move(file_choices.front());
+  file_choices.pop_front();
+  return choice;
+}
+
+void FakeUi::Help(std::string_view help_file, platform::HelpCommand command,
+                  int context) {
+  help_calls.push_back({std::string(help_file), command, context});
+}
+
+bool FakeUi::RunModalDelay(platform::Window* /*owner*/, int milliseconds) {
+  delays.push_back(milliseconds);
+  return !delay_fails;
+}
+
+}  // namespace memtrel::fakes

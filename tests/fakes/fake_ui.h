@@ -1,0 +1,237 @@
+// A scripted user interface for behaviour tests: message boxes are answered
+// from a queue, modal dialogs are driven by scripts, file dialogs return queued
+// choices, and everything the program asked for is recorded.
+#ifndef MEMTREL_TESTS_FAKES_FAKE_UI_H_
+#define MEMTREL_TESTS_FAKES_FAKE_UI_H_
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/ui.h"
+
+namespace memtrel::fakes {
+
+class FakeUi;
+
+// A dialog whose controls live in memory. Tests read and change the controls
+// and act as the user with Click, Type, Select, Tick and Close.
+class FakeDialog : public platform::Dialog {
+ public:
+  struct Control {
+    std::string text;
+    bool checked = false;
+    bool enabled = true;
+    int limit = 0;
+    std::vector<std::string> items;
+    int selection = -1;
+    int top = 0;
+    bool redraw = true;
+    int repaints = 0;
+    platform::Size size{200, 20};
+  };
+
+  FakeDialog(FakeUi& ui, std::string template_name, platform::Window* owner,
+             platform::DialogProcedure& procedure);
+
+  // platform::Dialog
+  std::string GetText(int id) const override;
+  void SetText(int id, std::string_view text) override;
+  void SetTextLimit(int id, int limit) override;
+  bool IsChecked(int id) const override;
+  void SetChecked(int id, bool checked) override;
+  void Enable(int id, bool enabled) override;
+  bool IsEnabled(int id) const override;
+  void SetFocus(int id) override;
+  void ListClear(int id) override;
+  int ListAdd(int id, std::string_view text) override;
+  int ListInsert(int id, int index, std::string_view text) override;
+  void ListDelete(int id, int index) override;
+  int ListCount(int id) const override;
+  std::string ListItemText(int id, int index) const override;
+  int ListSelection(int id) const override;
+  void ListSelect(int id, int index) override;
+  int ListTopIndex(int id) const override;
+  void ListSetTopIndex(int id, int index) override;
+  void SetRedraw(int id, bool on) override;
+  std::string GetCaption() const override { return caption_; }
+  void SetCaption(std::string_view caption) override;
+  void End(int result) override;
+  void CenterOverOwner() override { ++centered_; }
+  bool StartTimer(int timer_id, int milliseconds) override;
+  void StopTimer(int timer_id) override;
+  void Repaint(int id) override;
+  platform::Size ControlSize(int id) const override;
+  void PostSerialNotification(int bits) override;
+
+  // Acting as the user. Each does nothing once the dialog has ended.
+  void Init();
+  bool Click(int id);  // a check box toggles itself first, as a real one does
+  void Type(int id, std::string_view text);  // sets the text, then kChanged
+  void LoseFocus(int id);
+  void Select(int id, int index);  // sets the selection, then kSelectionChanged
+  void DoubleClick(int id, int index);
+  void Tick(int timer_id = 1);
+  void Close();
+  // Delivers the serial notifications posted so far; returns how many.
+  int DeliverSerial();
+
+  // What a test reads.
+  Control& control(int id) { return controls_[id]; }
+  const std::string& template_name() const { return template_name_; }
+  platform::Window* owner() const { return owner_; }
+  bool ended() const { return ended_; }
+  int result() const { return result_; }
+  int focus() const { return focus_; }
+  int centered() const { return centered_; }
+  bool TimerRunning(int timer_id) const { return timers_.count(timer_id) > 0; }
+  int TimerPeriod(int timer_id) const;
+  const std::deque<int>& pending_serial() const { return pending_serial_; }
+  // Marks a check box or radio button as self-toggling (auto).
+  void SetAutoCheck(int id, bool on = true) { auto_check_[id] = on; }
+
+ private:
+  FakeUi& ui_;
+  std::string template_name_;
+  platform::Window* owner_;
+  platform::DialogProcedure& procedure_;
+  mutable std::map<int, Control> controls_;
+  std::map<int, int> timers_;
+  std::map<int, bool> auto_check_;
+  std::deque<int> pending_serial_;
+  std::string caption_;
+  bool ended_ = false;
+  int result_ = platform::kDialogCancel;
+  int focus_ = 0;
+  int centered_ = 0;
+};
+
+class FakeMainWindow : public platform::MainWindow {
+ public:
+  void SetTitle(std::string_view title) override { title_ = title; }
+  std::string Title() const override { return title_; }
+  void InsertMenuItems(std::string_view menu_title, int before_command,
+                       const std::vector<platform::MenuItem>& items) override;
+  void Show() override { shown_ = true; }
+  void PostClose() override { ++posted_closes_; }
+  void Destroy() override { destroyed_ = true; }
+  void FitToPanel(platform::Dialog&) override { ++fitted_; }
+
+  std::vector<platform::Menu> menus;
+  bool shown() const { return shown_; }
+  bool destroyed() const { return destroyed_; }
+  int posted_closes() const { return posted_closes_; }
+  int fitted() const { return fitted_; }
+  // Runs the posted close requests through the procedure.
+  void DeliverPostedCloses(platform::MainWindowProcedure& procedure);
+
+ private:
+  std::string title_;
+  bool shown_ = false;
+  bool destroyed_ = false;
+  int posted_closes_ = 0;
+  int fitted_ = 0;
+};
+
+class FakeUi : public platform::Ui {
+ public:
+  struct Message {
+    platform::Window* owner;
+    std::string text;
+    std::string caption;
+    platform::Icon icon;
+    platform::Buttons buttons;
+  };
+  struct HelpCall {
+    std::string file;
+    platform::HelpCommand command;
+    int context;
+  };
+  struct FileDialogCall {
+    bool save;
+    platform::FileDialogOptions options;
+  };
+  // A script that plays the user's part in one modal dialog. It runs after the
+  // dialog's initialisation; when it leaves the dialog open, the dialog ends
+  // with kDialogCancel, as if the user closed it.
+  using DialogScript = std::function<void(FakeDialog&)>;
+
+  // platform::MessageBoxes
+  platform::Answer ShowMessage(platform::Window* owner, std::string_view text,
+                               std::string_view caption, platform::Icon icon,
+                               platform::Buttons buttons) override;
+  // platform::Ui
+  void Beep() override { ++beeps; }
+  int RunModalDialog(std::string_view template_name, platform::Window* owner,
+                     platform::DialogProcedure& procedure) override;
+  platform::Dialog* CreateModelessDialog(
+      std::string_view template_name, platform::Window* parent,
+      platform::DialogProcedure& procedure) override;
+  void DestroyModelessDialog(platform::Dialog* dialog) override;
+  platform::MainWindow* CreateMainWindow(
+      std::string_view title, const std::vector<platform::Menu>& menus,
+      platform::MainWindowProcedure& procedure) override;
+  std::optional<platform::FileChoice> OpenFileDialog(
+      platform::Window* owner,
+      const platform::FileDialogOptions& options) override;
+  std::optional<platform::FileChoice> SaveFileDialog(
+      platform::Window* owner,
+      const platform::FileDialogOptions& options) override;
+  void Help(std::string_view help_file, platform::HelpCommand command,
+            int context) override;
+  bool RunModalDelay(platform::Window* owner, int milliseconds) override;
+  void ProcessPendingEvents() override {}
+  bool ActivateRunningInstance(std::string_view class_name) override {
+    instance_class = std::string(class_name);
+    return another_instance_running;
+  }
+  int RunEventLoop() override {
+    ++event_loops;
+    return 0;
+  }
+
+  // Scripting.
+  void AnswerNext(platform::Answer answer) { answers.push_back(answer); }
+  void ScriptDialog(DialogScript script) { scripts.push_back(std::move(script)); }
+  void ChooseFile(std::optional<platform::FileChoice> choice) {
+    file_choices.push_back(std::move(choice));
+  }
+
+  // Queues and records.
+  std::deque<platform::Answer> answers;  // empty: OK, No or Cancel
+  std::deque<DialogScript> scripts;
+  std::deque<std::optional<platform::FileChoice>> file_choices;  // empty: cancel
+  std::vector<Message> messages;
+  std::vector<std::string> modal_dialogs;  // template names, in order
+  std::vector<HelpCall> help_calls;
+  std::vector<FileDialogCall> file_dialogs;
+  std::vector<int> delays;
+  int beeps = 0;
+  bool delay_fails = false;
+  bool another_instance_running = false;
+  std::string instance_class;
+  int event_loops = 0;
+  std::unique_ptr<FakeMainWindow> main_window;
+  std::vector<std::unique_ptr<FakeDialog>> modeless;
+  platform::MainWindowProcedure* main_procedure = nullptr;
+
+  // The modal dialog being run (innermost), or nullptr.
+  FakeDialog* current_dialog() const {
+    return modal_stack_.empty() ? nullptr : modal_stack_.back();
+  }
+  FakeDialog* panel() const {
+    return modeless.empty() ? nullptr : modeless.front().get();
+  }
+
+ private:
+  std::vector<FakeDialog*> modal_stack_;
+};
+
+}  // namespace memtrel::fakes
+
+#endif  // MEMTREL_TESTS_FAKES_FAKE_UI_H_
