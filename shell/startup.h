@@ -4,6 +4,7 @@
 #define MEMTREL_SHELL_STARTUP_H_
 
 #include <string>
+#include <vector>
 
 #include "shell/app.h"
 
@@ -11,7 +12,10 @@ namespace memtrel {
 
 struct StartupInfo {
   std::string executable_path;  // full path of the running executable
-  std::string command_line;     // the arguments joined by blanks
+  // The arguments after the program name: "/debug" or "--debug" is the
+  // diagnostics switch, any other argument names the file to open (a path
+  // starting with "/" is a path, not a switch).
+  std::vector<std::string> arguments;
 };
 
 // Runs the whole program on app's services; 0 after a normal run, -1 when the
