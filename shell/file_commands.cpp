@@ -1,0 +1,194 @@
+#include "shell/file_commands.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "document/channels.h"
+#include "document/radio_data_file.h"
+#include "document/radio_document.h"
+#include "shell/panel.h"
+
+namespace memtrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kDataDirKey[] = "DataDir";
+constexpr char kDefaultExtension[] = "rdf";
+
+platform::FileDialogOptions RadioFileDialogOptions(const App& app) {
+  platform::FileDialogOptions options;
+  options.filters = {{"Radio Files (*.rdf)", "*.rdf"},
+                     {"All files (*.*)", "*.*"}};
+  options.initial_directory = app.data_dir;
+  options.default_extension = kDefaultExtension;
+  return options;
+}
+
+// Remembers the directory of a file just opened or saved as the place the
+// file dialogs start in, and keeps it in the profile when it moved. Names
+// are compared exactly: on this file system case makes a different
+// directory.
+void RememberDataDirectory(App& app, const std::string& path) {
+  const fs::path directory = fs::path(path).parent_path();
+  if (directory.empty()) return;
+  const std::string text = directory.string();
+  if (text != app.data_dir) {
+    app.profile.Write(app.texts().title_base, kDataDirKey, text);
+  }
+  app.data_dir = text;
+}
+
+// The document now belongs to the file at path.
+void TakeFile(App& app, const std::string& path, const std::string& name) {
+  app.document_path = path;
+  app.document_name = name;
+  app.changed = false;
+  app.untitled = false;
+  UpdateTitle(app);
+}
+
+}  // namespace
+
+std::string UntitledPath(const std::string& data_dir) {
+  fs::path directory = data_dir;
+  if (directory.empty()) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr) directory = home;
+  }
+  return (directory / kUntitledName).string();
+}
+
+bool ConfirmSaveChanges(App& app, platform::Window* owner) {
+  StorePanelSettings(app);
+  if (!app.changed) return true;
+  const std::string question =
+      app.document_name + " has been changed.\nSave file before closing?";
+  switch (app.ui.ShowMessage(owner, question, app.texts().title_base,
+                             platform::Icon::kQuestion,
+                             platform::Buttons::kYesNoCancel)) {
+    case platform::Answer::kYes:
+      return SaveDocument(app);
+    case platform::Answer::kNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void UpdateTitle(App& app) {
+  ShowPanelSettings(app);
+  if (app.main_window == nullptr) return;
+  app.main_window->SetTitle(std::string(app.texts().title_base) + " - " +
+                            app.document_name);
+}
+
+void NewDocument(App& app) {
+  BlankDocument(app.document, app.model);
+  app.document_name = kUntitledName;
+  app.document_path = UntitledPath(app.data_dir);
+  app.changed = false;
+  app.untitled = true;
+  UpdateTitle(app);
+}
+
+void FileNew(App& app) {
+  if (ConfirmSaveChanges(app, app.main_window)) NewDocument(app);
+}
+
+void OpenDocument(App& app) {
+  if (!ConfirmSaveChanges(app, app.main_window)) return;
+  platform::FileDialogOptions options = RadioFileDialogOptions(app);
+  options.title = "Open Radio File";
+  options.initial_name.clear();
+  options.path_must_exist = true;
+  options.file_must_exist = true;
+  const auto choice = app.ui.OpenFileDialog(app.main_window, options);
+  if (!choice) return;
+  app.file_title_box = choice->name;
+  if (!ReadRadioDataFile(app.ui, app.main_window, app.scratch, choice->path,
+                         app.model)) {
+    return;
+  }
+  app.document = app.scratch;
+  TakeFile(app, choice->path, choice->name);
+  RememberDataDirectory(app, choice->path);
+}
+
+bool SaveDocument(App& app) {
+  StorePanelSettings(app);
+  if (app.untitled) return SaveDocumentAs(app);
+  BuildChannelSummary(app.document);
+  if (!WriteRadioDataFile(app.ui, app.main_window, app.document,
+                          app.document_path, app.model)) {
+    return false;
+  }
+  app.changed = false;
+  app.untitled = false;
+  return true;
+}
+
+bool SaveDocumentAs(App& app) {
+  StorePanelSettings(app);
+  BuildChannelSummary(app.document);
+  platform::FileDialogOptions options = RadioFileDialogOptions(app);
+  options.title = "Save Radio File";
+  // An untitled document offers its name alone; its path is no real place.
+  options.initial_name = app.untitled ? app.document_name : app.document_path;
+  options.path_must_exist = true;
+  options.confirm_overwrite = true;
+  const auto choice = app.ui.SaveFileDialog(app.main_window, options);
+  if (!choice) return false;
+  app.file_title_box = choice->name;
+  if (!WriteRadioDataFile(app.ui, app.main_window, app.document, choice->path,
+                          app.model)) {
+    return false;
+  }
+  TakeFile(app, choice->path, choice->name);
+  RememberDataDirectory(app, choice->path);
+  return true;
+}
+
+bool IsDebugSwitch(const std::string& argument) {
+  if (argument == "--debug") return true;
+  if (argument != "/debug") return false;
+  // A file that really is called /debug is a file.
+  std::error_code error;
+  return !fs::exists(argument, error);
+}
+
+void OpenCommandLineFile(App& app, const std::vector<std::string>& arguments) {
+  std::string name;
+  for (const std::string& argument : arguments) {
+    if (argument.empty() || IsDebugSwitch(argument)) continue;
+    name = argument;
+    break;
+  }
+  if (name.empty()) return;
+
+  // A name given with a directory and without an extension is a radio file.
+  fs::path path = name;
+  const std::string file_name = path.filename().string();
+  if (path.has_parent_path() && !file_name.empty() &&
+      file_name.find('.') == std::string::npos) {
+    path += ".rdf";
+  }
+
+  std::error_code error;
+  fs::path full = fs::absolute(path, error);
+  if (error) return;
+  full = full.lexically_normal();
+  const std::string full_path = full.string();
+
+  if (!ReadRadioDataFile(app.ui, app.main_window, app.scratch, full_path,
+                         app.model)) {
+    return;
+  }
+  app.document = app.scratch;
+  TakeFile(app, full_path, full.filename().string());
+  RememberDataDirectory(app, full_path);
+}
+
+}  // namespace memtrel

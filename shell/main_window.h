@@ -1,0 +1,47 @@
+// The main window's behaviour: the orderly close and the dispatch of every
+// menu command, plus the two commands that tie several parts together (Get
+// data and Send data) and the About box.
+#ifndef MEMTREL_SHELL_MAIN_WINDOW_H_
+#define MEMTREL_SHELL_MAIN_WINDOW_H_
+
+#include "platform/dialog.h"
+#include "platform/ui.h"
+#include "shell/app.h"
+
+namespace memtrel {
+
+// The window class name a second start looks for.
+inline constexpr char kMainWindowClass[] = "FT11MainWin";
+
+class WndProcMain : public platform::MainWindowProcedure {
+ public:
+  explicit WndProcMain(App& app) : app_(app) {}
+  void OnCommand(int command) override;
+  void OnClose() override;
+
+ private:
+  App& app_;
+};
+
+// The About box "DlgAbout".
+class DlgProcAbout : public platform::DialogProcedure {
+ public:
+  explicit DlgProcAbout(const App& app) : app_(app) {}
+  void OnInit(platform::Dialog& dialog) override;
+  bool OnCommand(platform::Dialog& dialog, int id,
+                 platform::Notification what) override;
+  void OnClose(platform::Dialog& dialog) override;
+
+ private:
+  const App& app_;
+};
+
+// Radio > Get data: receives the radio's image into a new, untitled document.
+void GetDataFromRadio(App& app);
+
+// Radio > Send data: sends a copy of the document, panel values included.
+void SendDataToRadio(App& app);
+
+}  // namespace memtrel
+
+#endif  // MEMTREL_SHELL_MAIN_WINDOW_H_

@@ -1,0 +1,81 @@
+// The main settings panel "DlgMain": the radio-wide settings and the
+// document's comment, shown over the whole main window. The panel edits no
+// document byte while the user works in it; StorePanelSettings brings the
+// document up to date, ShowPanelSettings refills the controls.
+#ifndef MEMTREL_SHELL_PANEL_H_
+#define MEMTREL_SHELL_PANEL_H_
+
+#include <cstdint>
+
+#include "platform/dialog.h"
+#include "shell/app.h"
+
+namespace memtrel {
+
+// Control ids of "DlgMain".
+enum PanelControl : int {
+  kPanelPower = 101,
+  kPanelRepeaterOffset = 102,
+  kPanelTuneStep = 103,
+  kPanelBatterySaver = 104,
+  kPanelAutoPowerOff = 105,
+  kPanelComment = 106,
+  kPanelLockPtt = 107,
+  kPanelLockKeypad = 108,
+  kPanelLockDial = 109,
+  kPanelLockVolume = 110,
+  kPanelBeeperOn = 112,
+  kPanelBeeperMusical = 113,
+  kPanelBeeperDtmf = 114,
+  kPanelAlertBuiltIn = 116,
+  kPanelAlertDtmfMem0 = 117,
+  kPanelAutoRepeaterShift = 118,
+  kPanelMemoryOnly = 119,
+  kPanelGeneralCoverage = 120,
+  kPanelDialVolume = 121,
+  kPanelTxSave = 122,
+  kPanelKeypadAutodial = 123,
+  kPanelResumeScan = 124,
+  kPanelLampOnAdapter = 125,
+  kPanelDtmfFast = 126,
+  kPanelDtmfMusical = 127,
+  kPanelAlphaNumeric = 128,
+};
+
+// The offset the panel stores when the typed text is no usable offset.
+inline constexpr std::int32_t kDefaultRepeaterOffsetKhz = 600;
+
+// The panel's dialog procedure.
+class DlgProcMain : public platform::DialogProcedure {
+ public:
+  explicit DlgProcMain(App& app) : app_(app) {}
+  void OnInit(platform::Dialog& dialog) override;
+  bool OnCommand(platform::Dialog& dialog, int id,
+                 platform::Notification what) override;
+  void OnClose(platform::Dialog& dialog) override;
+
+ private:
+  App& app_;
+};
+
+// Sets every control from the document. Does nothing without a panel.
+void ShowPanelSettings(App& app);
+
+// Writes every control's value into the document and sets the changed flag
+// when a stored byte or text differs. Without a panel there is nothing to
+// read and the document stays as it is.
+void StorePanelSettings(App& app);
+
+// Converts the document between 150 channels and the 75 channels of A/N
+// mode, following a click of "Memory A/N display".
+void ToggleAlphaNumericMode(App& app);
+
+// The repeater offset in kHz that the panel stores for a typed text.
+std::int32_t RepeaterOffsetFromText(std::string_view text);
+
+// The repeater offset as the panel shows it: "600 KHz", "5.000 MHz".
+std::string RepeaterOffsetText(std::int32_t khz);
+
+}  // namespace memtrel
+
+#endif  // MEMTREL_SHELL_PANEL_H_

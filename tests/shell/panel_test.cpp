@@ -1,0 +1,398 @@
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/channels.h"
+#include "document/radio_document.h"
+#include "shell/panel.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace memtrel::shell_tests {
+namespace {
+
+using fakes::FakeDialog;
+
+constexpr std::size_t kPowerByte = 1988;
+constexpr std::size_t kStepByte = 1989;
+
+class PanelTest : public ShellTest {
+ protected:
+  // Shows the document and stores it once, so that a test starts from a
+  // document the panel agrees with and an unchanged flag.
+  void Settle() {
+    ShowPanelSettings(app_);
+    StorePanelSettings(app_);
+    app_.changed = false;
+  }
+  std::uint8_t& Byte(std::size_t offset) { return app_.document.bytes[offset]; }
+  // Programs channel k with a record whose bytes all hold fill.
+  void Program(int k, std::uint8_t fill) {
+    std::uint8_t* record = GetChannelRecord(app_.document, k);
+    std::fill(record, record + kChannelRecordSize, fill);
+    SetChannelProgrammed(app_.document, k, true);
+  }
+  std::vector<std::uint8_t> Record(int k) {
+    const std::uint8_t* record = GetChannelRecord(app_.document, k);
+    return {record, record + kChannelRecordSize};
+  }
+};
+
+TEST_F(PanelTest, InitialisationFillsTheListsAndLimits) {
+  FakeDialog& panel = *panel_;
+  EXPECT_EQ(panel.control(kPanelPower).items,
+            (std::vector<std::string>{"Low 1", "Low 2", "Low 3", "High"}));
+  EXPECT_EQ(panel.control(kPanelRepeaterOffset).items,
+            (std::vector<std::string>{"600 KHz", "1 MHz"}));
+  EXPECT_EQ(panel.control(kPanelRepeaterOffset).limit, 20);
+  EXPECT_EQ(panel.control(kPanelTuneStep).items,
+            (std::vector<std::string>{"5 KHz", "10 KHz", "12.5 KHz", "15 KHz",
+                                      "20 KHz", "25 KHz", "50 KHz"}));
+  EXPECT_EQ(panel.control(kPanelBatterySaver).items,
+            (std::vector<std::string>{"Off", "1:1", "1:2", "1:3", "1:5",
+                                      "Automatic"}));
+  EXPECT_EQ(panel.control(kPanelAutoPowerOff).items,
+            (std::vector<std::string>{"Off", "10 minutes", "20 minutes",
+                                      "30 minutes"}));
+  EXPECT_EQ(panel.control(kPanelComment).limit, 79);
+}
+
+struct PowerCase {
+  std::uint8_t nibble;  // stored before
+  int shown;            // list index shown for it
+  int chosen;           // what the user picks
+  std::uint8_t stored;  // nibble after storing
+};
+
+TEST_F(PanelTest, TransmitPowerShownAndStored) {
+  const PowerCase cases[] = {
+      {0, 3, 3, 3},    // high with no low level becomes high over Low 1
+      {1, 3, 3, 1},  {2, 0, 0, 2},  {3, 3, 3, 3},  {4, 1, 1, 4},
+      {6, 3, 3, 7},    // any odd pattern shows High and gains bit 0
+      {8, 2, 2, 8},  {15, 3, 3, 15},
+      {2, 0, 3, 3},    // High keeps the low level to return to
+      {4, 1, 3, 5},  {8, 2, 3, 9},  {3, 3, 1, 4},  {9, 3, 0, 2},
+  };
+  for (const PowerCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "nibble " << int{c.nibble} << " choose "
+                                    << c.chosen);
+    Settle();
+    Byte(kPowerByte) = static_cast<std::uint8_t>(0x20 | c.nibble);
+    ShowPanelSettings(app_);
+    EXPECT_EQ(panel_->ListSelection(kPanelPower), c.shown);
+    panel_->Select(kPanelPower, c.chosen);
+    StorePanelSettings(app_);
+    EXPECT_EQ(Byte(kPowerByte), 0x20 | c.stored);
+    EXPECT_EQ(app_.changed, c.stored != c.nibble);
+  }
+}
+
+struct OffsetCase {
+  const char* typed;
+  std::uint8_t high, low;  // the stored BCD digits
+  const char* shown;       // the box after storing
+};
+
+TEST_F(PanelTest, RepeaterOffsetTextsStoreAsFiftyKilohertzSteps) {
+  const OffsetCase cases[] = {
+      {"600", 0x06, 0x00, "600 KHz"},
+      {"600 KHz", 0x06, 0x00, "600 KHz"},
+      {"0.6", 0x06, 0x00, "600 KHz"},
+      {".6", 0x06, 0x00, "600 KHz"},
+      {"5", 0x50, 0x00, "5.000 MHz"},
+      {"1 MHz", 0x10, 0x00, "1.000 MHz"},
+      {"1000", 0x10, 0x00, "1.000 MHz"},
+      {"1.5", 0x15, 0x00, "1.500 MHz"},
+      {"50", 0x00, 0x50, "50 KHz"},
+      {"620", 0x06, 0x00, "600 KHz"},
+      {"624", 0x06, 0x00, "600 KHz"},
+      {"625", 0x06, 0x50, "650 KHz"},
+      {"0", 0x00, 0x00, "0 KHz"},
+      // Out of range or no number at all: the usual 600 kHz.
+      {"10", 0x06, 0x00, "600 KHz"},
+      {"abc", 0x06, 0x00, "600 KHz"},
+      {"", 0x06, 0x00, "600 KHz"},
+      {"-5", 0x06, 0x00, "600 KHz"},
+      // Up to 9999 passes, but what rounds to 10000 cannot be stored in four
+      // digits: the largest step that fits is kept.
+      {"9974", 0x99, 0x50, "9.950 MHz"},
+      {"9975", 0x99, 0x50, "9.950 MHz"},
+      {"9999", 0x99, 0x50, "9.950 MHz"},
+      {"9.990 MHz", 0x99, 0x50, "9.950 MHz"},
+  };
+  for (const OffsetCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Byte(kRepeaterOffsetOffset) = 0x12;  // 1234 kHz: differs from every case
+    Byte(kRepeaterOffsetOffset + 1) = 0x34;
+    app_.changed = false;
+    panel_->Type(kPanelRepeaterOffset, c.typed);
+    StorePanelSettings(app_);
+    EXPECT_EQ(Byte(kRepeaterOffsetOffset), c.high);
+    EXPECT_EQ(Byte(kRepeaterOffsetOffset + 1), c.low);
+    EXPECT_EQ(panel_->GetText(kPanelRepeaterOffset), c.shown);
+    EXPECT_TRUE(app_.changed);
+  }
+}
+
+TEST_F(PanelTest, RepeaterOffsetUnchangedKeepsTheTypedText) {
+  Byte(kRepeaterOffsetOffset) = 0x06;
+  Byte(kRepeaterOffsetOffset + 1) = 0x00;
+  Settle();
+  EXPECT_EQ(panel_->GetText(kPanelRepeaterOffset), "600 KHz");
+  panel_->Type(kPanelRepeaterOffset, "0.6");
+  StorePanelSettings(app_);
+  EXPECT_EQ(panel_->GetText(kPanelRepeaterOffset), "0.6");
+  EXPECT_FALSE(app_.changed);
+}
+
+struct StepCase {
+  std::uint8_t before;  // byte 1989: tune step high, battery saver low
+  int step_shown;
+  int saver_shown;
+  std::uint8_t after;
+};
+
+TEST_F(PanelTest, OddTuneStepAndBatterySaverValuesAreRewritten) {
+  const StepCase cases[] = {
+      {0x04, 0, 4, 0x05},  // 4 shows as "1:5" and is stored as 5
+      {0x05, 0, 4, 0x05},
+      {0x07, 0, 5, 0x0F},  // anything above 5 is "Automatic", 15
+      {0x0F, 0, 5, 0x0F},
+      {0x32, 3, 2, 0x32},
+      {0x70, 6, 0, 0x60},  // tune steps 7..15 show and store as 50 kHz
+      {0xF3, 6, 3, 0x63},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int{c.before});
+    Settle();
+    Byte(kStepByte) = c.before;
+    ShowPanelSettings(app_);
+    EXPECT_EQ(panel_->ListSelection(kPanelTuneStep), c.step_shown);
+    EXPECT_EQ(panel_->ListSelection(kPanelBatterySaver), c.saver_shown);
+    StorePanelSettings(app_);
+    EXPECT_EQ(Byte(kStepByte), c.after);
+    EXPECT_EQ(app_.changed, c.after != c.before);
+  }
+}
+
+TEST_F(PanelTest, AutoPowerOffKeepsTheOtherBitsOfItsByte) {
+  Byte(kPowerByte) = 0xC4;  // bits 6-7 belong to others, Low 2
+  Settle();
+  EXPECT_EQ(panel_->ListSelection(kPanelAutoPowerOff), 0);
+  panel_->Select(kPanelAutoPowerOff, 3);
+  StorePanelSettings(app_);
+  EXPECT_EQ(Byte(kPowerByte), 0xF4);
+  EXPECT_TRUE(app_.changed);
+}
+
+TEST_F(PanelTest, NoListSelectionLeavesTheDocumentAlone) {
+  Byte(kPowerByte) = 0x00;  // would become 3 if "High" were stored
+  Byte(kStepByte) = 0x74;
+  for (int id : {kPanelPower, kPanelTuneStep, kPanelBatterySaver,
+                 kPanelAutoPowerOff}) {
+    panel_->ListSelect(id, -1);
+  }
+  const RadioDocument before = app_.document;
+  panel_->SetText(kPanelRepeaterOffset,
+                  RepeaterOffsetText(GetRepeaterOffsetKhz(app_.document)));
+  StorePanelSettings(app_);
+  EXPECT_EQ(app_.document, before);
+  EXPECT_FALSE(app_.changed);
+}
+
+struct BitCase {
+  int id;
+  std::size_t offset;
+  std::uint8_t mask;
+  bool inverted;
+};
+
+TEST_F(PanelTest, EachCheckBoxTogglesItsOwnBitOnly) {
+  const BitCase cases[] = {
+      {kPanelLockPtt, 1986, 0x08, false},
+      {kPanelLockKeypad, 1986, 0x04, false},
+      {kPanelLockDial, 1986, 0x02, false},
+      {kPanelLockVolume, 1986, 0x01, false},
+      {kPanelBeeperOn, 1993, 0x02, true},
+      {kPanelBeeperDtmf, 1981, 0x10, false},
+      {kPanelAlertDtmfMem0, 1981, 0x40, false},
+      {kPanelAutoRepeaterShift, 1980, 0x10, true},
+      {kPanelGeneralCoverage, 1994, 0x04, false},
+      {kPanelDialVolume, 1993, 0x10, false},
+      {kPanelTxSave, 1994, 0x80, false},
+      {kPanelKeypadAutodial, 1994, 0x01, false},
+      {kPanelResumeScan, 1993, 0x40, true},
+      {kPanelLampOnAdapter, 1980, 0x40, false},
+      {kPanelDtmfFast, 1981, 0x08, true},
+      {kPanelDtmfMusical, 1981, 0x20, false},
+  };
+  for (const BitCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    for (std::size_t offset : {1980, 1981, 1986, 1993, 1994}) Byte(offset) = 0;
+    Settle();
+    EXPECT_EQ(panel_->IsChecked(c.id), c.inverted);
+
+    const RadioDocument before = app_.document;
+    panel_->Click(c.id);
+    StorePanelSettings(app_);
+    EXPECT_TRUE(app_.changed);
+    for (std::size_t i = 0; i < kDocumentSize; ++i) {
+      const std::uint8_t expected = i == c.offset ? c.mask : before.bytes[i];
+      if (app_.document.bytes[i] != expected) {
+        ADD_FAILURE() << "byte " << i << " is " << int{app_.document.bytes[i]};
+      }
+    }
+
+    app_.changed = false;
+    panel_->Click(c.id);
+    StorePanelSettings(app_);
+    EXPECT_EQ(app_.document, before);
+    EXPECT_TRUE(app_.changed);
+  }
+}
+
+TEST_F(PanelTest, RadioPairsShowTheirBit) {
+  Byte(1981) = 0x10;  // beeper tone DTMF, alert built in
+  ShowPanelSettings(app_);
+  EXPECT_TRUE(panel_->IsChecked(kPanelBeeperDtmf));
+  EXPECT_FALSE(panel_->IsChecked(kPanelBeeperMusical));
+  EXPECT_TRUE(panel_->IsChecked(kPanelAlertBuiltIn));
+  EXPECT_FALSE(panel_->IsChecked(kPanelAlertDtmfMem0));
+}
+
+TEST_F(PanelTest, CommentIsStoredWhenItDiffersInAnyCharacter) {
+  SetDocumentComment(app_.document, "home repeaters");
+  Settle();
+  EXPECT_EQ(panel_->GetText(kPanelComment), "home repeaters");
+  panel_->Type(kPanelComment, "Home repeaters");
+  StorePanelSettings(app_);
+  EXPECT_EQ(GetDocumentComment(app_.document), "Home repeaters");
+  EXPECT_TRUE(app_.changed);
+}
+
+TEST_F(PanelTest, MemoryOnlyModeMovesTheRadioOffTheVfo) {
+  struct Case {
+    const char* name;
+    std::uint8_t mode;     // byte 2038 before
+    int current;           // byte 2042 before
+    int expected_current;  // the channel the radio starts on
+  };
+  const Case cases[] = {
+      {"on VFO A, current channel programmed", 0x00, 3, 3},
+      {"on VFO A, current channel empty", 0x00, 1, 3},
+      {"on the call channel", kCallModeBit, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument(app_);
+    for (int k = 1; k <= kMaxChannels; ++k) ClearChannel(app_.document, k);
+    Program(3, 0x33);
+    Byte(kOperatingModeOffset) = c.mode;
+    Byte(kVfoSelectOffset) = kVfoABit;
+    Byte(kCurrentChannelOffset) = static_cast<std::uint8_t>(c.current);
+    Byte(1993) &= static_cast<std::uint8_t>(~0x08);
+    Settle();
+    panel_->Click(kPanelMemoryOnly);
+    StorePanelSettings(app_);
+    EXPECT_EQ(Byte(1993) & 0x08, 0x08);
+    EXPECT_EQ(Byte(kOperatingModeOffset) & (kMemoryModeBit | kCallModeBit),
+              kMemoryModeBit);
+    EXPECT_EQ(Byte(kCurrentChannelOffset), c.expected_current);
+    EXPECT_EQ(std::vector<std::uint8_t>(
+                  app_.document.bytes.begin() + kOperatingRecordOffset,
+                  app_.document.bytes.begin() + kOperatingRecordOffset + 10),
+              Record(3));
+  }
+}
+
+TEST_F(PanelTest, AlphaNumericModeIsRefusedWhileHighChannelsAreProgrammed) {
+  Program(100, 0x10);
+  Settle();
+  const RadioDocument before = app_.document;
+  panel_->Click(kPanelAlphaNumeric);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  const auto& message = ui_.messages[0];
+  EXPECT_EQ(message.text,
+            "Alpha/Numeric mode limited to 71 memories.\nMove or clear Memory "
+            "Channels 72 to 146 first.");
+  EXPECT_EQ(message.caption, "Toggle A/N Mode");
+  EXPECT_EQ(message.icon, platform::Icon::kStop);
+  EXPECT_EQ(message.owner, window_);
+  EXPECT_FALSE(panel_->IsChecked(kPanelAlphaNumeric));
+  EXPECT_EQ(app_.document, before);
+  EXPECT_FALSE(app_.changed);
+}
+
+TEST_F(PanelTest, AlphaNumericModeOnAndOffKeepsChannelsAndMovesBandEdges) {
+  for (int k = 1; k <= 71; ++k) Program(k, static_cast<std::uint8_t>(k));
+  for (int k = 147; k <= 150; ++k) Program(k, static_cast<std::uint8_t>(k));
+  SetChannelAlphaText(app_.document, 1, "AB-1");
+  SetChannelAlphaText(app_.document, 71, "HOME");
+  Settle();
+
+  panel_->Click(kPanelAlphaNumeric);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_TRUE(app_.changed);
+  ASSERT_TRUE(IsAlphaNumericMode(app_.document));
+  EXPECT_EQ(GetChannelCount(app_.document), 75);
+  for (int k = 72; k <= 75; ++k) {
+    EXPECT_TRUE(IsChannelProgrammed(app_.document, k)) << k;
+    EXPECT_EQ(Record(k), std::vector<std::uint8_t>(10, k + 75)) << k;
+  }
+  // Channel 1's name in the radio's keypad code, channel 2 has none.
+  EXPECT_TRUE(HasRadioAlpha(app_.document, 1));
+  const std::uint8_t* field = GetChannelRecord(app_.document, 1) + 10;
+  EXPECT_EQ(std::vector<std::uint8_t>(field, field + 7),
+            (std::vector<std::uint8_t>{0x2D, 0x2E, 0x10, 0x1C, 0xCC, 0xCC,
+                                       0xCC}));
+  EXPECT_FALSE(HasRadioAlpha(app_.document, 2));
+  field = GetChannelRecord(app_.document, 2) + 10;
+  EXPECT_EQ(std::vector<std::uint8_t>(field, field + 7),
+            std::vector<std::uint8_t>(7, 0xCC));
+  // Storing the panel now keeps the mode: box and bit agree.
+  StorePanelSettings(app_);
+  EXPECT_TRUE(IsAlphaNumericMode(app_.document));
+
+  app_.changed = false;
+  panel_->Click(kPanelAlphaNumeric);
+  EXPECT_TRUE(app_.changed);
+  ASSERT_FALSE(IsAlphaNumericMode(app_.document));
+  EXPECT_EQ(GetChannelCount(app_.document), 150);
+  for (int k = 1; k <= 71; ++k) {
+    EXPECT_TRUE(IsChannelProgrammed(app_.document, k)) << k;
+    EXPECT_EQ(Record(k), std::vector<std::uint8_t>(10, k)) << k;
+  }
+  for (int k = 72; k <= 146; ++k) {
+    EXPECT_FALSE(IsChannelProgrammed(app_.document, k)) << k;
+  }
+  for (int k = 147; k <= 150; ++k) {
+    EXPECT_TRUE(IsChannelProgrammed(app_.document, k)) << k;
+    EXPECT_EQ(Record(k), std::vector<std::uint8_t>(10, k)) << k;
+  }
+  EXPECT_EQ(GetChannelAlphaText(app_.document, 1), "AB-1");
+  EXPECT_EQ(GetChannelAlphaText(app_.document, 71), "HOME");
+  EXPECT_FALSE(panel_->IsChecked(kPanelAlphaNumeric));
+}
+
+TEST_F(PanelTest, ClosingThePanelClosesTheProgramAndLeavesTheDocument) {
+  panel_->Type(kPanelComment, "typed but never stored");
+  app_.changed = false;
+  const RadioDocument before = app_.document;
+  panel_->Close();
+  EXPECT_EQ(app_.panel, nullptr);
+  EXPECT_EQ(ui_.panel(), nullptr);
+  EXPECT_EQ(window_->posted_closes(), 1);
+
+  // Without a panel neither storing nor showing touches anything.
+  StorePanelSettings(app_);
+  ShowPanelSettings(app_);
+  EXPECT_EQ(app_.document, before);
+  EXPECT_FALSE(app_.changed);
+
+  window_->DeliverPostedCloses(main_procedure_);
+  EXPECT_TRUE(window_->destroyed());
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+}  // namespace
+}  // namespace memtrel::shell_tests
