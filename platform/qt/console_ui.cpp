@@ -88,6 +88,8 @@ class ConsoleDialog : public platform::Dialog {
     }
     if (!ended_) loop.exec();
     loop_ = nullptr;
+    // The last percentage of a transfer that ended before its paint came.
+    PaintProgress();
     return result_;
   }
 
@@ -177,17 +179,7 @@ class ConsoleDialog : public platform::Dialog {
     // Painted later, from the event loop, as a window would be.
     paint_pending_ = true;
     QMetaObject::invokeMethod(
-        context_.get(),
-        [this] {
-          paint_pending_ = false;
-          TextCatcher canvas(ControlSize(kProgressControl));
-          if (procedure_.OnPaint(*this, kProgressControl, canvas) &&
-              !canvas.text().empty() && canvas.text() != last_progress_) {
-            last_progress_ = canvas.text();
-            ui_.PrintProgress(progress_label_, last_progress_);
-          }
-        },
-        Qt::QueuedConnection);
+        context_.get(), [this] { PaintProgress(); }, Qt::QueuedConnection);
   }
   platform::Size ControlSize(int) const override { return {202, 22}; }
 
@@ -201,6 +193,17 @@ class ConsoleDialog : public platform::Dialog {
   }
 
  private:
+  void PaintProgress() {
+    if (!paint_pending_) return;
+    paint_pending_ = false;
+    TextCatcher canvas(ControlSize(kProgressControl));
+    if (procedure_.OnPaint(*this, kProgressControl, canvas) &&
+        !canvas.text().empty() && canvas.text() != last_progress_) {
+      last_progress_ = canvas.text();
+      ui_.PrintProgress(progress_label_, last_progress_);
+    }
+  }
+
   void QueueClicks(const std::vector<int>& clicks, std::size_t next) {
     if (next >= clicks.size()) return;
     QMetaObject::invokeMethod(
