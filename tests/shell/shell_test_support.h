@@ -24,7 +24,7 @@
 namespace memtrel::shell_tests {
 
 // A serial driver whose ports always open and never carry data; it records
-// which ports were opened and closed.
+// which ports were opened and closed and what was written.
 class QuietSerialDriver : public platform::SerialDriver {
  public:
   int Open(std::string_view name, int, int) override {
@@ -48,11 +48,15 @@ class QuietSerialDriver : public platform::SerialDriver {
     return true;
   }
   int Read(int, std::uint8_t*, int) override { return 0; }
-  int Write(int, const std::uint8_t*, int n) override { return n; }
+  int Write(int, const std::uint8_t* bytes, int n) override {
+    written.insert(written.end(), bytes, bytes + n);
+    return n;
+  }
   std::string DeviceFor(std::string_view) const override { return {}; }
 
   std::vector<std::string> opened;
   std::vector<int> closed;
+  std::vector<std::uint8_t> written;  // as they went on the wire
   platform::LineState line;
 };
 
