@@ -3,6 +3,7 @@
 #ifndef MEMTREL_TRANSFER_SERIAL_PORT_H_
 #define MEMTREL_TRANSFER_SERIAL_PORT_H_
 
+#include <string>
 #include <string_view>
 
 #include "platform/dialog.h"
@@ -23,6 +24,31 @@ bool IsSerialPortOpen(const App& app);
 // The Com port setup command; returns whether a port is open at its end.
 bool SetupSerialPort(App& app, platform::Window* owner,
                      std::string_view settings);
+
+// The device name of port number n: "COM1".."COM9".
+std::string PortName(int number);
+
+// The message for a failed open of port number n with the open result:
+// "COM2: Device in use." and the like.
+std::string OpenFailureText(int number, int result);
+
+inline constexpr std::string_view kSetupPortTemplate = "DlgProcSetupPort";
+inline constexpr int kPortList = 101;
+inline constexpr int kMaxPortNumber = 9;
+
+// The "Setup Port" dialog: a list of "None" and COM1..COM9 (list index = port
+// number), each port with the device it stands for. Ends with the chosen
+// number, or -1 when cancelled.
+class DlgProcSetupPort : public platform::DialogProcedure {
+ public:
+  explicit DlgProcSetupPort(App& app) : app_(app) {}
+  void OnInit(platform::Dialog& dialog) override;
+  bool OnCommand(platform::Dialog& dialog, int id,
+                 platform::Notification what) override;
+
+ private:
+  App& app_;
+};
 
 }  // namespace memtrel
 

@@ -1,0 +1,245 @@
+#include "transfer/send.h"
+
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "document/radio_data_file.h"
+#include "document/radio_document.h"
+#include "transfer/progress.h"
+#include "transfer/serial_port.h"
+#include "transfer/transfer.h"
+
+namespace memtrel {
+
+namespace {
+
+constexpr int kImageBytes = static_cast<int>(kImageSize);
+// Show at most this many trailing characters of a path without a separator.
+constexpr std::size_t kTemplateNameWidth = 30;
+
+// The bits of the image that the program does not edit, taken from the
+// template: image offsets first..last (inclusive) and the mask of each byte.
+struct TemplateBits {
+  int first;
+  int last;
+  std::uint8_t mask;
+};
+
+constexpr TemplateBits kTemplateBits[] = {
+    {0, 0, 0x04},       {1, 1, 0x87},       {2, 3, 0xFF},
+    {7, 7, 0xFF},       {8, 8, 0xC0},       {10, 12, 0xFF},
+    {13, 13, 0xA5},     {14, 14, 0x38},     {15, 15, 0xFF},
+    {22, 23, 0xFF},     {28, 47, 0xFF},     {58, 58, 0x9E},
+    {59, 59, 0x7F},     {61, 61, 0x80},     {63, 63, 0xF0},
+    {74, 74, 0xFF},     {85, 87, 0xFF},     {98, 98, 0xFF},
+    {109, 127, 0xFF},   {158, 179, 0xFF},   {474, 474, 0xFF},
+    {485, 495, 0xFF},   {1996, 2031, 0xFF},
+};
+
+bool IsSeparator(char c) {
+  return c == '/' ||
+         (std::filesystem::path::preferred_separator == '\\' && c == '\\');
+}
+
+}  // namespace
+
+void MergeTemplate(std::uint8_t* image, const std::uint8_t* template_image) {
+  for (const TemplateBits& bits : kTemplateBits) {
+    for (int i = bits.first; i <= bits.last; ++i) {
+      image[i] = static_cast<std::uint8_t>((image[i] & ~bits.mask) |
+                                           (template_image[i] & bits.mask));
+    }
+  }
+}
+
+std::string TemplateNameText(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsSeparator(path[i - 1])) return std::string(path.substr(i));
+  }
+  if (path.size() <= kTemplateNameWidth) return std::string(path);
+  return std::string(path.substr(path.size() - kTemplateNameWidth));
+}
+
+void ShowTemplateName(const App& app, platform::Dialog& dialog) {
+  dialog.SetText(kTemplateNameText, TemplateNameText(app.template_file));
+}
+
+bool BrowseTemplate(App& app, platform::Dialog& dialog) {
+  platform::FileDialogOptions options;
+  options.title = "Select Radio Template File";
+  options.filters = {{"Radio Files (*.rdf)", "*.rdf"},
+                     {"All files (*.*)", "*.*"}};
+  options.initial_directory = app.data_dir;
+  options.initial_name = "";
+  options.default_extension = "rdf";
+  options.path_must_exist = true;
+  options.file_must_exist = true;
+  options.confirm_overwrite = false;
+  std::optional<platform::FileChoice> choice =
+      app.ui.OpenFileDialog(&dialog, options);
+  if (!choice) return false;
+  app.template_file = choice->path;
+  return true;
+}
+
+bool SendToRadio(App& app, platform::Window* owner, std::uint8_t* buffer) {
+  app.transfer.buffer = buffer;
+  DlgProcWriteFT11 procedure(app);
+  int result = app.ui.RunModalDialog(kSendTemplate, owner, procedure);
+  ProgressRelease(app);
+  if (result != platform::kDialogOk) return false;
+  DlgProcWriteFT11Done done(app);
+  app.ui.RunModalDialog(kSendDoneTemplate, owner, done);
+  return true;
+}
+
+void DlgProcWriteFT11::OnInit(platform::Dialog& dialog) {
+  dialog.CenterOverOwner();
+  ProgressInit(app_, dialog, kProgressControl, kProgressTotal);
+  ShowTemplateName(app_, dialog);
+  use_template_at_opening_ = app_.use_template;
+  dialog.SetChecked(kUseTemplateBox, app_.use_template);
+  app_.transfer.sending = false;
+  app_.transfer.send_checksum = 0;
+  // The timer runs from here on; its ticks do nothing until "OK".
+  if (!ArmTransfer(app_, dialog)) dialog.End(platform::kDialogCancel);
+}
+
+bool DlgProcWriteFT11::OnCommand(platform::Dialog& dialog, int id,
+                                 platform::Notification what) {
+  if (what != platform::Notification::kClicked) return false;
+  switch (id) {
+    case platform::kIdOk:
+      if (!app_.transfer.sending) StartSending(dialog);
+      return true;
+    case platform::kIdCancel:
+      StopTransfer(app_, dialog);
+      dialog.End(platform::kDialogCancel);
+      return true;
+    case kBrowseTemplateButton:
+      if (BrowseTemplate(app_, dialog)) {
+        app_.profile.Write(app_.texts().title_base, "TemplateFile",
+                           app_.template_file);
+      }
+      ShowTemplateName(app_, dialog);
+      return true;
+    case platform::kIdHelp:
+      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
+                   kSendHelpContext);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DlgProcWriteFT11::StartSending(platform::Dialog& dialog) {
+  app_.use_template = dialog.IsChecked(kUseTemplateBox);
+  if (app_.use_template != use_template_at_opening_) {
+    app_.profile.Write(app_.texts().title_base, "UseTemplate",
+                       app_.use_template ? "1" : "0");
+  }
+
+  if (app_.use_template) {
+    const std::string_view caption = app_.texts().title_base;
+    if (app_.template_file.empty()) {
+      app_.ui.ShowMessage(&dialog, kNoTemplateText, caption,
+                          kTransferErrorIcon, platform::Buttons::kOk);
+      return;
+    }
+    std::unique_ptr<RadioDocument> template_document(new (std::nothrow)
+                                                         RadioDocument());
+    if (!template_document) {
+      app_.ui.ShowMessage(&dialog, "Out of memory", caption,
+                          kTransferErrorIcon, platform::Buttons::kOk);
+      StopTransfer(app_, dialog);
+      dialog.End(platform::kDialogCancel);
+      return;
+    }
+    // The reader shows its own message; the user may then browse, uncheck
+    // the box or cancel.
+    if (!ReadRadioDataFile(app_.ui, &dialog, *template_document,
+                           app_.template_file, app_.model)) {
+      return;
+    }
+    MergeTemplate(app_.transfer.buffer, template_document->Image());
+  }
+
+  dialog.Enable(kUseTemplateBox, false);
+  dialog.Enable(kBrowseTemplateButton, false);
+  dialog.Enable(platform::kIdOk, false);
+  app_.transfer.sending = true;
+}
+
+void DlgProcWriteFT11::SendTick(platform::Dialog& dialog) {
+  TransferState& transfer = app_.transfer;
+  const int id = SerialPortId(app_);
+  if (transfer.byte_count < kImageBytes) {
+    std::uint8_t block[kSendBlockSize];
+    for (int i = 0; i < kSendBlockSize; ++i) {
+      const std::uint8_t stored = transfer.buffer[transfer.byte_count + i];
+      transfer.send_checksum =
+          static_cast<std::uint8_t>(transfer.send_checksum + stored);
+      block[i] = ReverseBits(stored);
+    }
+    app_.serial.Write(id, block, kSendBlockSize);
+    transfer.byte_count =
+        static_cast<std::int16_t>(transfer.byte_count + kSendBlockSize);
+    ProgressUpdate(app_, transfer.byte_count);
+    return;
+  }
+  const std::uint8_t checksum = ReverseBits(transfer.send_checksum);
+  app_.serial.Write(id, &checksum, 1);
+  StopTransfer(app_, dialog);
+  dialog.End(platform::kDialogOk);
+}
+
+void DlgProcWriteFT11::OnTimer(platform::Dialog& dialog, int timer_id) {
+  if (timer_id == kTransferTimerId && app_.transfer.sending) SendTick(dialog);
+}
+
+void DlgProcWriteFT11::OnClose(platform::Dialog& dialog) {
+  StopTransfer(app_, dialog);
+  dialog.End(platform::kDialogCancel);
+}
+
+bool DlgProcWriteFT11::OnPaint(platform::Dialog& /*dialog*/, int id,
+                               platform::Canvas& canvas) {
+  if (id != kProgressControl) return false;
+  ProgressDraw(app_, canvas);
+  return true;
+}
+
+void DlgProcWriteFT11::OnSerial(platform::Dialog& /*dialog*/, int bits) {
+  // The radio has nothing to say during a send: drop what arrives.
+  const int id = SerialPortId(app_);
+  if (bits & platform::kSerialReceive) {
+    app_.serial.Flush(id, platform::Queue::kReceive);
+  }
+  if (bits & platform::kSerialEvent) {
+    app_.serial.GetEventMask(id, platform::kEventLineError);
+  }
+}
+
+void DlgProcWriteFT11Done::OnInit(platform::Dialog& dialog) {
+  dialog.CenterOverOwner();
+}
+
+bool DlgProcWriteFT11Done::OnCommand(platform::Dialog& dialog, int id,
+                                     platform::Notification what) {
+  if (what != platform::Notification::kClicked) return false;
+  switch (id) {
+    case platform::kIdOk:
+      dialog.End(platform::kDialogOk);
+      return true;
+    case platform::kIdHelp:
+      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
+                   kSendDoneHelpContext);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace memtrel
