@@ -1,0 +1,244 @@
+// The help window and its topics: every context number of the dialogs' Help
+// buttons reaches its own topic, the topics speak of the radio the help file
+// belongs to, their links lead somewhere, and the window's Contents, Back,
+// Search and Quit work.
+#include "platform/qt/help_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+
+namespace memtrel::qt {
+namespace {
+
+using platform::HelpCommand;
+
+QWidget* HelpWindowShown() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QLatin1String("memtrel_help_window") &&
+        widget->isVisible()) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+// Closes the help window a test left open, and lets it be deleted.
+class HelpTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    ShowHelp("zym11.hlp", HelpCommand::kQuit, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QTextBrowser* Browser() {
+    QWidget* window = HelpWindowShown();
+    return window ? window->findChild<QTextBrowser*>("help_browser") : nullptr;
+  }
+
+  QString ShownTopic() {
+    QTextBrowser* browser = Browser();
+    return browser ? browser->source().fileName() : QString();
+  }
+
+  QString ShownTitle() {
+    QTextBrowser* browser = Browser();
+    return browser ? browser->documentTitle() : QString();
+  }
+};
+
+struct ContextCase {
+  int context;
+  const char* title;
+};
+
+void PrintTo(const ContextCase& c, std::ostream* os) { *os << c.context; }
+
+class ContextTopicTest : public HelpTest,
+                         public testing::WithParamInterface<ContextCase> {};
+
+TEST_P(ContextTopicTest, OpensTheTopicOfTheDialog) {
+  ShowHelp("zym11.hlp", HelpCommand::kContext, GetParam().context);
+  ASSERT_TRUE(Browser());
+  EXPECT_EQ(ShownTitle(), QString::fromLatin1(GetParam().title));
+  EXPECT_FALSE(Browser()->toPlainText().trimmed().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, ContextTopicTest,
+    testing::Values(ContextCase{101, "Transmit message memories"},
+                    ContextCase{102, "Get data from the radio"},
+                    ContextCase{103, "Send data to the radio"},
+                    ContextCase{104, "Send data completed"},
+                    ContextCase{105, "DTMF page code memories"},
+                    ContextCase{106, "Memory channel list"},
+                    ContextCase{107, "Memory channel editor"},
+                    ContextCase{108, "Autodial memories"},
+                    ContextCase{109, "Paging options"},
+                    ContextCase{110, "Merge memories"},
+                    ContextCase{111, "VFO and call channel editor"},
+                    // a number no dialog uses falls back to the contents
+                    ContextCase{0, "Contents"}, ContextCase{999, "Contents"}),
+    [](const testing::TestParamInfo<ContextCase>& info) {
+      return "Context" + std::to_string(info.param.context);
+    });
+
+TEST_F(HelpTest, MenuCommandsOpenTheirPages) {
+  ShowHelp("zym11.hlp", HelpCommand::kContents, 0);
+  EXPECT_EQ(ShownTopic(), "contents.html");
+  ShowHelp("zym11.hlp", HelpCommand::kHowToUse, 0);
+  EXPECT_EQ(ShownTopic(), "how_to_use_help.html");
+  ShowHelp("zym11.hlp", HelpCommand::kSearch, 0);
+  EXPECT_EQ(ShownTopic(), "search.html");
+}
+
+struct ModelCase {
+  const char* help_file;
+  const char* shown;
+  const char* not_shown;
+};
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.help_file; }
+
+class ModelWordingTest : public HelpTest,
+                         public testing::WithParamInterface<ModelCase> {};
+
+// The help file's name, not its directory, says which radio the topics are
+// about.
+TEST_P(ModelWordingTest, TopicsNameTheRadioOfTheHelpFile) {
+  const ModelCase& c = GetParam();
+  ShowHelp(c.help_file, HelpCommand::kContext, 107);
+  ASSERT_TRUE(Browser());
+  const QString text = Browser()->toPlainText();
+  EXPECT_TRUE(text.contains(QString::fromLatin1(c.shown)));
+  EXPECT_FALSE(text.contains(QString::fromLatin1(c.not_shown)));
+  EXPECT_TRUE(HelpWindowShown()->windowTitle().startsWith(
+      QString::fromLatin1(c.shown).left(5)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, ModelWordingTest,
+    testing::Values(ModelCase{"zym11.hlp", "FT-11R", "FT-41R"},
+                    ModelCase{"zym41.hlp", "FT-41R", "FT-11R"},
+                    ModelCase{"/opt/memtrel4/bin/zym11.hlp", "FT-11R", "FT-41R"},
+                    ModelCase{"/usr/share/memtrel/zym41.hlp", "FT-41R", "FT-11R"},
+                    ModelCase{"C:\\RADIO4\\ZYM11.HLP", "FT-11R", "FT-41R"}),
+    [](const testing::TestParamInfo<ModelCase>& info) {
+      return std::to_string(info.index) + "_" +
+             (info.param.shown[3] == '4' ? "FT41" : "FT11");
+    });
+
+TEST_F(HelpTest, SwitchingHelpFilesRewordsTheOpenWindow) {
+  ShowHelp("zym11.hlp", HelpCommand::kContents, 0);
+  ASSERT_TRUE(Browser());
+  ShowHelp("zym41.hlp", HelpCommand::kContents, 0);
+  EXPECT_TRUE(Browser()->toPlainText().contains("FT-41 Memtrel"));
+  EXPECT_FALSE(Browser()->toPlainText().contains("FT-11 Memtrel"));
+}
+
+// Every topic, for either radio, must be complete: a title, no placeholder
+// left unfilled, and links only to topics that exist.
+TEST_F(HelpTest, EveryTopicIsCompleteAndItsLinksLeadSomewhere) {
+  const QStringList topics = QDir(":/help").entryList({"*.html"}, QDir::Files);
+  ASSERT_GE(topics.size(), 14);
+  const QRegularExpression link(R"(href="([^"]*)\")");
+  for (const char* help_file : {"zym11.hlp", "zym41.hlp"}) {
+    for (const QString& topic : topics) {
+      SCOPED_TRACE(help_file + (" " + topic.toStdString()));
+      ShowHelp(help_file, HelpCommand::kContents, 0);
+      QTextBrowser* browser = Browser();
+      ASSERT_TRUE(browser);
+      browser->setSource(QUrl("qrc:/help/" + topic));
+      EXPECT_FALSE(browser->documentTitle().isEmpty());
+      EXPECT_FALSE(browser->toHtml().contains('@'));
+
+      QFile file(":/help/" + topic);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QString html = QString::fromUtf8(file.readAll());
+      for (auto it = link.globalMatch(html); it.hasNext();) {
+        const QString target = it.next().captured(1);
+        EXPECT_TRUE(topics.contains(target)) << "broken link " << target.toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(HelpTest, OneWindowServesEveryRequestUntilQuit) {
+  ShowHelp("zym11.hlp", HelpCommand::kContext, 102);
+  QWidget* first = HelpWindowShown();
+  ASSERT_TRUE(first);
+  ShowHelp("zym11.hlp", HelpCommand::kContext, 103);
+  EXPECT_EQ(HelpWindowShown(), first);
+  EXPECT_EQ(ShownTopic(), "send_data.html");
+
+  ShowHelp("zym11.hlp", HelpCommand::kQuit, 0);
+  EXPECT_FALSE(HelpWindowShown());
+  // A request right after Quit, before the old window is gone, gets a window
+  // that stays.
+  ShowHelp("zym11.hlp", HelpCommand::kContext, 104);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(HelpWindowShown());
+  EXPECT_EQ(ShownTopic(), "send_done.html");
+}
+
+TEST_F(HelpTest, QuitWithoutAWindowDoesNothing) {
+  ShowHelp("zym11.hlp", HelpCommand::kQuit, 0);
+  EXPECT_FALSE(HelpWindowShown());
+}
+
+TEST_F(HelpTest, BackAndContentsButtonsNavigate) {
+  ShowHelp("zym11.hlp", HelpCommand::kContext, 102);
+  QWidget* window = HelpWindowShown();
+  ASSERT_TRUE(window);
+  auto* back = window->findChild<QPushButton*>("help_back");
+  auto* contents = window->findChild<QPushButton*>("help_contents");
+  ASSERT_TRUE(back && contents);
+  EXPECT_FALSE(back->isEnabled());
+
+  contents->click();
+  EXPECT_EQ(ShownTopic(), "contents.html");
+  ASSERT_TRUE(back->isEnabled());
+  back->click();
+  EXPECT_EQ(ShownTopic(), "get_data.html");
+}
+
+TEST_F(HelpTest, SearchListsMatchingTopicsAndOpensThem) {
+  ShowHelp("zym11.hlp", HelpCommand::kSearch, 0);
+  QWidget* window = HelpWindowShown();
+  ASSERT_TRUE(window);
+  auto* search = window->findChild<QLineEdit*>("help_search");
+  auto* results = window->findChild<QListWidget*>("help_results");
+  ASSERT_TRUE(search && results);
+
+  // Words from the body and in any case; all words must occur.
+  search->setText("DIALOUT modemmanager");
+  ASSERT_EQ(results->count(), 1);
+  EXPECT_EQ(results->item(0)->text(), "Com port setup and the serial cable");
+  results->itemClicked(results->item(0));
+  EXPECT_EQ(ShownTopic(), "serial_port.html");
+
+  // A word in a title puts that topic first.
+  search->setText("template");
+  ASSERT_GE(results->count(), 2);
+  EXPECT_EQ(results->item(0)->text(), "Creating a template file");
+
+  search->setText("xylophone");
+  ASSERT_EQ(results->count(), 1);
+  EXPECT_TRUE(results->item(0)->data(Qt::UserRole).toString().isEmpty());
+  results->itemClicked(results->item(0));
+  EXPECT_EQ(ShownTopic(), "serial_port.html");
+
+  search->clear();
+  EXPECT_EQ(results->count(), 0);
+  EXPECT_TRUE(results->isHidden());
+}
+
+}  // namespace
+}  // namespace memtrel::qt

@@ -1,0 +1,389 @@
+// Loads every dialog template from the compiled-in resources, as the dialog
+// host does, and checks the controls the dialog procedures address by id:
+// that each exists once, has the kind the procedure expects, the exact text,
+// sits in the right group box, and that the texts fit their controls.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUiLoader>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<QWidget> LoadTemplate(const QString& name) {
+  QFile file(QStringLiteral(":/templates/") + name + QStringLiteral(".ui"));
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "no template " << name.toStdString();
+    return nullptr;
+  }
+  QUiLoader loader;
+  std::unique_ptr<QWidget> widget(loader.load(&file));
+  EXPECT_TRUE(widget) << name.toStdString() << ": "
+                      << loader.errorString().toStdString();
+  return widget;
+}
+
+enum class Kind {
+  kLabel,
+  kButton,
+  kDefaultButton,
+  kCheckBox,
+  kRadioButton,
+  kEdit,
+  kList,   // drop-down list, no typing
+  kCombo,  // drop-down combo box, typing allowed
+  kGroupBox,
+  kProgress,  // owner-drawn, disabled button
+};
+
+struct ControlCase {
+  const char* dialog;
+  const char* name;
+  Kind kind;
+  const char* text;
+  const char* group;  // object name of the enclosing group box, or nullptr
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) {
+  *os << c.dialog << "." << c.name;
+}
+
+// The controls with ids, as the dialog procedures use them.
+const ControlCase kControls[] = {
+    {"DlgMain", "c101", Kind::kList, "", nullptr},
+    {"DlgMain", "c102", Kind::kCombo, "", nullptr},
+    {"DlgMain", "c103", Kind::kList, "", nullptr},
+    {"DlgMain", "c104", Kind::kList, "", nullptr},
+    {"DlgMain", "c105", Kind::kList, "", nullptr},
+    {"DlgMain", "c106", Kind::kEdit, "", nullptr},
+    {"DlgMain", "c107", Kind::kCheckBox, "PL - Push to talk", "group_lock_switch"},
+    {"DlgMain", "c108", Kind::kCheckBox, "KL - Keypad", "group_lock_switch"},
+    {"DlgMain", "c109", Kind::kCheckBox, "DL - Dial", "group_lock_switch"},
+    {"DlgMain", "c110", Kind::kCheckBox, "VL - Volume", "group_lock_switch"},
+    {"DlgMain", "c111", Kind::kGroupBox, " Keypad Beeper ", nullptr},
+    {"DlgMain", "c112", Kind::kCheckBox, "On", "c111"},
+    {"DlgMain", "c113", Kind::kRadioButton, "Musical", "c111"},
+    {"DlgMain", "c114", Kind::kRadioButton, "DTMF", "c111"},
+    {"DlgMain", "c115", Kind::kGroupBox, " Auto Power Off Alert ", nullptr},
+    {"DlgMain", "c116", Kind::kRadioButton, "Built In", "c115"},
+    {"DlgMain", "c117", Kind::kRadioButton, "DTMF Mem 0", "c115"},
+    {"DlgMain", "c118", Kind::kCheckBox, "Auto repeater shift", "group_toggles"},
+    {"DlgMain", "c119", Kind::kCheckBox, "Memory only mode", "group_toggles"},
+    {"DlgMain", "c120", Kind::kCheckBox, "General coverage receive",
+     "group_toggles"},
+    {"DlgMain", "c121", Kind::kCheckBox, "Dial controls volume", "group_toggles"},
+    {"DlgMain", "c122", Kind::kCheckBox, "TX Save", "group_toggles"},
+    {"DlgMain", "c123", Kind::kCheckBox, "Keypad autodial mode", "group_toggles"},
+    {"DlgMain", "c124", Kind::kCheckBox, "Resume scan in 5 seconds",
+     "group_toggles"},
+    {"DlgMain", "c125", Kind::kCheckBox, "Lamp on in power adapter",
+     "group_toggles"},
+    {"DlgMain", "c126", Kind::kCheckBox, "DTMF fast playback ", "group_toggles"},
+    {"DlgMain", "c127", Kind::kCheckBox, "DTMF musical playback ",
+     "group_toggles"},
+    {"DlgMain", "c128", Kind::kCheckBox, "Memory A/N display", "group_toggles"},
+
+    {"DlgAbout", "c101", Kind::kLabel, "Yaesu Ft-11R Memtrel", nullptr},
+    {"DlgAbout", "c1", Kind::kDefaultButton, "OK", nullptr},
+
+    {"DlgProcSetupPort", "c101", Kind::kList, "", nullptr},
+    {"DlgProcSetupPort", "c1", Kind::kDefaultButton, "OK", nullptr},
+    {"DlgProcSetupPort", "c2", Kind::kButton, "Cancel", nullptr},
+
+    {"DlgReadFT11", "c101", Kind::kProgress, "", nullptr},
+    {"DlgReadFT11", "c2", Kind::kDefaultButton, "Cancel", nullptr},
+    {"DlgReadFT11", "c998", Kind::kButton, "Help", nullptr},
+
+    {"DlgWriteFT11", "c101", Kind::kProgress, "", nullptr},
+    {"DlgWriteFT11", "c102", Kind::kCheckBox, "Use template file", nullptr},
+    {"DlgWriteFT11", "c103", Kind::kButton, "Browse Template", nullptr},
+    {"DlgWriteFT11", "c104", Kind::kLabel, "None", nullptr},
+    {"DlgWriteFT11", "c1", Kind::kDefaultButton, "OK", nullptr},
+    {"DlgWriteFT11", "c2", Kind::kButton, "Cancel", nullptr},
+    {"DlgWriteFT11", "c998", Kind::kButton, "Help", nullptr},
+
+    {"DlgWriteFT11Done", "c1", Kind::kDefaultButton, "OK", nullptr},
+    {"DlgWriteFT11Done", "c998", Kind::kButton, "Help", nullptr},
+};
+
+class ControlTest : public testing::TestWithParam<ControlCase> {};
+
+TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
+  const ControlCase& c = GetParam();
+  auto dialog = LoadTemplate(QString::fromLatin1(c.dialog));
+  ASSERT_TRUE(dialog);
+  const QString name = QString::fromLatin1(c.name);
+  const QString text = QString::fromUtf8(c.text);
+  // The dialog host finds controls by name: a second control of that name
+  // would take the procedure's commands away from the first.
+  ASSERT_EQ(dialog->findChildren<QWidget*>(name).size(), 1);
+  QWidget* control = dialog->findChild<QWidget*>(name);
+
+  switch (c.kind) {
+    case Kind::kLabel: {
+      auto* label = qobject_cast<QLabel*>(control);
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->text(), text);
+      break;
+    }
+    case Kind::kButton:
+    case Kind::kDefaultButton: {
+      auto* button = qobject_cast<QPushButton*>(control);
+      ASSERT_TRUE(button);
+      EXPECT_EQ(button->text(), text);
+      EXPECT_EQ(button->isDefault(), c.kind == Kind::kDefaultButton);
+      EXPECT_TRUE(button->isEnabled());
+      break;
+    }
+    case Kind::kCheckBox: {
+      auto* box = qobject_cast<QCheckBox*>(control);
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->text(), text);
+      EXPECT_FALSE(box->isTristate());
+      break;
+    }
+    case Kind::kRadioButton: {
+      auto* button = qobject_cast<QRadioButton*>(control);
+      ASSERT_TRUE(button);
+      EXPECT_EQ(button->text(), text);
+      EXPECT_TRUE(button->autoExclusive());
+      break;
+    }
+    case Kind::kEdit: {
+      auto* edit = qobject_cast<QLineEdit*>(control);
+      ASSERT_TRUE(edit);
+      EXPECT_EQ(edit->text(), text);
+      EXPECT_FALSE(edit->isReadOnly());
+      break;
+    }
+    case Kind::kList:
+    case Kind::kCombo: {
+      auto* combo = qobject_cast<QComboBox*>(control);
+      ASSERT_TRUE(combo);
+      EXPECT_EQ(combo->isEditable(), c.kind == Kind::kCombo);
+      // The procedures fill the lists when the dialog opens; items in the
+      // template would show up twice.
+      EXPECT_EQ(combo->count(), 0);
+      break;
+    }
+    case Kind::kGroupBox: {
+      auto* group = qobject_cast<QGroupBox*>(control);
+      ASSERT_TRUE(group);
+      EXPECT_EQ(group->title(), text);
+      EXPECT_FALSE(group->isCheckable());
+      break;
+    }
+    case Kind::kProgress: {
+      auto* button = qobject_cast<QPushButton*>(control);
+      ASSERT_TRUE(button);
+      EXPECT_TRUE(button->property("ownerDraw").toBool());
+      EXPECT_FALSE(button->isEnabled());
+      EXPECT_FALSE(button->isDefault());
+      EXPECT_TRUE(button->text().isEmpty());
+      EXPECT_GE(button->minimumWidth(), 200);
+      EXPECT_GE(button->minimumHeight(), 16);
+      break;
+    }
+  }
+
+  QGroupBox* enclosing = nullptr;
+  for (QWidget* w = control->parentWidget(); w && w != dialog.get();
+       w = w->parentWidget()) {
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      enclosing = group;
+      break;
+    }
+  }
+  if (c.group) {
+    ASSERT_TRUE(enclosing) << "expected inside " << c.group;
+    EXPECT_EQ(enclosing->objectName(), QString::fromLatin1(c.group));
+  } else {
+    EXPECT_FALSE(enclosing) << "inside " << enclosing->objectName().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ControlTest, testing::ValuesIn(kControls),
+                         [](const testing::TestParamInfo<ControlCase>& info) {
+                           return std::string(info.param.dialog) + "_" +
+                                  info.param.name;
+                         });
+
+struct DialogCase {
+  const char* name;
+  bool is_dialog;  // a QDialog, or a plain widget (the main panel)
+  const char* caption;
+};
+
+const DialogCase kDialogs[] = {
+    {"DlgMain", false, ""},
+    {"DlgAbout", true, "About Yaesu FT-11R Memtrel"},
+    {"DlgProcSetupPort", true, "Setup Port"},
+    {"DlgReadFT11", true, "Get Data from Radio"},
+    {"DlgWriteFT11", true, "Send Data to Radio"},
+    {"DlgWriteFT11Done", true, "Send Data Completed"},
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogTest : public testing::TestWithParam<DialogCase> {};
+
+TEST_P(DialogTest, HasItsClassAndCaption) {
+  const DialogCase& c = GetParam();
+  auto widget = LoadTemplate(QString::fromLatin1(c.name));
+  ASSERT_TRUE(widget);
+  EXPECT_EQ(qobject_cast<QDialog*>(widget.get()) != nullptr, c.is_dialog);
+  EXPECT_EQ(widget->windowTitle(), QString::fromUtf8(c.caption));
+  EXPECT_TRUE(widget->layout()) << "controls must be placed by layouts";
+}
+
+// Every text must be readable in full once the dialog has taken its own size:
+// no label, button or group box title may be cut off.
+TEST_P(DialogTest, EveryTextFitsItsControl) {
+  auto widget = LoadTemplate(QString::fromLatin1(GetParam().name));
+  ASSERT_TRUE(widget);
+  widget->adjustSize();
+  widget->show();
+  QApplication::processEvents();
+
+  for (QLabel* label : widget->findChildren<QLabel*>()) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    if (label->wordWrap()) {
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    } else {
+      EXPECT_GE(label->width(), label->sizeHint().width());
+    }
+  }
+  for (QAbstractButton* button : widget->findChildren<QAbstractButton*>()) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    EXPECT_GE(button->height(), button->minimumSizeHint().height());
+  }
+  for (QGroupBox* group : widget->findChildren<QGroupBox*>()) {
+    SCOPED_TRACE(group->objectName().toStdString());
+    EXPECT_GE(group->width(), group->minimumSizeHint().width());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogTest, testing::ValuesIn(kDialogs),
+                         [](const testing::TestParamInfo<DialogCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Controls without ids that the user reads: the instructions and labels.
+struct StaticCase {
+  const char* dialog;
+  const char* text;
+};
+
+const StaticCase kStatics[] = {
+    {"DlgMain", "Transmit Power"},
+    {"DlgMain", "Repeater Offset"},
+    {"DlgMain", "Tune Step"},
+    {"DlgMain", "Battery Saver"},
+    {"DlgMain", "Auto Power Off"},
+    {"DlgMain", "Comment"},
+    {"DlgMain", " Lock Switch Controls "},
+    {"DlgMain", " Toggles "},
+    {"DlgProcSetupPort", "Serial Port"},
+    {"DlgReadFT11", "Start the radio \"CLN TX\" mode:"},
+    {"DlgReadFT11", "1. Turn on radio while pressing the F/M key."},
+    {"DlgReadFT11", "2. Verify the radio display is flashing all segments."},
+    {"DlgReadFT11", "3. Press the radio Up Arrow key."},
+    {"DlgWriteFT11", "Start the radio \"CLN RX\" mode:"},
+    {"DlgWriteFT11", "1. Turn on radio while pressing the F/M key."},
+    {"DlgWriteFT11", "2. Verify the radio display is flashing all segments."},
+    {"DlgWriteFT11", "3. Press the radio Down Arrow key."},
+    {"DlgWriteFT11", "4. Set template fields to match radio."},
+    {"DlgWriteFT11", "5. Click the OK button."},
+    {"DlgWriteFT11", "Template:"},
+    {"DlgWriteFT11Done",
+     "If the radio display is now in operational mode then the download was "
+     "successful.  If the display shows \"Err\" or is still flashing, then the "
+     "radio memory was not changed and you should retry."},
+    {"DlgWriteFT11Done",
+     "Note: Some models turn off after the transfer is completed.  Any \"Err\" "
+     "status will be reported when the radio is turned on."},
+};
+
+void PrintTo(const StaticCase& c, std::ostream* os) {
+  *os << c.dialog << " \"" << c.text << "\"";
+}
+
+class StaticTextTest : public testing::TestWithParam<StaticCase> {};
+
+TEST_P(StaticTextTest, IsShownExactly) {
+  const StaticCase& c = GetParam();
+  auto dialog = LoadTemplate(QString::fromLatin1(c.dialog));
+  ASSERT_TRUE(dialog);
+  const QString text = QString::fromUtf8(c.text);
+  int found = 0;
+  for (QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (label->text() == text) ++found;
+  }
+  for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+    if (group->title() == text) ++found;
+  }
+  EXPECT_EQ(found, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, StaticTextTest, testing::ValuesIn(kStatics),
+                         [](const testing::TestParamInfo<StaticCase>& info) {
+                           return std::string(info.param.dialog) + "_" +
+                                  std::to_string(info.index);
+                         });
+
+// The two radio button pairs of the main panel are separate groups: choosing
+// the beeper tone must not clear the power-off alert, and the other way round.
+TEST(MainPanelTest, RadioButtonPairsAreSeparateGroups) {
+  auto panel = LoadTemplate(QStringLiteral("DlgMain"));
+  ASSERT_TRUE(panel);
+  auto radio = [&panel](const char* name) {
+    return panel->findChild<QRadioButton*>(QString::fromLatin1(name));
+  };
+  ASSERT_TRUE(radio("c113") && radio("c114") && radio("c116") && radio("c117"));
+
+  radio("c113")->click();
+  radio("c116")->click();
+  EXPECT_TRUE(radio("c113")->isChecked());
+  EXPECT_TRUE(radio("c116")->isChecked());
+
+  radio("c114")->click();
+  EXPECT_FALSE(radio("c113")->isChecked());
+  EXPECT_TRUE(radio("c114")->isChecked());
+  EXPECT_TRUE(radio("c116")->isChecked());
+
+  radio("c117")->click();
+  EXPECT_FALSE(radio("c116")->isChecked());
+  EXPECT_TRUE(radio("c117")->isChecked());
+  EXPECT_TRUE(radio("c114")->isChecked());
+}
+
+// The port list shows each COM name with the device behind it; the dialog
+// must grow so that such an entry is readable in the closed list.
+TEST(SetupPortTest, PortListShowsDevicePathsInFull) {
+  auto dialog = LoadTemplate(QStringLiteral("DlgProcSetupPort"));
+  ASSERT_TRUE(dialog);
+  auto* ports = dialog->findChild<QComboBox*>(QStringLiteral("c101"));
+  ASSERT_TRUE(ports);
+  const QString longest = QStringLiteral("COM1  (/dev/serial/by-id/usb-FTDI_FT232R)");
+  ports->addItems({QStringLiteral("None"), QStringLiteral("COM1  (/dev/ttyUSB0)"),
+                   longest});
+  ports->setCurrentIndex(2);
+  dialog->show();
+  QApplication::processEvents();
+  EXPECT_GT(ports->width(), ports->fontMetrics().horizontalAdvance(longest));
+}
+
+}  // namespace
