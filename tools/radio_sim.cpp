@@ -326,7 +326,14 @@ int Send(const Options& options) {
       next = AddNanos(next, kNanosPerByte);
     }
   }
-  std::cerr << "radio_sim: sent " << wire.size() << " bytes\n";
+  timespec sent{};
+  clock_gettime(CLOCK_REALTIME, &sent);
+  char when[48];
+  std::snprintf(when, sizeof when, "%lld.%06ld",
+                static_cast<long long>(sent.tv_sec), sent.tv_nsec / 1000);
+  // The wall-clock time of the last byte lets a script time the receiver.
+  std::cerr << "radio_sim: sent " << wire.size() << " bytes, the last at "
+            << when << "\n";
   // Stay until the program is done reading: closing the master would hang up
   // the device under it.
   pty.WaitForPeerToClose(options.timeout_ms);

@@ -1,0 +1,254 @@
+// Whole transfers: `memtrel receive` and `memtrel send` talk through the real
+// serial driver to radio_sim on the far side of a pseudo-terminal.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "document/radio_data_file.h"
+#include "document/radio_document.h"
+#include "gtest/gtest.h"
+#include "platform/console_message_boxes.h"
+#include "transfer/send.h"
+
+namespace memtrel {
+namespace {
+
+constexpr int kGenerousMs = 60000;
+
+struct Run {
+  int exit_code = -1;
+  std::string err;
+};
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> ImageOf(const std::vector<std::uint8_t>& file) {
+  if (file.size() != kDocumentSize) return {};
+  return {file.begin() + kImageOffset,
+          file.begin() + kImageOffset + kImageSize};
+}
+
+class TransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  std::string Path(const char* name) const {
+    return dir_.filePath(name).toStdString();
+  }
+
+  // A radio data file of the model whose image runs through every byte value.
+  std::string WriteDocument(const char* name, std::uint8_t seed,
+                            RadioModel model = RadioModel::kFt11) {
+    RadioDocument doc;
+    BlankDocument(doc, model);
+    for (std::size_t i = 0; i < kImageSize; ++i) {
+      doc.Image()[i] = static_cast<std::uint8_t>(i * 31 + seed);
+    }
+    std::string path = Path(name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(doc.data()), kDocumentSize);
+    return path;
+  }
+
+  // Starts the simulated radio; false when it named no device.
+  bool StartRadio(const QStringList& args) {
+    radio_.setProgram(MEMTREL_RADIO_SIM);
+    radio_.setArguments(args);
+    radio_.start();
+    if (!radio_.waitForStarted() || !radio_.waitForReadyRead(5000)) {
+      return false;
+    }
+    device_ = QString::fromUtf8(radio_.readLine()).trimmed();
+    return !device_.isEmpty();
+  }
+
+  Run Memtrel(QStringList args) {
+    QProcess memtrel;
+    memtrel.start(MEMTREL_CLI, args);
+    Run run;
+    if (!memtrel.waitForFinished(kGenerousMs)) {
+      memtrel.kill();
+      memtrel.waitForFinished();
+    }
+    run.exit_code = memtrel.exitStatus() == QProcess::NormalExit
+                        ? memtrel.exitCode()
+                        : -1;
+    run.err = memtrel.readAllStandardError().toStdString();
+    return run;
+  }
+
+  // The radio's exit status once it is done.
+  int RadioExit() {
+    if (!radio_.waitForFinished(kGenerousMs)) {
+      radio_.kill();
+      radio_.waitForFinished();
+      return -1;
+    }
+    radio_err_ = radio_.readAllStandardError().toStdString();
+    return radio_.exitStatus() == QProcess::NormalExit ? radio_.exitCode() : -1;
+  }
+
+  void TearDown() override {
+    if (radio_.state() != QProcess::NotRunning) {
+      radio_.kill();
+      radio_.waitForFinished();
+    }
+  }
+
+  QTemporaryDir dir_;
+  QProcess radio_;
+  QString device_;
+  std::string radio_err_;
+};
+
+TEST_F(TransferTest, ReceivedImageIsTheRadiosAndTheFileIsComplete) {
+  for (RadioModel model : {RadioModel::kFt11, RadioModel::kFt41}) {
+    bool ft41 = model == RadioModel::kFt41;
+    SCOPED_TRACE(ft41 ? "FT-41" : "FT-11");
+    std::string source = WriteDocument("radio.rdf", 5, model);
+    std::string out = Path("got.rdf");
+    ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--fast"}));
+    Run run = Memtrel({"receive", "--port", device_, "--model",
+                       ft41 ? "ft41" : "ft11", QString::fromStdString(out)});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(RadioExit(), 0) << radio_err_;
+    EXPECT_NE(run.err.find("100%"), std::string::npos) << run.err;
+
+    EXPECT_EQ(ImageOf(ReadBytes(out)), ImageOf(ReadBytes(source)));
+    // A document of the model the program reads back as such.
+    platform::ConsoleMessageBoxes boxes(std::cerr);
+    RadioDocument reread;
+    EXPECT_TRUE(ReadRadioDataFile(boxes, nullptr, reread, out, model));
+    EXPECT_EQ(ReadFixedText(reread, kModelTextOffset, kModelTextSize),
+              TextsFor(model).model_text);
+  }
+}
+
+TEST_F(TransferTest, ReceiveFailuresEndWithAMessageAndNoFile) {
+  struct Case {
+    const char* what;
+    QStringList radio;
+    QStringList extra;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"wrong checksum", {"--fast", "--bad-checksum"}, {},
+       "Communications Error: Receive Checksum Failed"},
+      {"a second of silence after data began",
+       {"--fast", "--pause-ms", "1000", "--pause-at", "1000"}, {},
+       "Communications Error: Receive Timeout"},
+      {"the radio is never started",
+       {"--delay-ms", "20000"}, {"--wait-seconds", "1"},
+       "did not start sending within 1 seconds"},
+  };
+  std::string source = WriteDocument("radio.rdf", 9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = Path("got.rdf");
+    ASSERT_TRUE(StartRadio(QStringList{"send", QString::fromStdString(source)} +
+                           c.radio));
+    Run run = Memtrel(QStringList{"receive", "--port", device_} + c.extra +
+                      QStringList{QString::fromStdString(out)});
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(ReadBytes(out).empty()) << "no file after a failed receive";
+    radio_.kill();
+    radio_.waitForFinished();
+  }
+}
+
+TEST_F(TransferTest, PortThatCannotBeOpenedIsTold) {
+  std::string out = Path("got.rdf");
+  Run run = Memtrel({"receive", "--port", QString::fromStdString(Path("none")),
+                     QString::fromStdString(out)});
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(run.err.find("COM1: Device in use."), std::string::npos) << run.err;
+}
+
+TEST_F(TransferTest, SentImageArrivesExactly) {
+  std::string document = WriteDocument("mine.rdf", 77);
+  std::string got = Path("radio.rdf");
+  ASSERT_TRUE(StartRadio({"receive", QString::fromStdString(got)}));
+  Run run = Memtrel({"send", "--port", device_,
+                     QString::fromStdString(document)});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(RadioExit(), 0) << radio_err_;  // checksum good, nothing extra
+  EXPECT_EQ(ImageOf(ReadBytes(got)), ImageOf(ReadBytes(document)));
+}
+
+TEST_F(TransferTest, SentImageTakesTheTemplatesBits) {
+  RadioDocument doc;
+  BlankDocument(doc, RadioModel::kFt11);
+  std::fill(doc.Image(), doc.Image() + kImageSize, 0x00);
+  RadioDocument templ;
+  BlankDocument(templ, RadioModel::kFt11);
+  std::fill(templ.Image(), templ.Image() + kImageSize, 0xFF);
+  std::string document = Path("mine.rdf");
+  std::string template_file = Path("template.rdf");
+  std::ofstream(document, std::ios::binary)
+      .write(reinterpret_cast<const char*>(doc.data()), kDocumentSize);
+  std::ofstream(template_file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(templ.data()), kDocumentSize);
+
+  std::vector<std::uint8_t> expected(doc.Image(), doc.Image() + kImageSize);
+  MergeTemplate(expected.data(), templ.Image());
+  ASSERT_NE(expected, ImageOf(ReadBytes(document)));
+
+  std::string got = Path("radio.rdf");
+  ASSERT_TRUE(StartRadio({"receive", QString::fromStdString(got)}));
+  Run run = Memtrel({"send", "--port", device_, "--template",
+                     QString::fromStdString(template_file),
+                     QString::fromStdString(document)});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(RadioExit(), 0) << radio_err_;
+  EXPECT_EQ(ImageOf(ReadBytes(got)), expected);
+}
+
+TEST_F(TransferTest, SendRefusesBadFilesBeforeTheRadioIsInvolved) {
+  std::string good = WriteDocument("mine.rdf", 1);
+  std::string ft41 = WriteDocument("other.rdf", 1, RadioModel::kFt41);
+  std::string missing = Path("missing.rdf");
+  struct Case {
+    const char* what;
+    QStringList args;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", {QString::fromStdString(missing)}},
+      {"file of the other radio", {QString::fromStdString(ft41)}},
+      {"template of the other radio",
+       {"--template", QString::fromStdString(ft41),
+        QString::fromStdString(good)}},
+      {"missing template",
+       {"--template", QString::fromStdString(missing),
+        QString::fromStdString(good)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(StartRadio({"receive", QString::fromStdString(Path("r.rdf")),
+                            "--timeout-ms", "1000"}));
+    Run run = Memtrel(QStringList{"send", "--port", device_} + c.args);
+    EXPECT_NE(run.exit_code, 0);
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find("Sending..."), std::string::npos) << run.err;
+    EXPECT_NE(RadioExit(), 0) << "the radio got nothing";
+  }
+}
+
+}  // namespace
+}  // namespace memtrel
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
