@@ -18,9 +18,9 @@ constexpr std::size_t kFlags0 = 1980;        // image 0
 constexpr std::size_t kFlags1 = 1981;        // image 1
 constexpr std::size_t kLockSwitches = 1986;  // image 6
 constexpr std::size_t kPowerByte = 1988;     // image 8: power, auto power off
-constexpr std::size_t kStepByte = 1989;      // image 9: tune step, battery saver
-constexpr std::size_t kFlags13 = 1993;       // image 13
-constexpr std::size_t kFlags14 = 1994;       // image 14
+constexpr std::size_t kStepByte = 1989;  // image 9: tune step, battery saver
+constexpr std::size_t kFlags13 = 1993;   // image 13
+constexpr std::size_t kFlags14 = 1994;   // image 14
 
 constexpr int kRepeaterDigits = 4;
 constexpr std::size_t kOffsetTextLimit = 19;
@@ -231,8 +231,8 @@ void StorePanelSettings(App& app) {
 
   const int step = panel->ListSelection(kPanelTuneStep);
   if (step >= 0 && step < kTuneStepCount) {
-    changed |= StoreBits(doc, kStepByte, 0xF0,
-                         static_cast<std::uint8_t>(step << 4));
+    changed |=
+        StoreBits(doc, kStepByte, 0xF0, static_cast<std::uint8_t>(step << 4));
   }
   const int saver = panel->ListSelection(kPanelBatterySaver);
   if (saver >= 0 && saver < static_cast<int>(kBatterySaverNibbles.size())) {
@@ -266,7 +266,8 @@ void StorePanelSettings(App& app) {
     if (bit.id == kPanelMemoryOnly && set &&
         (doc.bytes[kOperatingModeOffset] & kMemoryModeBit) == 0) {
       doc.bytes[kOperatingModeOffset] |= kMemoryModeBit;
-      doc.bytes[kOperatingModeOffset] &= static_cast<std::uint8_t>(~kCallModeBit);
+      doc.bytes[kOperatingModeOffset] &=
+          static_cast<std::uint8_t>(~kCallModeBit);
       RefreshOperatingRecord(doc);
     }
   }
@@ -289,14 +290,16 @@ void ToggleAlphaNumericMode(App& app) {
                          "or clear Memory Channels 72 to 146 first.",
                          "Toggle A/N Mode", platform::Icon::kStop,
                          platform::Buttons::kOk);
-      if (app.panel != nullptr) app.panel->SetChecked(kPanelAlphaNumeric, false);
+      if (app.panel != nullptr)
+        app.panel->SetChecked(kPanelAlphaNumeric, false);
       return;
     }
     app.changed = true;
     for (int k = kFirstBandEdge; k <= kLastBandEdge; ++k) {
       CopyChannel(doc, k, k + kBandEdgeShift);
     }
-    for (int k = kAlphaChannels + 1; k <= kMaxChannels; ++k) ClearChannel(doc, k);
+    for (int k = kAlphaChannels + 1; k <= kMaxChannels; ++k)
+      ClearChannel(doc, k);
     doc.bytes[kModeFlagsOffset] |= kAlphaNumericBit;
     for (int k = 1; k <= kAlphaChannels; ++k) {
       const std::string text = GetChannelAlphaText(doc, k);

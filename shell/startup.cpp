@@ -50,14 +50,15 @@ void ReadProfileSettings(App& app) {
 
   app.port.number = ParsePortNumber(profile.GetString(section, "Com", "0"));
   app.data_dir = Cut(profile.GetString(section, "DataDir", ""), kDataDirLimit);
-  app.template_file = Cut(profile.GetString(section, "TemplateFile", ""),
-                          kTemplateFileLimit);
-  const std::string use_template = profile.GetString(section, "UseTemplate", "");
+  app.template_file =
+      Cut(profile.GetString(section, "TemplateFile", ""), kTemplateFileLimit);
+  const std::string use_template =
+      profile.GetString(section, "UseTemplate", "");
   app.use_template = use_template.empty() || use_template[0] != '0';
 
   const auto allow_any = profile.Get(section, "AllowAnyFrequency");
-  app.allow_any_frequency = allow_any && !allow_any->empty() &&
-                            (*allow_any)[0] == '1';
+  app.allow_any_frequency =
+      allow_any && !allow_any->empty() && (*allow_any)[0] == '1';
   // The key is written once so that the user finds it in the profile.
   if (!allow_any) profile.Write(section, "AllowAnyFrequency", "0");
 }

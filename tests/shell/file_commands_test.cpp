@@ -1,3 +1,5 @@
+#include "shell/file_commands.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -6,7 +8,6 @@
 
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
-#include "shell/file_commands.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace memtrel::shell_tests {
@@ -92,8 +93,8 @@ TEST_F(FileCommandsTest, UntitledPathLiesInTheDataDirectory) {
 TEST_F(FileCommandsTest, SaveQuestionAnswersBeforeNew) {
   struct Case {
     Answer answer;
-    bool replaced;            // the new blank document took over
-    const char* on_disk;      // the file's comment afterwards
+    bool replaced;        // the new blank document took over
+    const char* on_disk;  // the file's comment afterwards
   };
   const Case cases[] = {
       {Answer::kYes, true, "typed"},
@@ -112,7 +113,8 @@ TEST_F(FileCommandsTest, SaveQuestionAnswersBeforeNew) {
 
     ASSERT_EQ(ui_.messages.size(), 1u);
     const auto& question = ui_.messages[0];
-    EXPECT_EQ(question.text, "a.rdf has been changed.\nSave file before closing?");
+    EXPECT_EQ(question.text,
+              "a.rdf has been changed.\nSave file before closing?");
     EXPECT_EQ(question.caption, "FT-11 Memtrel");
     EXPECT_EQ(question.icon, platform::Icon::kQuestion);
     EXPECT_EQ(question.buttons, platform::Buttons::kYesNoCancel);
@@ -152,7 +154,8 @@ TEST_F(FileCommandsTest, FailedSaveInsideTheQuestionKeepsTheProgramOpen) {
   EXPECT_EQ(app_.document_path, path);
 }
 
-TEST_F(FileCommandsTest, SaveOfAnUntitledDocumentAsksForANameAndCancelChangesNothing) {
+TEST_F(FileCommandsTest,
+       SaveOfAnUntitledDocumentAsksForANameAndCancelChangesNothing) {
   panel_->Type(kPanelComment, "typed");
   EXPECT_FALSE(SaveDocument(app_));
 
@@ -278,7 +281,9 @@ TEST_F(FileCommandsTest, OpenThatIsCancelledOrFailsKeepsTheChangedDocument) {
     OpenDocument(app_);
 
     ASSERT_EQ(ui_.messages.size(), c.message ? 2u : 1u);
-    if (c.message) EXPECT_EQ(ui_.messages[1].text, c.message + bad);
+    if (c.message) {
+      EXPECT_EQ(ui_.messages[1].text, c.message + bad);
+    }
     EXPECT_EQ(GetDocumentComment(app_.document), "typed");
     EXPECT_TRUE(app_.changed);
     EXPECT_TRUE(app_.untitled);
@@ -299,7 +304,7 @@ TEST_F(FileCommandsTest, CommandLineNamesTheFileToOpen) {
   const Case cases[] = {
       {{"/debug", d + "/home"}, d + "/home.rdf"},  // extension added
       {{"--debug", d + "/sub/../home"}, d + "/home.rdf"},
-      {{d + "/Mixed"}, d + "/Mixed.rdf"},          // case kept as given
+      {{d + "/Mixed"}, d + "/Mixed.rdf"},  // case kept as given
       {{d + "/home.rdf", d + "/Mixed.rdf"}, d + "/home.rdf"},
       {{"/debug"}, ""},
       {{"--debug", ""}, ""},
@@ -330,7 +335,8 @@ TEST_F(FileCommandsTest, CommandLineNamesTheFileToOpen) {
   }
 }
 
-TEST_F(FileCommandsTest, CommandLineFileThatCannotBeReadLeavesTheBlankDocument) {
+TEST_F(FileCommandsTest,
+       CommandLineFileThatCannotBeReadLeavesTheBlankDocument) {
   // A bare name gets no extension and is taken from the current directory.
   const std::string missing = dir_.File("nothing-here");
   const std::string bare = "memtrel-no-such-file";

@@ -1,14 +1,15 @@
+#include "shell/main_window.h"
+
 #include <string>
 #include <vector>
 
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
-#include "shell/main_window.h"
+#include "tests/shell/shell_test_support.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
 #include "transfer/transfer.h"
-#include "tests/shell/shell_test_support.h"
 
 namespace memtrel::shell_tests {
 namespace {
@@ -39,7 +40,8 @@ TEST_F(MainWindowTest, ExitAsksTheSaveQuestionAndCancelKeepsRunning) {
     Answer answer;
     bool closes;
   };
-  for (const Case& c : {Case{Answer::kCancel, false}, Case{Answer::kNo, true}}) {
+  for (const Case& c :
+       {Case{Answer::kCancel, false}, Case{Answer::kNo, true}}) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     EditedFile();
     ui_.messages.clear();
@@ -116,13 +118,12 @@ TEST_F(MainWindowTest, AboutBoxNamesTheModelAndIgnoresEscape) {
 }
 
 TEST_F(MainWindowTest, CommandsThatReadTheDocumentStoreThePanelFirst) {
-  const int storing[] = {kCmdVfoA,          kCmdVfoB,
-                         kCmdCallChannel,   kCmdMemoryView,
-                         kCmdMerge,         kCmdPageCodes,
-                         kCmdTxMessages,    kCmdPagingOptions,
-                         kCmdAutodialView,  kCmdReferenceCopy,
-                         kCmdListDocument,  kCmdReferenceCompare,
-                         kCmdEditImageByte};
+  const int storing[] = {
+      kCmdVfoA,          kCmdVfoB,          kCmdCallChannel,
+      kCmdMemoryView,    kCmdMerge,         kCmdPageCodes,
+      kCmdTxMessages,    kCmdPagingOptions, kCmdAutodialView,
+      kCmdReferenceCopy, kCmdListDocument,  kCmdReferenceCompare,
+      kCmdEditImageByte};
   for (int command : storing) {
     NewDocument(app_);
     panel_->Type(kPanelComment, "typed");

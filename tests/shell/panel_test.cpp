@@ -1,3 +1,5 @@
+#include "shell/panel.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "document/channels.h"
 #include "document/radio_document.h"
-#include "shell/panel.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace memtrel::shell_tests {
@@ -66,16 +67,16 @@ struct PowerCase {
 
 TEST_F(PanelTest, TransmitPowerShownAndStored) {
   const PowerCase cases[] = {
-      {0, 3, 3, 3},    // high with no low level becomes high over Low 1
-      {1, 3, 3, 1},  {2, 0, 0, 2},  {3, 3, 3, 3},  {4, 1, 1, 4},
-      {6, 3, 3, 7},    // any odd pattern shows High and gains bit 0
-      {8, 2, 2, 8},  {15, 3, 3, 15},
-      {2, 0, 3, 3},    // High keeps the low level to return to
-      {4, 1, 3, 5},  {8, 2, 3, 9},  {3, 3, 1, 4},  {9, 3, 0, 2},
+      {0, 3, 3, 3},  // high with no low level becomes high over Low 1
+      {1, 3, 3, 1}, {2, 0, 0, 2},   {3, 3, 3, 3}, {4, 1, 1, 4},
+      {6, 3, 3, 7},  // any odd pattern shows High and gains bit 0
+      {8, 2, 2, 8}, {15, 3, 3, 15}, {2, 0, 3, 3},  // High keeps the low level
+                                                   // to return to
+      {4, 1, 3, 5}, {8, 2, 3, 9},   {3, 3, 1, 4}, {9, 3, 0, 2},
   };
   for (const PowerCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "nibble " << int{c.nibble} << " choose "
-                                    << c.chosen);
+    SCOPED_TRACE(testing::Message()
+                 << "nibble " << int{c.nibble} << " choose " << c.chosen);
     Settle();
     Byte(kPowerByte) = static_cast<std::uint8_t>(0x20 | c.nibble);
     ShowPanelSettings(app_);
@@ -188,8 +189,8 @@ TEST_F(PanelTest, AutoPowerOffKeepsTheOtherBitsOfItsByte) {
 TEST_F(PanelTest, NoListSelectionLeavesTheDocumentAlone) {
   Byte(kPowerByte) = 0x00;  // would become 3 if "High" were stored
   Byte(kStepByte) = 0x74;
-  for (int id : {kPanelPower, kPanelTuneStep, kPanelBatterySaver,
-                 kPanelAutoPowerOff}) {
+  for (int id :
+       {kPanelPower, kPanelTuneStep, kPanelBatterySaver, kPanelAutoPowerOff}) {
     panel_->ListSelect(id, -1);
   }
   const RadioDocument before = app_.document;
@@ -342,9 +343,9 @@ TEST_F(PanelTest, AlphaNumericModeOnAndOffKeepsChannelsAndMovesBandEdges) {
   // Channel 1's name in the radio's keypad code, channel 2 has none.
   EXPECT_TRUE(HasRadioAlpha(app_.document, 1));
   const std::uint8_t* field = GetChannelRecord(app_.document, 1) + 10;
-  EXPECT_EQ(std::vector<std::uint8_t>(field, field + 7),
-            (std::vector<std::uint8_t>{0x2D, 0x2E, 0x10, 0x1C, 0xCC, 0xCC,
-                                       0xCC}));
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(field, field + 7),
+      (std::vector<std::uint8_t>{0x2D, 0x2E, 0x10, 0x1C, 0xCC, 0xCC, 0xCC}));
   EXPECT_FALSE(HasRadioAlpha(app_.document, 2));
   field = GetChannelRecord(app_.document, 2) + 10;
   EXPECT_EQ(std::vector<std::uint8_t>(field, field + 7),

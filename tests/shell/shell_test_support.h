@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/channels.h"
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "platform/serial_driver.h"
@@ -85,6 +86,19 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Writes a radio data file holding doc.
+inline void WriteFile(const std::string& path, const RadioDocument& doc,
+                      RadioModel model = RadioModel::kFt11) {
+  fakes::FakeUi quiet;
+  ASSERT_TRUE(WriteRadioDataFile(quiet, nullptr, doc, path, model));
+}
+
+inline RadioDocument Blank(RadioModel model = RadioModel::kFt11) {
+  RadioDocument doc;
+  BlankDocument(doc, model);
+  return doc;
+}
+
 // The running program as start-up leaves it: main window, panel (its check
 // boxes toggle themselves, as real ones do) and a blank FT-11 document.
 class ShellTest : public ::testing::Test {
@@ -101,18 +115,6 @@ class ShellTest : public ::testing::Test {
     }
     app_.help_path = "/opt/memtrel/zym11.hlp";
     NewDocument(app_);
-  }
-
-  // Writes a radio data file of the running model holding doc.
-  static void WriteFile(const std::string& path, const RadioDocument& doc,
-                        RadioModel model = RadioModel::kFt11) {
-    fakes::FakeUi quiet;
-    ASSERT_TRUE(WriteRadioDataFile(quiet, nullptr, doc, path, model));
-  }
-  static RadioDocument Blank(RadioModel model = RadioModel::kFt11) {
-    RadioDocument doc;
-    BlankDocument(doc, model);
-    return doc;
   }
 
   fakes::FakeUi ui_;

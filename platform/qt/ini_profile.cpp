@@ -1,0 +1,260 @@
+#include "platform/qt/ini_profile.h"
+
+// The system's SimpleIni is built for plain char strings; its converters for
+// wide strings are not needed and not shipped.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace memtrel::qt {
+
+namespace fs = std::filesystem;
+
+// CSimpleIniA compares sections and keys without regard to case.
+class IniProfile::Store {
+ public:
+  // Not UTF-8 checked (values are bytes), duplicate keys kept so that the
+  // first one wins as in WIN.INI, no multi-line values.
+  CSimpleIniA ini{false, true, false};
+};
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](unsigned char c) {
+      return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+    };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The name of a section header line, or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = Trim(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  auto close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(line.substr(1, close - 1));
+}
+
+bool IsComment(std::string_view line) {
+  line = Trim(line);
+  return !line.empty() && (line.front() == ';' || line.front() == '#');
+}
+
+// The key of a "key=value" line, or nothing.
+std::optional<std::string_view> KeyName(std::string_view line) {
+  if (IsComment(line) || SectionName(line)) return std::nullopt;
+  auto equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return Trim(line.substr(0, equals));
+}
+
+bool HasLineBreak(std::string_view s) {
+  return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Writes text next to path and renames it over path.
+bool ReplaceFile(const fs::path& path, const std::string& text) {
+  std::error_code error;
+  fs::path target = path;
+  // A profile kept elsewhere through a symbolic link stays a link.
+  if (fs::is_symlink(path, error)) {
+    target = fs::weakly_canonical(path, error);
+    if (error) return false;
+  }
+  if (target.has_parent_path()) {
+    fs::create_directories(target.parent_path(), error);
+    if (error) return false;
+  }
+  std::string temp = target.string() + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  struct stat old_state {};
+  if (stat(target.c_str(), &old_state) == 0) {
+    fchmod(fd, old_state.st_mode & 07777);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  const char* data = text.data();
+  std::size_t left = text.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+std::string SetIniValue(std::string_view text, std::string_view section,
+                        std::string_view key, std::string_view value) {
+  // Lines with their own endings, so untouched lines are copied exactly.
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  const std::string newline =
+      text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+  auto ending_of = [&](std::string_view line) -> std::string {
+    if (line.ends_with("\r\n")) return "\r\n";
+    if (line.ends_with("\n")) return "\n";
+    return "";
+  };
+
+  bool in_section = false;
+  std::optional<std::size_t> insert_after;  // last filled line of the section
+  std::optional<std::size_t> first_section_end;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (auto name = SectionName(lines[i])) {
+      if (in_section && !first_section_end) first_section_end = insert_after;
+      in_section = EqualNoCase(*name, section);
+      if (in_section && !insert_after) insert_after = i;
+      continue;
+    }
+    if (!in_section) continue;
+    auto name = KeyName(lines[i]);
+    if (name && EqualNoCase(*name, key)) {
+      // Keep the key as the file spells it.
+      std::string replaced;
+      replaced.append(text.substr(0, lines[i].data() - text.data()));
+      std::string_view line = lines[i];
+      std::size_t key_start = line.find_first_not_of(" \t");
+      replaced.append(line.substr(0, key_start));
+      replaced.append(*name);
+      replaced.append("=");
+      replaced.append(value);
+      std::string ending = ending_of(line);
+      replaced.append(ending.empty() && i + 1 < lines.size() ? newline
+                                                             : ending);
+      std::size_t rest = (line.data() - text.data()) + line.size();
+      replaced.append(text.substr(rest));
+      return replaced;
+    }
+    // New keys go after the last entry, not after a comment that introduces
+    // the next section.
+    if (!first_section_end && !Trim(lines[i]).empty() && !IsComment(lines[i]))
+      insert_after = i;
+  }
+  if (in_section && !first_section_end) first_section_end = insert_after;
+
+  std::string entry = std::string(key) + "=" + std::string(value);
+  std::string result;
+  if (first_section_end) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      result.append(lines[i]);
+      if (i == *first_section_end) {
+        if (ending_of(lines[i]).empty()) result.append(newline);
+        result.append(entry).append(newline);
+      }
+    }
+    return result;
+  }
+  result.assign(text);
+  if (!result.empty()) {
+    if (!result.ends_with('\n')) result.append(newline);
+    result.append(newline);
+  }
+  result.append("[").append(section).append("]").append(newline);
+  result.append(entry).append(newline);
+  return result;
+}
+
+IniProfile::IniProfile(fs::path path)
+    : path_(std::move(path)), store_(std::make_unique<Store>()) {
+  Reload(ReadFile(path_).value_or(std::string()));
+}
+
+IniProfile::~IniProfile() = default;
+
+fs::path IniProfile::DefaultPath() {
+  if (const char* named = std::getenv("MEMTREL_PROFILE"); named && *named)
+    return fs::path(named);
+  fs::path config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
+      xdg && *xdg && fs::path(xdg).is_absolute()) {
+    config = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    config = fs::path(home) / ".config";
+  } else {
+    config = ".config";
+  }
+  return config / "memtrel" / "memtrel.ini";
+}
+
+void IniProfile::Reload(const std::string& text) {
+  store_->ini.Reset();
+  store_->ini.LoadData(text.data(), text.size());
+}
+
+std::optional<std::string> IniProfile::Get(std::string_view section,
+                                           std::string_view key) const {
+  const char* value = store_->ini.GetValue(std::string(section).c_str(),
+                                           std::string(key).c_str(), nullptr);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+bool IniProfile::Write(std::string_view section, std::string_view key,
+                       std::string_view value) {
+  if (section.empty() || key.empty() || HasLineBreak(section) ||
+      HasLineBreak(key) || HasLineBreak(value) ||
+      section.find(']') != std::string_view::npos ||
+      key.find('=') != std::string_view::npos || Trim(key) != key) {
+    return false;
+  }
+  // Start from the file as it is now, so edits made meanwhile by hand survive.
+  std::string text = ReadFile(path_).value_or(std::string());
+  std::string updated = SetIniValue(text, section, key, value);
+  if (!ReplaceFile(path_, updated)) return false;
+  Reload(updated);
+  return true;
+}
+
+}  // namespace memtrel::qt

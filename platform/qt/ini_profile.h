@@ -1,0 +1,56 @@
+// The user's profile as an INI file with the manners of the classic WIN.INI:
+// sections and keys match without regard to case, values are taken as they
+// stand (backslashes included), and a write changes only the line of its key
+// (or adds one), keeping every other line, comment and the order of the file.
+#ifndef MEMTREL_PLATFORM_QT_INI_PROFILE_H_
+#define MEMTREL_PLATFORM_QT_INI_PROFILE_H_
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/profile.h"
+
+namespace memtrel::qt {
+
+class IniProfile : public platform::Profile {
+ public:
+  // A missing file is an empty profile; it is created by the first write.
+  explicit IniProfile(std::filesystem::path path);
+  ~IniProfile() override;
+  IniProfile(const IniProfile&) = delete;
+  IniProfile& operator=(const IniProfile&) = delete;
+
+  // $MEMTREL_PROFILE when set, else memtrel/memtrel.ini in the user's
+  // configuration folder ($XDG_CONFIG_HOME, or ~/.config).
+  static std::filesystem::path DefaultPath();
+
+  std::optional<std::string> Get(std::string_view section,
+                                 std::string_view key) const override;
+  // Saves the file at once, through a temporary file renamed over it, so a
+  // crash never leaves half a profile. False when it could not be written or
+  // when the section, key or value would break the file's lines.
+  bool Write(std::string_view section, std::string_view key,
+             std::string_view value) override;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  class Store;
+  void Reload(const std::string& text);
+
+  std::filesystem::path path_;
+  std::unique_ptr<Store> store_;
+};
+
+// Replaces the value of key in section within an INI text (or adds the key,
+// and the section when missing) and returns the new text. Every other line is
+// kept byte for byte. Exposed for tests.
+std::string SetIniValue(std::string_view text, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+}  // namespace memtrel::qt
+
+#endif  // MEMTREL_PLATFORM_QT_INI_PROFILE_H_

@@ -1,0 +1,112 @@
+// The dialog host: a dialog template (a Qt Designer form from the resources)
+// brought to life with a dialog procedure. Controls are found by their object
+// names "c<id>"; the user's actions on them become the procedure's handlers,
+// and the procedure's requests are carried out on the widgets.
+#ifndef MEMTREL_PLATFORM_QT_QT_DIALOG_H_
+#define MEMTREL_PLATFORM_QT_QT_DIALOG_H_
+
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dialog.h"
+
+class QTimer;
+
+namespace memtrel::qt {
+
+// The Qt widget behind a window of the platform layer (a dialog or the main
+// window), or nullptr.
+QWidget* WidgetOf(platform::Window* window);
+
+// Widgets of ours that stand for a platform window.
+class QtWindow {
+ public:
+  virtual ~QtWindow() = default;
+  virtual QWidget* widget() const = 0;
+};
+
+class QtDialog : public QObject, public platform::Dialog, public QtWindow {
+  Q_OBJECT
+
+ public:
+  // Loads ":/templates/<template_name>.ui"; nullptr when the template is
+  // missing or unreadable.
+  static std::unique_ptr<QtDialog> Load(std::string_view template_name,
+                                        platform::DialogProcedure& procedure);
+  ~QtDialog() override;
+
+  // Runs the dialog modally over owner (may be null): the procedure's
+  // OnInit, then the dialog is shown and the user works in it until End.
+  // Returns the value given to End.
+  int RunModal(QWidget* owner);
+  // Puts the dialog into parent as a child window, initialises and shows it.
+  void ShowModeless(QWidget* parent);
+
+  QWidget* widget() const override { return root_; }
+  QWidget* control(int id) const;
+  bool ended() const { return ended_; }
+
+  // platform::Dialog
+  std::string GetText(int id) const override;
+  void SetText(int id, std::string_view text) override;
+  void SetTextLimit(int id, int limit) override;
+  bool IsChecked(int id) const override;
+  void SetChecked(int id, bool checked) override;
+  void Enable(int id, bool enabled) override;
+  bool IsEnabled(int id) const override;
+  void SetFocus(int id) override;
+  void ListClear(int id) override;
+  int ListAdd(int id, std::string_view text) override;
+  int ListInsert(int id, int index, std::string_view text) override;
+  void ListDelete(int id, int index) override;
+  int ListCount(int id) const override;
+  std::string ListItemText(int id, int index) const override;
+  int ListSelection(int id) const override;
+  void ListSelect(int id, int index) override;
+  int ListTopIndex(int id) const override;
+  void ListSetTopIndex(int id, int index) override;
+  void SetRedraw(int id, bool on) override;
+  std::string GetCaption() const override;
+  void SetCaption(std::string_view caption) override;
+  void End(int result) override;
+  void CenterOverOwner() override;
+  bool StartTimer(int timer_id, int milliseconds) override;
+  void StopTimer(int timer_id) override;
+  void Repaint(int id) override;
+  platform::Size ControlSize(int id) const override;
+  void PostSerialNotification(int bits) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QtDialog(QWidget* root, platform::DialogProcedure& procedure);
+  void ConnectControls();
+  void Command(int id, platform::Notification what);
+  // Lays the form out so that control sizes are known before OnInit.
+  void Settle();
+  int IdOf(QObject* object) const;
+
+  QPointer<QWidget> root_;
+  platform::DialogProcedure& procedure_;
+  std::map<int, QPointer<QWidget>> controls_;
+  std::map<QObject*, int> ids_;
+  std::map<int, QTimer*> timers_;
+  QPointer<QWidget> owner_;
+  QEventLoop* loop_ = nullptr;
+  // Above 0 while the program itself changes a control, so that the change
+  // is not reported back as the user's.
+  int quiet_ = 0;
+  bool ended_ = false;
+  int result_ = platform::kDialogCancel;
+};
+
+}  // namespace memtrel::qt
+
+#endif  // MEMTREL_PLATFORM_QT_QT_DIALOG_H_

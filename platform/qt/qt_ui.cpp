@@ -1,0 +1,336 @@
+#include "platform/qt/qt_ui.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/qt/help_window.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_main_window.h"
+
+namespace memtrel::qt {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+
+QMessageBox::Icon ToQtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::kStop:
+      return QMessageBox::Critical;
+    case Icon::kQuestion:
+      return QMessageBox::Question;
+    case Icon::kExclamation:
+      return QMessageBox::Warning;
+    case Icon::kInformation:
+      return QMessageBox::Information;
+    case Icon::kNone:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+struct ButtonAnswer {
+  QMessageBox::StandardButton button;
+  Answer answer;
+};
+
+std::vector<ButtonAnswer> ButtonsOf(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::kOk:
+      return {{QMessageBox::Ok, Answer::kOk}};
+    case Buttons::kOkCancel:
+      return {{QMessageBox::Ok, Answer::kOk},
+              {QMessageBox::Cancel, Answer::kCancel}};
+    case Buttons::kYesNo:
+      return {{QMessageBox::Yes, Answer::kYes}, {QMessageBox::No, Answer::kNo}};
+    case Buttons::kYesNoCancel:
+      return {{QMessageBox::Yes, Answer::kYes},
+              {QMessageBox::No, Answer::kNo},
+              {QMessageBox::Cancel, Answer::kCancel}};
+    case Buttons::kRetryCancel:
+      return {{QMessageBox::Retry, Answer::kRetry},
+              {QMessageBox::Cancel, Answer::kCancel}};
+  }
+  return {{QMessageBox::Ok, Answer::kOk}};
+}
+
+// "Radio Files (*.rdf)" with the pattern "*.rdf" stays as it is; a pattern
+// list "*.rdf;*.bak" becomes Qt's "*.rdf *.bak", and "*.*" means every file.
+QString NameFilter(const platform::FileFilter& filter) {
+  QStringList patterns;
+  for (const QString& pattern :
+       ToQString(filter.pattern).split(';', Qt::SkipEmptyParts)) {
+    const QString trimmed = pattern.trimmed();
+    patterns << (trimmed == QLatin1String("*.*") ? QStringLiteral("*")
+                                                 : trimmed);
+  }
+  if (patterns.isEmpty()) patterns << QStringLiteral("*");
+  QString description = ToQString(filter.description).trimmed();
+  const QString qt_patterns = patterns.join(' ');
+  if (description.endsWith(QStringLiteral("(") + qt_patterns + ")")) {
+    return description;
+  }
+  // Qt reads the patterns from the last parentheses: put ours there.
+  if (description.endsWith(')')) {
+    const qsizetype open = description.lastIndexOf('(');
+    if (open >= 0) description = description.left(open).trimmed();
+  }
+  return description + " (" + qt_patterns + ")";
+}
+
+std::optional<platform::FileChoice> RunFileDialog(
+    QWidget* owner, const platform::FileDialogOptions& options, bool save) {
+  QFileDialog dialog(owner, ToQString(options.title));
+  // Qt's own dialog behaves the same on every desktop.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave
+                            : QFileDialog::AcceptOpen);
+  dialog.setFileMode(!save && options.file_must_exist
+                         ? QFileDialog::ExistingFile
+                         : QFileDialog::AnyFile);
+  if (save && !options.confirm_overwrite) {
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  }
+  QStringList filters;
+  for (const auto& filter : options.filters) filters << NameFilter(filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!options.default_extension.empty()) {
+    dialog.setDefaultSuffix(ToQString(options.default_extension));
+  }
+  if (!options.initial_directory.empty() &&
+      QFileInfo(ToQString(options.initial_directory)).isDir()) {
+    dialog.setDirectory(ToQString(options.initial_directory));
+  }
+  if (!options.initial_name.empty()) {
+    dialog.selectFile(ToQString(options.initial_name));
+  }
+  while (dialog.exec() == QDialog::Accepted) {
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) break;
+    const QFileInfo info(chosen.first());
+    QString problem;
+    if (options.path_must_exist && !info.absoluteDir().exists()) {
+      problem = QStringLiteral("%1\nPath does not exist.\n"
+                               "Check the path and try again.");
+    } else if (options.file_must_exist && !info.exists()) {
+      problem = QStringLiteral("%1\nFile not found.\n"
+                               "Check the file name and try again.");
+    }
+    if (!problem.isEmpty()) {
+      QMessageBox::warning(&dialog, dialog.windowTitle(),
+                           problem.arg(QDir::toNativeSeparators(
+                               info.absoluteFilePath())));
+      continue;
+    }
+    return platform::FileChoice{
+        ToStd(QDir::toNativeSeparators(info.absoluteFilePath())),
+        ToStd(info.fileName())};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+QtUi::QtUi() {
+  // The program ends when its main window is destroyed, never because the
+  // last visible window (a message box at start-up, say) was closed.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtUi::~QtUi() {
+  for (QtDialog* dialog : modeless_) delete dialog;
+  modeless_.clear();
+  main_window_.reset();
+}
+
+Answer QtUi::ShowMessage(platform::Window* owner, std::string_view text,
+                         std::string_view caption, Icon icon,
+                         Buttons buttons) {
+  const QString title = ToQString(
+      caption.empty() ? platform::kDefaultCaption : caption);
+  QMessageBox box(ToQtIcon(icon), title, ToQString(text),
+                  QMessageBox::NoButton, WidgetOf(owner));
+  box.setTextFormat(Qt::PlainText);
+  const auto choices = ButtonsOf(buttons);
+  for (const auto& choice : choices) box.addButton(choice.button);
+  // The first button is the default one, as in a classic message box.
+  box.setDefaultButton(choices.front().button);
+  box.exec();
+  const auto pressed = box.standardButton(box.clickedButton());
+  for (const auto& choice : choices) {
+    if (choice.button == pressed) return choice.answer;
+  }
+  // Closed without a button: the box's Cancel or No, or its only OK.
+  for (Answer fallback : {Answer::kCancel, Answer::kNo}) {
+    for (const auto& choice : choices) {
+      if (choice.answer == fallback) return fallback;
+    }
+  }
+  return choices.front().answer;
+}
+
+void QtUi::Beep() { QApplication::beep(); }
+
+int QtUi::RunModalDialog(std::string_view template_name,
+                         platform::Window* owner,
+                         platform::DialogProcedure& procedure) {
+  std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
+  if (!dialog) return platform::kDialogCancel;
+  return dialog->RunModal(WidgetOf(owner));
+}
+
+platform::Dialog* QtUi::CreateModelessDialog(
+    std::string_view template_name, platform::Window* parent,
+    platform::DialogProcedure& procedure) {
+  std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
+  if (!dialog) return nullptr;
+  QWidget* parent_widget = WidgetOf(parent);
+  if (auto* main = dynamic_cast<QtMainWindow*>(parent)) {
+    main->SetPanel(dialog->widget());
+  }
+  QtDialog* created = dialog.release();
+  modeless_.push_back(created);
+  created->ShowModeless(parent_widget);
+  return created;
+}
+
+void QtUi::DestroyModelessDialog(platform::Dialog* dialog) {
+  auto it = std::find(modeless_.begin(), modeless_.end(), dialog);
+  if (it == modeless_.end()) return;
+  QtDialog* gone = *it;
+  modeless_.erase(it);
+  if (QWidget* widget = gone->widget()) widget->hide();
+  // The dialog's own handler may be the caller: delete it afterwards.
+  gone->deleteLater();
+}
+
+platform::MainWindow* QtUi::CreateMainWindow(
+    std::string_view title, const std::vector<platform::Menu>& menus,
+    platform::MainWindowProcedure& procedure) {
+  main_window_gone_ = false;
+  main_window_ = std::make_unique<QtMainWindow>(title, menus, procedure, [this] {
+    main_window_gone_ = true;
+    if (loop_running_) QCoreApplication::exit(0);
+  });
+  return main_window_.get();
+}
+
+std::optional<platform::FileChoice> QtUi::OpenFileDialog(
+    platform::Window* owner, const platform::FileDialogOptions& options) {
+  return RunFileDialog(WidgetOf(owner), options, false);
+}
+
+std::optional<platform::FileChoice> QtUi::SaveFileDialog(
+    platform::Window* owner, const platform::FileDialogOptions& options) {
+  return RunFileDialog(WidgetOf(owner), options, true);
+}
+
+void QtUi::Help(std::string_view help_file, platform::HelpCommand command,
+                int context) {
+  ShowHelp(help_file, command, context);
+}
+
+bool QtUi::RunModalDelay(platform::Window* /*owner*/, int milliseconds) {
+  if (milliseconds <= 0) return true;
+  // The program keeps painting and its timers run, but clicks and keys wait
+  // until the delay is over.
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timer.start(milliseconds);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  return true;
+}
+
+void QtUi::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+QString QtUi::InstanceName(std::string_view class_name) {
+  return QStringLiteral("%1-%2").arg(ToQString(class_name)).arg(getuid());
+}
+
+bool QtUi::ActivateRunningInstance(std::string_view class_name) {
+  const QString name = InstanceName(class_name);
+  {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (socket.waitForConnected(1000)) {
+      socket.write("activate\n");
+      socket.waitForBytesWritten(1000);
+      socket.disconnectFromServer();
+      return true;
+    }
+    // A name left behind by a crashed run refuses connections; only then is
+    // it taken over. A live instance's name is never removed.
+    if (socket.error() == QLocalSocket::ConnectionRefusedError) {
+      QLocalServer::removeServer(name);
+    }
+  }
+  delete server_;
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (server_->listen(name)) {
+    connect(server_, &QLocalServer::newConnection, this,
+            &QtUi::AcceptActivation);
+  }
+  return false;
+}
+
+void QtUi::AcceptActivation() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket,
+            &QObject::deleteLater);
+    auto handle = [this, socket] {
+      while (socket->canReadLine()) {
+        if (socket->readLine().trimmed() == "activate") {
+          ++activation_requests_;
+          BringForward();
+        }
+      }
+    };
+    connect(socket, &QLocalSocket::readyRead, this, handle);
+    handle();
+  }
+}
+
+void QtUi::BringForward() {
+  if (main_window_ && !main_window_gone_) {
+    if (main_window_->isMinimized()) main_window_->showNormal();
+    main_window_->raise();
+    main_window_->activateWindow();
+  }
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+  }
+}
+
+int QtUi::RunEventLoop() {
+  if (main_window_gone_) return 0;
+  loop_running_ = true;
+  const int code = QApplication::exec();
+  loop_running_ = false;
+  return code;
+}
+
+}  // namespace memtrel::qt

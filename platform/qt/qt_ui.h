@@ -1,0 +1,83 @@
+// The user-interface services on Qt widgets: message boxes, the dialog host,
+// the main window, the file dialogs, help, the short modal wait, the single
+// instance and the event loop.
+#ifndef MEMTREL_PLATFORM_QT_QT_UI_H_
+#define MEMTREL_PLATFORM_QT_QT_UI_H_
+
+#include <QObject>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui.h"
+
+class QLocalServer;
+
+namespace memtrel::qt {
+
+class QtDialog;
+class QtMainWindow;
+
+class QtUi : public QObject, public platform::Ui {
+  Q_OBJECT
+
+ public:
+  // Needs a QApplication.
+  QtUi();
+  ~QtUi() override;
+  QtUi(const QtUi&) = delete;
+  QtUi& operator=(const QtUi&) = delete;
+
+  // platform::MessageBoxes
+  platform::Answer ShowMessage(platform::Window* owner, std::string_view text,
+                               std::string_view caption, platform::Icon icon,
+                               platform::Buttons buttons) override;
+
+  // platform::Ui
+  void Beep() override;
+  int RunModalDialog(std::string_view template_name, platform::Window* owner,
+                     platform::DialogProcedure& procedure) override;
+  platform::Dialog* CreateModelessDialog(
+      std::string_view template_name, platform::Window* parent,
+      platform::DialogProcedure& procedure) override;
+  void DestroyModelessDialog(platform::Dialog* dialog) override;
+  platform::MainWindow* CreateMainWindow(
+      std::string_view title, const std::vector<platform::Menu>& menus,
+      platform::MainWindowProcedure& procedure) override;
+  std::optional<platform::FileChoice> OpenFileDialog(
+      platform::Window* owner,
+      const platform::FileDialogOptions& options) override;
+  std::optional<platform::FileChoice> SaveFileDialog(
+      platform::Window* owner,
+      const platform::FileDialogOptions& options) override;
+  void Help(std::string_view help_file, platform::HelpCommand command,
+            int context) override;
+  bool RunModalDelay(platform::Window* owner, int milliseconds) override;
+  void ProcessPendingEvents() override;
+  bool ActivateRunningInstance(std::string_view class_name) override;
+  int RunEventLoop() override;
+
+  // The main window, once created.
+  QtMainWindow* main_window() const { return main_window_.get(); }
+  // How many times another start asked this one to come forward.
+  int activation_requests() const { return activation_requests_; }
+  // The local socket name the single instance listens on, for a class.
+  static QString InstanceName(std::string_view class_name);
+
+ private:
+  void AcceptActivation();
+  void BringForward();
+
+  std::unique_ptr<QtMainWindow> main_window_;
+  std::vector<QtDialog*> modeless_;
+  QLocalServer* server_ = nullptr;
+  bool main_window_gone_ = false;
+  bool loop_running_ = false;
+  int activation_requests_ = 0;
+};
+
+}  // namespace memtrel::qt
+
+#endif  // MEMTREL_PLATFORM_QT_QT_UI_H_

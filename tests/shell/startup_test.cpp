@@ -1,0 +1,293 @@
+#include "shell/startup.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/radio_document.h"
+#include "shell/menu.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace memtrel::shell_tests {
+namespace {
+
+constexpr char kHint[] =
+    "One of the first things you should do\nis create a template file.\n"
+    "Select Help|Contents for instructions.";
+
+class StartupTest : public ::testing::Test {
+ protected:
+  int Run(std::vector<std::string> arguments = {},
+          std::string executable = "/opt/memtrel/zym11") {
+    return RunProgram(app_,
+                      StartupInfo{std::move(executable), std::move(arguments)});
+  }
+  void Profile(std::string_view key, std::string_view value,
+               std::string_view section = "FT-11 Memtrel") {
+    profile_.Set(section, key, value);
+  }
+  std::vector<fakes::FakeUi::Message> Hints() const {
+    std::vector<fakes::FakeUi::Message> hints;
+    for (const auto& message : ui_.messages) {
+      if (message.text == kHint) hints.push_back(message);
+    }
+    return hints;
+  }
+
+  fakes::FakeUi ui_;
+  fakes::FakeProfile profile_;
+  QuietSerialDriver serial_;
+  App app_{ui_, profile_, serial_};
+};
+
+TEST_F(StartupTest, ASecondStartEndsAtOnce) {
+  ui_.another_instance_running = true;
+  EXPECT_EQ(Run({"/debug"}), -1);
+  EXPECT_EQ(ui_.instance_class, "FT11MainWin");
+  EXPECT_EQ(ui_.main_window, nullptr);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_TRUE(profile_.writes.empty());
+  EXPECT_TRUE(serial_.opened.empty());
+  EXPECT_EQ(ui_.event_loops, 0);
+}
+
+TEST_F(StartupTest, RunsThroughToTheEventLoopAndEnds) {
+  Profile("Com", "1");
+  Profile("TemplateFile", "/srv/radios/template.rdf");
+  EXPECT_EQ(Run(), 0);
+  ASSERT_NE(ui_.main_window, nullptr);
+  fakes::FakeMainWindow& window = *ui_.main_window;
+  EXPECT_EQ(window.menus.size(), MainMenu().size());
+  EXPECT_EQ(window.menus[0].items.size(), MainMenu()[0].items.size());
+  EXPECT_TRUE(window.shown());
+  EXPECT_EQ(window.fitted(), 1);
+  ASSERT_NE(ui_.panel(), nullptr);
+  EXPECT_EQ(ui_.panel()->template_name(), "DlgMain");
+  EXPECT_EQ(ui_.panel()->owner(), &window);
+  // The panel was filled by the first New.
+  EXPECT_EQ(ui_.panel()->GetText(kPanelRepeaterOffset),
+            RepeaterOffsetText(GetRepeaterOffsetKhz(Blank())));
+  EXPECT_EQ(window.Title(), "FT-11 Memtrel - NONAME.RDF");
+  EXPECT_EQ(ui_.event_loops, 1);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_FALSE(app_.debug);
+  // The port is opened before the loop and closed after it.
+  EXPECT_EQ(serial_.opened, std::vector<std::string>{"COM1"});
+  EXPECT_EQ(serial_.closed.size(), 1u);
+  EXPECT_FALSE(app_.port.is_open);
+  EXPECT_EQ(app_.panel, nullptr);
+  EXPECT_EQ(app_.main_window, nullptr);
+}
+
+TEST_F(StartupTest, ModelAndHelpFileComeFromTheExecutable) {
+  struct Case {
+    const char* executable;
+    RadioModel model;
+    const char* help;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"/usr/bin/zym41", RadioModel::kFt41, "/usr/bin/zym41.hlp",
+       "FT-41 Memtrel - NONAME.RDF"},
+      {"/opt/memtrel/zym11", RadioModel::kFt11, "/opt/memtrel/zym11.hlp",
+       "FT-11 Memtrel - NONAME.RDF"},
+      {"/opt/4u/zym11", RadioModel::kFt11, "/opt/4u/zym11.hlp",
+       "FT-11 Memtrel - NONAME.RDF"},
+      {"", RadioModel::kFt11, "zym11.hlp", "FT-11 Memtrel - NONAME.RDF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.executable);
+    fakes::FakeUi ui;
+    fakes::FakeProfile profile;
+    QuietSerialDriver serial;
+    App app(ui, profile, serial);
+    ASSERT_EQ(RunProgram(app, StartupInfo{c.executable, {}}), 0);
+    EXPECT_EQ(app.model, c.model);
+    EXPECT_EQ(app.help_path, c.help);
+    EXPECT_EQ(ui.main_window->Title(), c.title);
+    EXPECT_EQ(app.document, Blank(c.model));
+    // Settings are kept in the model's own section.
+    ASSERT_EQ(profile.writes.size(), 1u);
+    EXPECT_EQ(profile.writes[0].section, TextsFor(c.model).title_base);
+  }
+}
+
+TEST_F(StartupTest, ProfileValuesAreReadByTheirRules) {
+  struct Case {
+    std::map<std::string, std::string> keys;
+    int com;
+    bool use_template;
+    bool allow_any_frequency;
+    bool writes_allow_any_frequency;
+  };
+  const Case cases[] = {
+      {{}, 0, true, false, true},
+      {{{"Com", "-3"}}, 0, true, false, true},
+      {{{"Com", "12"}}, 12, true, false, true},
+      {{{"Com", " 2 (cable)"}}, 2, true, false, true},
+      {{{"UseTemplate", "0"}}, 0, false, false, true},
+      {{{"UseTemplate", "0ff"}}, 0, false, false, true},
+      {{{"UseTemplate", "no"}}, 0, true, false, true},
+      {{{"UseTemplate", ""}}, 0, true, false, true},
+      {{{"AllowAnyFrequency", "1"}}, 0, true, true, false},
+      {{{"AllowAnyFrequency", "10"}}, 0, true, true, false},
+      {{{"AllowAnyFrequency", "yes"}}, 0, true, false, false},
+      {{{"AllowAnyFrequency", ""}}, 0, true, false, false},
+      {{{"allowanyfrequency", "1"}}, 0, true, true, false},
+  };
+  for (const Case& c : cases) {
+    fakes::FakeUi ui;
+    fakes::FakeProfile profile;
+    QuietSerialDriver serial;
+    App app(ui, profile, serial);
+    std::string trace;
+    for (const auto& [key, value] : c.keys) {
+      profile.Set("FT-11 Memtrel", key, value);
+      trace += key + "=" + value + " ";
+    }
+    SCOPED_TRACE(trace);
+    ASSERT_EQ(RunProgram(app, StartupInfo{"/opt/memtrel/zym11", {}}), 0);
+    EXPECT_EQ(app.port.number, c.com);
+    EXPECT_EQ(app.use_template, c.use_template);
+    EXPECT_EQ(app.allow_any_frequency, c.allow_any_frequency);
+    if (c.writes_allow_any_frequency) {
+      ASSERT_EQ(profile.writes.size(), 1u);
+      EXPECT_EQ(profile.writes[0].section, "FT-11 Memtrel");
+      EXPECT_EQ(profile.writes[0].key, "AllowAnyFrequency");
+      EXPECT_EQ(profile.writes[0].value, "0");
+      EXPECT_EQ(profile.Get("FT-11 Memtrel", "AllowAnyFrequency"), "0");
+    } else {
+      EXPECT_TRUE(profile.writes.empty());
+    }
+  }
+}
+
+TEST_F(StartupTest, LongPathsInTheProfileAreCut) {
+  const std::string data_dir = "/" + std::string(150, 'd');
+  const std::string template_file = "/" + std::string(200, 't');
+  Profile("DataDir", data_dir);
+  Profile("TemplateFile", template_file);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(app_.data_dir, data_dir.substr(0, 112));
+  EXPECT_EQ(app_.template_file, template_file.substr(0, 127));
+}
+
+TEST_F(StartupTest, TemplateHintUntilATemplateIsChosenOrSwitchedOff) {
+  struct Case {
+    std::optional<std::string> use_template;
+    std::optional<std::string> template_file;
+    bool shown;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, true},
+      {"1", std::nullopt, true},
+      {"yes", "", true},
+      {"0", std::nullopt, false},
+      {"1", "/srv/radios/template.rdf", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.use_template.value_or("<none>") + " / " +
+                 c.template_file.value_or("<none>"));
+    fakes::FakeUi ui;
+    fakes::FakeProfile profile;
+    QuietSerialDriver serial;
+    App app(ui, profile, serial);
+    if (c.use_template)
+      profile.Set("FT-41 Memtrel", "UseTemplate", *c.use_template);
+    if (c.template_file) {
+      profile.Set("FT-41 Memtrel", "TemplateFile", *c.template_file);
+    }
+    ASSERT_EQ(RunProgram(app, StartupInfo{"/usr/bin/zym41", {}}), 0);
+    if (!c.shown) {
+      EXPECT_TRUE(ui.messages.empty());
+      continue;
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const auto& hint = ui.messages[0];
+    EXPECT_EQ(hint.text, kHint);
+    EXPECT_EQ(hint.caption, "FT-41 Memtrel");
+    EXPECT_EQ(hint.icon, platform::Icon::kNone);
+    EXPECT_EQ(hint.buttons, platform::Buttons::kOk);
+    EXPECT_EQ(hint.owner, ui.main_window.get());
+  }
+}
+
+TEST_F(StartupTest, DebugSwitchAddsTheDiagnosticsItemsAboveExit) {
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"&New", 4},
+      {"&Open...", 5},
+      {"&Save", 6},
+      {"Save &As...", 7},
+      {"&Print", 8},
+      {"", 0},
+      {"&1 List Doc", 902},
+      {"&2 Reference Copy", 901},
+      {"&3 Reference Compare", 903},
+      {"&4 Edit", 904},
+      {"E&xit", 101},
+  };
+  for (const char* argument : {"/debug", "--debug"}) {
+    SCOPED_TRACE(argument);
+    fakes::FakeUi ui;
+    fakes::FakeProfile profile;
+    QuietSerialDriver serial;
+    App app(ui, profile, serial);
+    ASSERT_EQ(RunProgram(app, StartupInfo{"/opt/memtrel/zym11", {argument}}),
+              0);
+    EXPECT_TRUE(app.debug);
+    const platform::Menu& file = ui.main_window->menus.at(0);
+    EXPECT_EQ(file.title, "&File");
+    std::vector<std::pair<std::string, int>> items;
+    for (const auto& item : file.items)
+      items.emplace_back(item.text, item.command);
+    EXPECT_EQ(items, expected);
+  }
+
+  ASSERT_EQ(Run({}), 0);
+  EXPECT_FALSE(app_.debug);
+  EXPECT_EQ(ui_.main_window->menus.at(0).items.size(), 7u);
+}
+
+TEST_F(StartupTest, FileOnTheCommandLineIsOpenedAtStart) {
+  TempDir dir;
+  RadioDocument doc = Blank();
+  SetDocumentComment(doc, "from the command line");
+  WriteFile(dir.File("home.rdf"), doc);
+  Profile("TemplateFile", "/srv/radios/template.rdf");
+
+  ASSERT_EQ(Run({"/debug", dir.File("home")}), 0);
+  EXPECT_TRUE(app_.debug);
+  EXPECT_EQ(app_.document, doc);
+  EXPECT_EQ(ui_.main_window->Title(), "FT-11 Memtrel - home.rdf");
+  EXPECT_EQ(ui_.panel()->GetText(kPanelComment), "from the command line");
+  EXPECT_EQ(app_.data_dir, dir.path().string());
+}
+
+class NoWindowUi : public fakes::FakeUi {
+ public:
+  platform::MainWindow* CreateMainWindow(
+      std::string_view, const std::vector<platform::Menu>&,
+      platform::MainWindowProcedure&) override {
+    return nullptr;
+  }
+};
+
+TEST_F(StartupTest, NoMainWindowEndsTheStartWithAMessage) {
+  NoWindowUi ui;
+  fakes::FakeProfile profile;
+  QuietSerialDriver serial;
+  App app(ui, profile, serial);
+  profile.Set("FT-11 Memtrel", "Com", "1");
+  EXPECT_EQ(RunProgram(app, StartupInfo{"/opt/memtrel/zym11", {}}), -1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Cannot create window");
+  EXPECT_EQ(ui.messages[0].caption, "Error");
+  EXPECT_EQ(ui.messages[0].owner, nullptr);
+  EXPECT_EQ(ui.messages[0].buttons, platform::Buttons::kOk);
+  EXPECT_EQ(ui.event_loops, 0);
+  EXPECT_TRUE(serial.opened.empty());
+}
+
+}  // namespace
+}  // namespace memtrel::shell_tests
