@@ -21,7 +21,7 @@ struct CliCommand {
 };
 
 inline constexpr int kCliOk = 0;
-inline constexpr int kCliFailed = 1;     // the command ran and failed
+inline constexpr int kCliFailed = 1;      // the command ran and failed
 inline constexpr int kCliUsageError = 2;  // the command line was wrong
 
 // The command of that name from the table, or nullptr.
@@ -45,10 +45,10 @@ struct CliArguments {
 // more, no fewer. Returns an exit status when the command should stop at once
 // (its usage was asked for with --help, or the arguments are wrong: the
 // message is already printed), else nothing and fills out.
-std::optional<int> ParseCliArguments(std::string_view command,
-                                     const std::vector<std::string>& args,
-                                     const std::vector<std::string_view>& allowed_switches,
-                                     std::size_t file_count, CliArguments& out);
+std::optional<int> ParseCliArguments(
+    std::string_view command, const std::vector<std::string>& args,
+    const std::vector<std::string_view>& allowed_switches,
+    std::size_t file_count, CliArguments& out);
 
 // The commands.
 int RunNewCommand(const std::vector<std::string>& args);

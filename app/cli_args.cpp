@@ -63,8 +63,8 @@ std::optional<int> ParseCliArguments(
       }
       const std::optional<RadioModel> model = ModelFromName(value);
       if (!model) {
-        return CliUsageError(command, "unknown model '" + value +
-                                          "' (use ft11 or ft41)");
+        return CliUsageError(
+            command, "unknown model '" + value + "' (use ft11 or ft41)");
       }
       out.model = *model;
     } else if (std::find(allowed_switches.begin(), allowed_switches.end(),

@@ -86,8 +86,7 @@ void PrintHeader(std::ostream& out, const std::string& path,
   line("Record sizes:",
        "summary " + std::to_string(ReadU16(doc, kSummaryRecordSizeOffset)) +
            ", alpha text " +
-           std::to_string(ReadU16(doc, kAlphaRecordSizeOffset)) +
-           ", comment " +
+           std::to_string(ReadU16(doc, kAlphaRecordSizeOffset)) + ", comment " +
            std::to_string(ReadU16(doc, kCommentRecordSizeOffset)));
   line("Table offsets:",
        "summary " + std::to_string(ReadU32(doc, kSummaryOffsetOffset)) +
@@ -95,8 +94,8 @@ void PrintHeader(std::ostream& out, const std::string& path,
            ", alpha text " + std::to_string(ReadU32(doc, kAlphaOffsetOffset)) +
            ", comment " + std::to_string(ReadU32(doc, kCommentOffsetOffset)));
   line("Comment:", Printable(GetDocumentComment(doc)));
-  line("Channel mode:", IsAlphaNumericMode(doc) ? "75 channels, A/N mode"
-                                                : "150 channels");
+  line("Channel mode:",
+       IsAlphaNumericMode(doc) ? "75 channels, A/N mode" : "150 channels");
   line("Repeater offset:", FormatMhz(GetRepeaterOffsetKhz(doc)) + " MHz");
 }
 
@@ -113,8 +112,8 @@ void PrintChannels(std::ostream& out, const RadioDocument& doc) {
       "%-4s %9s %9s  %-7s  %-5s  %-3s  %-3s  %-4s  %-4s  %-12s  %-6s  %s";
   char row[256];
   std::snprintf(row, sizeof row, kRowFormat, "Ch", "Receive", "Transmit",
-                "Offset", "Tone", "Enc", "Dec", "Skip", "Mask", "Page",
-                "Alpha", "Comment");
+                "Offset", "Tone", "Enc", "Dec", "Skip", "Mask", "Page", "Alpha",
+                "Comment");
   out << '\n' << row << '\n';
   for (int k : programmed) {
     const std::uint8_t* record = GetChannelRecord(doc, k);

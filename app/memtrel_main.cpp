@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     if (name == "help" && argc == 3) {
       if (const memtrel::CliCommand* command =
               memtrel::FindCliCommand(argv[2])) {
-        std::cout << "usage: memtrel " << command->name << ' '
-                  << command->usage << '\n';
+        std::cout << "usage: memtrel " << command->name << ' ' << command->usage
+                  << '\n';
         return kCliOk;
       }
     }

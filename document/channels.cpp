@@ -272,8 +272,8 @@ int BuildChannelSummary(RadioDocument& doc) {
     if ((record[0] & 0x40) != 0) flags |= 0x02;
     if ((record[0] & 0x80) != 0) flags |= 0x04;
     if (!IsChannelScanned(doc, k)) flags |= 0x08;
-    flags |= static_cast<std::uint8_t>(
-        static_cast<int>(GetOffsetKind(record)) << 4);
+    flags |=
+        static_cast<std::uint8_t>(static_cast<int>(GetOffsetKind(record)) << 4);
     doc.bytes[entry] = flags;
 
     const std::int32_t receive = GetReceiveKhz(record) * 100;

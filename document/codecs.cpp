@@ -151,12 +151,9 @@ int HexDigitValue(char c) {
   return 0;
 }
 
-char HexDigitChar(int nibble) {
-  return "0123456789ABCDEF"[nibble & 0x0F];
-}
+char HexDigitChar(int nibble) { return "0123456789ABCDEF"[nibble & 0x0F]; }
 
-bool EncodeAlpha(std::uint8_t* field, std::string_view text,
-                 int nibble_count) {
+bool EncodeAlpha(std::uint8_t* field, std::string_view text, int nibble_count) {
   bool complete = true;
   if (text.size() > kMaxAlphaCharacters) {
     complete = false;

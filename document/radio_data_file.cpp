@@ -22,8 +22,10 @@ constexpr std::string_view kCannotOpen = "Cannot open file:\n%s";
 constexpr std::string_view kNotRadioDataFile = "Not a radio data file:\n%s";
 constexpr std::string_view kDifferentRadio =
     "Radio data file for for different radio:\n%s";
-constexpr std::string_view kInvalidHeader = "Radio data file has invalid header";
-constexpr std::string_view kInvalidFormat = "Radio data file has invalid format";
+constexpr std::string_view kInvalidHeader =
+    "Radio data file has invalid header";
+constexpr std::string_view kInvalidFormat =
+    "Radio data file has invalid format";
 constexpr std::string_view kCannotCreate = "Cannot create file:\n%s";
 constexpr std::string_view kErrorWriting = "Error writing file:\n%s";
 
@@ -64,9 +66,9 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 int CreateTemporary(const std::string& target, std::string& temporary) {
   static std::atomic<unsigned> counter{0};
   auto [folder, name] = SplitPath(target);
-  const std::string prefix =
-      (folder == "/" ? std::string() : folder) + "/." + name + ".saving-" +
-      std::to_string(::getpid()) + "-";
+  const std::string prefix = (folder == "/" ? std::string() : folder) + "/." +
+                             name + ".saving-" + std::to_string(::getpid()) +
+                             "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = prefix + std::to_string(counter++);
     // 0666 under the user's umask: the same bits a newly created file gets.
@@ -94,8 +96,8 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 // Makes the rename itself durable; failure here is not worth a message, the
 // new file is already complete.
 void SyncFolder(const std::string& target) {
-  const int fd =
-      ::open(SplitPath(target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(SplitPath(target).first.c_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -153,6 +155,10 @@ bool WriteRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
   // The new contents go to a temporary file beside the target and replace it
   // only once they are completely on disk, so a failed save never leaves the
   // user's previous file empty or half written.
+  if (path.empty()) {
+    ShowError(boxes, owner, model, kCannotCreate, path);
+    return false;
+  }
   std::string target = path;
   struct stat link_info {};
   if (::lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {

@@ -161,7 +161,8 @@ TEST_F(MemtrelCliTest, InfoListsHeaderAndProgrammedChannels) {
            "none\n",
        }) {
     EXPECT_NE(run.out.find(line), std::string::npos)
-        << "missing: " << line << "in:\n" << run.out;
+        << "missing: " << line << "in:\n"
+        << run.out;
   }
 }
 
@@ -188,11 +189,13 @@ TEST_F(MemtrelCliTest, InfoRejectsEachBadFileWithItsMessage) {
   std::vector<std::uint8_t> bad_size = good;
   bad_size[14] = 1;
   const Case cases[] = {
-      {"short", {good.begin(), good.begin() + 100},
+      {"short",
+       {good.begin(), good.begin() + 100},
        "Not a radio data file:\n%s"},
       {"other", other, "Radio data file for for different radio:\nYaesu FT-41"},
       {"size", bad_size, "Radio data file has invalid header"},
-      {"cut", {good.begin(), good.begin() + 5000},
+      {"cut",
+       {good.begin(), good.begin() + 5000},
        "Radio data file has invalid format"},
   };
   for (const Case& c : cases) {

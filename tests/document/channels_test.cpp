@@ -14,7 +14,9 @@ class ChannelsTest : public ::testing::Test {
  protected:
   void SetUp() override { BlankDocument(doc_, RadioModel::kFt11); }
 
-  void SetAlphaNumericMode() { doc_.bytes[kModeFlagsOffset] |= kAlphaNumericBit; }
+  void SetAlphaNumericMode() {
+    doc_.bytes[kModeFlagsOffset] |= kAlphaNumericBit;
+  }
 
   // Writes a programmed, scanned, visible channel at rx_khz with the given
   // tone byte and offset-kind byte.
@@ -42,9 +44,9 @@ TEST_F(ChannelsTest, CountAndLabelsInBothModes) {
     const char* label;
   };
   EXPECT_EQ(GetChannelCount(doc_), 150);
-  const Case normal[] = {{1, "1"},    {146, "146"}, {147, "L1"}, {148, "L2"},
-                         {149, "U1"}, {150, "U2"},  {151, ""},   {0, ""},
-                         {-1, ""}};
+  const Case normal[] = {{1, "1"},    {146, "146"}, {147, "L1"},
+                         {148, "L2"}, {149, "U1"},  {150, "U2"},
+                         {151, ""},   {0, ""},      {-1, ""}};
   for (const Case& c : normal) EXPECT_EQ(GetChannelLabel(doc_, c.k), c.label);
 
   SetAlphaNumericMode();
@@ -59,8 +61,8 @@ TEST_F(ChannelsTest, RecordLocations) {
     int k;
     std::size_t offset;
   };
-  const Case cases[] = {{1, 2476}, {2, 2496}, {75, 3956}, {76, 2486},
-                        {77, 2506}, {150, 3966}};
+  const Case cases[] = {{1, 2476},  {2, 2496},  {75, 3956},
+                        {76, 2486}, {77, 2506}, {150, 3966}};
   for (const Case& c : cases) {
     EXPECT_EQ(GetChannelRecord(doc_, c.k), doc_.data() + c.offset) << c.k;
   }
@@ -191,7 +193,8 @@ TEST_F(ChannelsTest, CopyCarriesRecordBitsAndTexts) {
   Program(90, 145000);
 
   CopyChannel(doc_, 90, 5);
-  EXPECT_TRUE(std::equal(GetChannelRecord(doc_, 5), GetChannelRecord(doc_, 5) + 10,
+  EXPECT_TRUE(std::equal(GetChannelRecord(doc_, 5),
+                         GetChannelRecord(doc_, 5) + 10,
                          GetChannelRecord(doc_, 90)));
   EXPECT_TRUE(IsChannelProgrammed(doc_, 90));
   EXPECT_FALSE(IsChannelScanned(doc_, 90));
@@ -283,7 +286,8 @@ TEST_F(ChannelsTest, RefreshMovesCurrentChannelToLowestProgrammed) {
   // Memory mode stays and wins over call channel mode, which goes off.
   EXPECT_EQ(doc_.bytes[kOperatingModeOffset] & kMemoryModeBit, kMemoryModeBit);
   EXPECT_EQ(doc_.bytes[kOperatingModeOffset] & kCallModeBit, 0);
-  EXPECT_TRUE(std::equal(GetChannelRecord(doc_, 5), GetChannelRecord(doc_, 5) + 10,
+  EXPECT_TRUE(std::equal(GetChannelRecord(doc_, 5),
+                         GetChannelRecord(doc_, 5) + 10,
                          doc_.data() + kOperatingRecordOffset));
 }
 
@@ -307,8 +311,8 @@ TEST_F(ChannelsTest, RefreshWithoutProgrammedChannelsFallsBackToAVfo) {
 
     RefreshOperatingRecord(doc_);
     EXPECT_EQ(doc_.bytes[kCurrentChannelOffset], 1);
-    EXPECT_EQ(doc_.bytes[kOperatingModeOffset] & (kMemoryModeBit | kCallModeBit),
-              0);
+    EXPECT_EQ(
+        doc_.bytes[kOperatingModeOffset] & (kMemoryModeBit | kCallModeBit), 0);
     EXPECT_TRUE(std::equal(doc_.data() + c.source, doc_.data() + c.source + 10,
                            doc_.data() + kOperatingRecordOffset))
         << (c.vfo_a ? "VFO A" : "VFO B");
@@ -389,8 +393,8 @@ TEST(BlankSummaryTest, HoldsOnlyChannelOneOfTheDefaultImage) {
     RadioModel model;
     std::uint32_t rx;
   };
-  for (const Case& c : {Case{RadioModel::kFt11, 14400000},
-                        Case{RadioModel::kFt41, 43000000}}) {
+  for (const Case& c :
+       {Case{RadioModel::kFt11, 14400000}, Case{RadioModel::kFt41, 43000000}}) {
     RadioDocument doc;
     BlankDocument(doc, c.model);
     EXPECT_EQ(BuildChannelSummary(doc), 150);

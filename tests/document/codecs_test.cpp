@@ -27,10 +27,14 @@ TEST(BcdTest, PacksMostSignificantDigitFirst) {
     const char* bytes;
   };
   const Case cases[] = {
-      {146520, 6, "14 65 20"}, {430000, 6, "43 00 00"}, {600, 4, "06 00"},
-      {5000, 4, "50 00"},      {0, 6, "00 00 00"},
+      {146520, 6, "14 65 20"},
+      {430000, 6, "43 00 00"},
+      {600, 4, "06 00"},
+      {5000, 4, "50 00"},
+      {0, 6, "00 00 00"},
       // Digits above the field's width are dropped.
-      {1234567, 6, "23 45 67"}, {99999, 4, "99 99"},
+      {1234567, 6, "23 45 67"},
+      {99999, 4, "99 99"},
   };
   for (const Case& c : cases) {
     std::array<std::uint8_t, 3> field;
@@ -51,9 +55,12 @@ TEST(BcdTest, UnpacksNibblesAtFaceValue) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"14 65 20", 6, 146520}, {"43 00 00", 6, 430000}, {"06 00", 4, 600},
+      {"14 65 20", 6, 146520},
+      {"43 00 00", 6, 430000},
+      {"06 00", 4, 600},
       // Blank records of 0xFF read with nibbles 15: not rejected.
-      {"FF FF FF", 6, 1666665}, {"0A", 2, 10},
+      {"FF FF FF", 6, 1666665},
+      {"0A", 2, 10},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UnpackBcd(HexBytes(c.bytes).data(), c.digits), c.value)
@@ -67,12 +74,24 @@ TEST(ParseFrequencyTest, WorkedResults) {
     std::int32_t khz;
   };
   const Case cases[] = {
-      {"146.52", 146520},   {"146.520", 146520},  {"146.5205", 146520},
-      {"146.5 ", 146500},   {"146", 146000},      {"146520", 146520},
-      {"146.52 MHz", 146520}, {"600 KHz", 600},   {"600 khz", 600},
-      {"12.5 KHz", 12},     {"5 MHz", 5000},      {"600", 600000},
-      {"9999", 9999000},    {"10000", 10000},     {".5", 500},
-      {"-146.52", 0},       {"", 0},              {"abc", 0},
+      {"146.52", 146520},
+      {"146.520", 146520},
+      {"146.5205", 146520},
+      {"146.5 ", 146500},
+      {"146", 146000},
+      {"146520", 146520},
+      {"146.52 MHz", 146520},
+      {"600 KHz", 600},
+      {"600 khz", 600},
+      {"12.5 KHz", 12},
+      {"5 MHz", 5000},
+      {"600", 600000},
+      {"9999", 9999000},
+      {"10000", 10000},
+      {".5", 500},
+      {"-146.52", 0},
+      {"", 0},
+      {"abc", 0},
       // A non-zero fraction makes even a large number MHz.
       {"146520.5", 146520500},
       {"  +146.52", 146520},
@@ -100,8 +119,11 @@ TEST(BlankTextTest, IsBlankAndTrim) {
     const char* in;
     const char* out;
   };
-  const Case cases[] = {{"abc  ", "abc"}, {"  a b ", "  a b"}, {"   ", ""},
-                        {"", ""},         {"x\t", "x\t"}};
+  const Case cases[] = {{"abc  ", "abc"},
+                        {"  a b ", "  a b"},
+                        {"   ", ""},
+                        {"", ""},
+                        {"x\t", "x\t"}};
   for (const Case& c : cases) {
     std::string text = c.in;
     TrimTrailingBlanks(text);
@@ -183,7 +205,8 @@ TEST(AlphaTest, DecodesWorkedExamples) {
 }
 
 TEST(AlphaTest, EveryCharacterOfTheSetRoundTrips) {
-  const std::string charset = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ ()+-=*/^#[:";
+  const std::string charset =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ ()+-=*/^#[:";
   for (std::size_t i = 0; i < charset.size(); i += 6) {
     const std::string chunk = charset.substr(i, 6);
     std::array<std::uint8_t, 7> field;

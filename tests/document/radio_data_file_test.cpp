@@ -162,40 +162,42 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFailure{"WrongMagicOtherRadio",
                     [] { return Edited(ValidFile(kFt41), 1, {'X'}); }, kFt11,
                     "Not a radio data file:\n%s", "FT-11 Memtrel"},
-        ReadFailure{"Ft41FileInFt11",
-                    [] { return ValidFile(kFt41); }, kFt11,
+        ReadFailure{"Ft41FileInFt11", [] { return ValidFile(kFt41); }, kFt11,
                     "Radio data file for for different radio:\nYaesu FT-41",
                     "FT-11 Memtrel"},
-        ReadFailure{"Ft11FileInFt41",
-                    [] { return ValidFile(kFt11); }, kFt41,
+        ReadFailure{"Ft11FileInFt41", [] { return ValidFile(kFt11); }, kFt41,
                     "Radio data file for for different radio:\nYaesu FT-11",
                     "FT-41 Memtrel"},
         // The tag is checked before the size, and a model text without a
         // terminator is quoted to the end of its 40 bytes only.
-        ReadFailure{"OtherRadioUnterminatedText",
-                    [] {
-                      auto bytes = Edited(ValidFile(kFt41), 12, {0, 0});
-                      std::fill_n(bytes.begin() + 16, 40, 'T');
-                      return bytes;
-                    },
-                    kFt11,
-                    "Radio data file for for different radio:\n" +
-                        std::string(40, 'T'),
-                    "FT-11 Memtrel"},
+        ReadFailure{
+            "OtherRadioUnterminatedText",
+            [] {
+              auto bytes = Edited(ValidFile(kFt41), 12, {0, 0});
+              std::fill_n(bytes.begin() + 16, 40, 'T');
+              return bytes;
+            },
+            kFt11,
+            "Radio data file for for different radio:\n" + std::string(40, 'T'),
+            "FT-11 Memtrel"},
         ReadFailure{"SizeHighHalfSet",
-                    [] { return Edited(ValidFile(kFt11), 14, {0x01, 0x00}); },
+                    [] {
+                      return Edited(ValidFile(kFt11), 14, {0x01, 0x00});
+                    },
                     kFt11, "Radio data file has invalid header",
                     "FT-11 Memtrel"},
         ReadFailure{"SizeOneShort",
-                    [] { return Edited(ValidFile(kFt11), 12, {0x99, 0x26}); },
+                    [] {
+                      return Edited(ValidFile(kFt11), 12, {0x99, 0x26});
+                    },
                     kFt11, "Radio data file has invalid header",
                     "FT-11 Memtrel"},
         ReadFailure{"HeaderOnly", [] { return Cut(ValidFile(kFt41), 180); },
                     kFt41, "Radio data file has invalid format",
                     "FT-41 Memtrel"},
-        ReadFailure{"OneByteShort",
-                    [] { return Cut(ValidFile(kFt11), 9881); }, kFt11,
-                    "Radio data file has invalid format", "FT-11 Memtrel"}),
+        ReadFailure{"OneByteShort", [] { return Cut(ValidFile(kFt11), 9881); },
+                    kFt11, "Radio data file has invalid format",
+                    "FT-11 Memtrel"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RadioDataFileTest, MissingFileCannotBeOpened) {
@@ -289,10 +291,13 @@ TEST_F(FailedSaveTest, FolderInPlaceOfTheFileIsNotReplaced) {
   EXPECT_EQ(ReadBytes(target_), previous_);
 }
 
-TEST_F(RadioDataFileTest, MissingFolderCannotBeCreated) {
-  const std::string path = folder_.File("no/such/folder/x.rdf");
-  EXPECT_FALSE(Write(SampleDocument(kFt11), path));
-  ExpectOneMessage("Cannot create file:\n" + path);
+TEST_F(RadioDataFileTest, PathsThatNameNoFileCannotBeCreated) {
+  for (const std::string& path :
+       {folder_.File("no/such/folder/x.rdf"), std::string()}) {
+    boxes_.messages.clear();
+    EXPECT_FALSE(Write(SampleDocument(kFt11), path));
+    ExpectOneMessage("Cannot create file:\n" + path);
+  }
   EXPECT_TRUE(folder_.Names().empty());
 }
 

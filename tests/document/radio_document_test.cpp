@@ -113,15 +113,16 @@ TEST_P(BlankDocumentTest, MatchesHeaderAndDefaultImage) {
 
   const std::vector<std::uint8_t> header = ExpectedHeader(c.tag, c.text);
   ASSERT_EQ(header.size(), 80u);
-  EXPECT_EQ(std::vector<std::uint8_t>(doc.bytes.begin(), doc.bytes.begin() + 80),
-            header);
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(doc.bytes.begin(), doc.bytes.begin() + 80),
+      header);
   for (std::size_t i = 80; i < kImageOffset; ++i) {
     ASSERT_EQ(doc.bytes[i], 0) << "offset " << i;
   }
-  EXPECT_EQ(std::vector<std::uint8_t>(doc.bytes.begin() + kImageOffset,
-                                      doc.bytes.begin() + kImageOffset +
-                                          kImageSize),
-            ExpectedImage(c.rows, c.row_count));
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(doc.bytes.begin() + kImageOffset,
+                                doc.bytes.begin() + kImageOffset + kImageSize),
+      ExpectedImage(c.rows, c.row_count));
   for (std::size_t i = kReservedOffset; i < kDocumentSize; ++i) {
     ASSERT_EQ(doc.bytes[i], 0) << "offset " << i;
   }
@@ -137,9 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kFt11Rows, std::size(kFt11Rows)},
                       BlankCase{RadioModel::kFt41, "FT41", "Yaesu FT-41",
                                 kFt41Rows, std::size(kFt41Rows)}),
-    [](const auto& info) {
-      return std::string(info.param.tag);
-    });
+    [](const auto& info) { return std::string(info.param.tag); });
 
 TEST(RadioModelTest, ChosenFromTheFileNameOnly) {
   struct Case {
@@ -204,9 +203,9 @@ TEST(StampHeaderTest, RewritesOnlyTagVersionAndText) {
 TEST(FieldHelpersTest, LittleEndianAndFixedTexts) {
   RadioDocument doc;
   WriteU32(doc, 8, 0x12345678);
-  EXPECT_EQ(HexBytes("78 56 34 12"),
-            std::vector<std::uint8_t>(doc.bytes.begin() + 8,
-                                      doc.bytes.begin() + 12));
+  EXPECT_EQ(
+      HexBytes("78 56 34 12"),
+      std::vector<std::uint8_t>(doc.bytes.begin() + 8, doc.bytes.begin() + 12));
   EXPECT_EQ(ReadU16(doc, 9), 0x3456);
   EXPECT_EQ(ReadU32(doc, 8), 0x12345678u);
 

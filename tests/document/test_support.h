@@ -31,8 +31,8 @@ class RecordingBoxes : public platform::MessageBoxes {
   platform::Answer ShowMessage(platform::Window* owner, std::string_view text,
                                std::string_view caption, platform::Icon icon,
                                platform::Buttons buttons) override {
-    messages.push_back({owner, std::string(text), std::string(caption), icon,
-                        buttons});
+    messages.push_back(
+        {owner, std::string(text), std::string(caption), icon, buttons});
     return platform::Answer::kOk;
   }
 
