@@ -28,14 +28,12 @@ struct TemplateBits {
 };
 
 constexpr TemplateBits kTemplateBits[] = {
-    {0, 0, 0x04},       {1, 1, 0x87},       {2, 3, 0xFF},
-    {7, 7, 0xFF},       {8, 8, 0xC0},       {10, 12, 0xFF},
-    {13, 13, 0xA5},     {14, 14, 0x38},     {15, 15, 0xFF},
-    {22, 23, 0xFF},     {28, 47, 0xFF},     {58, 58, 0x9E},
-    {59, 59, 0x7F},     {61, 61, 0x80},     {63, 63, 0xF0},
-    {74, 74, 0xFF},     {85, 87, 0xFF},     {98, 98, 0xFF},
-    {109, 127, 0xFF},   {158, 179, 0xFF},   {474, 474, 0xFF},
-    {485, 495, 0xFF},   {1996, 2031, 0xFF},
+    {0, 0, 0x04},     {1, 1, 0x87},     {2, 3, 0xFF},       {7, 7, 0xFF},
+    {8, 8, 0xC0},     {10, 12, 0xFF},   {13, 13, 0xA5},     {14, 14, 0x38},
+    {15, 15, 0xFF},   {22, 23, 0xFF},   {28, 47, 0xFF},     {58, 58, 0x9E},
+    {59, 59, 0x7F},   {61, 61, 0x80},   {63, 63, 0xF0},     {74, 74, 0xFF},
+    {85, 87, 0xFF},   {98, 98, 0xFF},   {109, 127, 0xFF},   {158, 179, 0xFF},
+    {474, 474, 0xFF}, {485, 495, 0xFF}, {1996, 2031, 0xFF},
 };
 
 bool IsSeparator(char c) {
@@ -144,15 +142,15 @@ void DlgProcWriteFT11::StartSending(platform::Dialog& dialog) {
   if (app_.use_template) {
     const std::string_view caption = app_.texts().title_base;
     if (app_.template_file.empty()) {
-      app_.ui.ShowMessage(&dialog, kNoTemplateText, caption,
-                          kTransferErrorIcon, platform::Buttons::kOk);
+      app_.ui.ShowMessage(&dialog, kNoTemplateText, caption, kTransferErrorIcon,
+                          platform::Buttons::kOk);
       return;
     }
     std::unique_ptr<RadioDocument> template_document(new (std::nothrow)
                                                          RadioDocument());
     if (!template_document) {
-      app_.ui.ShowMessage(&dialog, "Out of memory", caption,
-                          kTransferErrorIcon, platform::Buttons::kOk);
+      app_.ui.ShowMessage(&dialog, "Out of memory", caption, kTransferErrorIcon,
+                          platform::Buttons::kOk);
       StopTransfer(app_, dialog);
       dialog.End(platform::kDialogCancel);
       return;

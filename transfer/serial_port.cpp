@@ -76,9 +76,7 @@ void CloseSerialPort(App& app) {
   app.serial.Close(app.port.id);
 }
 
-int SerialPortId(const App& app) {
-  return app.port.is_open ? app.port.id : -1;
-}
+int SerialPortId(const App& app) { return app.port.is_open ? app.port.id : -1; }
 
 bool IsSerialPortOpen(const App& app) { return app.port.is_open; }
 

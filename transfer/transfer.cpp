@@ -15,7 +15,8 @@ std::uint8_t ReverseBits(std::uint8_t byte) {
 
 std::uint8_t ImageChecksum(const std::uint8_t* image, int size) {
   std::uint8_t sum = 0;
-  for (int i = 0; i < size; ++i) sum = static_cast<std::uint8_t>(sum + image[i]);
+  for (int i = 0; i < size; ++i)
+    sum = static_cast<std::uint8_t>(sum + image[i]);
   return sum;
 }
 
@@ -35,8 +36,9 @@ bool ArmTransfer(App& app, platform::Dialog& dialog) {
 
   if (!serial.EnableNotification(id, &dialog, kReceiveThreshold,
                                  kTransmitThreshold)) {
-    app.ui.ShowMessage(&dialog, kCannotAccessPortText, platform::kDefaultCaption,
-                       kTransferErrorIcon, platform::Buttons::kOk);
+    app.ui.ShowMessage(&dialog, kCannotAccessPortText,
+                       platform::kDefaultCaption, kTransferErrorIcon,
+                       platform::Buttons::kOk);
     return false;
   }
   serial.SetEventMask(id, platform::kEventLineError);
@@ -55,10 +57,9 @@ bool StopTransfer(App& app, platform::Dialog& dialog,
   dialog.StopTimer(kTransferTimerId);
   app.serial.EnableNotification(SerialPortId(app), nullptr, 1, 1);
   if (!message) return true;
-  return app.ui.ShowMessage(&dialog, *message, kCommunicationsErrorCaption,
-                            kTransferErrorIcon,
-                            platform::Buttons::kRetryCancel) ==
-         platform::Answer::kRetry;
+  return app.ui.ShowMessage(
+             &dialog, *message, kCommunicationsErrorCaption, kTransferErrorIcon,
+             platform::Buttons::kRetryCancel) == platform::Answer::kRetry;
 }
 
 }  // namespace memtrel

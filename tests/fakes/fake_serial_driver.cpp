@@ -166,8 +166,9 @@ std::vector<std::uint8_t> FakeSerialDriver::Sent() const {
 }
 
 int FakeSerialDriver::Queued() const {
-  return static_cast<int>(std::count_if(
-      input_.begin(), input_.end(), [](const Item& i) { return !i.line_error; }));
+  return static_cast<int>(
+      std::count_if(input_.begin(), input_.end(),
+                    [](const Item& i) { return !i.line_error; }));
 }
 
 FakeSerialDriver::Port* FakeSerialDriver::OpenPort(std::string_view name) {

@@ -58,8 +58,8 @@ class FakeSerialDriver : public platform::SerialDriver {
   // returns -1 and takes only the error out of the queue.
   void LineError();
   // The state a freshly opened port has before the program sets it up.
-  platform::LineState fresh_state{.baud = 0, .data_bits = 0, .stop_bits = 0,
-                                  .binary = false};
+  platform::LineState fresh_state{
+      .baud = 0, .data_bits = 0, .stop_bits = 0, .binary = false};
   bool refuse_notifications = false;
   // Advanced by tests to tell the writes of one timer tick from the next.
   int tick = 0;

@@ -84,10 +84,11 @@ TEST_F(ProgressTest, PercentAndBarWidthRepaintOnlyOnChange) {
     bool repaint;
   };
   const Step steps[] = {
-      {0, 0, 0, false},       // what the bar shows already
-      {16, 1, 2, true},       {17, 1, 2, false},   {20, 1, 2, false},
-      {1016, 50, 99, true},   {1026, 50, 99, false}, {1027, 51, 101, true},
-      {2022, 99, 196, true},  {2032, 100, 198, true}, {2033, 100, 198, false},
+      {0, 0, 0, false},  // what the bar shows already
+      {16, 1, 2, true},        {17, 1, 2, false},      {20, 1, 2, false},
+      {499, 25, 50, true},  // 25 % of 198 pixels rounds up to 50
+      {1016, 50, 99, true},    {1026, 50, 99, false},  {1027, 51, 101, true},
+      {2022, 99, 196, true},   {2032, 100, 198, true}, {2033, 100, 198, false},
       {9999, 100, 198, false}, {0, 0, 0, true},
   };
   for (const Step& s : steps) {
@@ -103,10 +104,9 @@ TEST_F(ProgressTest, PercentAndBarWidthRepaintOnlyOnChange) {
 TEST_F(ProgressTest, EmptyBarIsWhiteWithBlueDigits) {
   ProgressUpdate(app, 0);
   ProgressDraw(app, canvas);
-  EXPECT_THAT(canvas.ops,
-              ElementsAre("line black 0,0 199,0 199,19 0,19 0,0",
-                          "fill white 1,1-199,19",
-                          "text blue 0% at 90,5 clip 1,1-199,19"));
+  EXPECT_THAT(canvas.ops, ElementsAre("line black 0,0 199,0 199,19 0,19 0,0",
+                                      "fill white 1,1-199,19",
+                                      "text blue 0% at 90,5 clip 1,1-199,19"));
 }
 
 TEST_F(ProgressTest, HalfBarSplitsTheDigitsAtItsEdge) {
@@ -137,8 +137,7 @@ TEST_F(ProgressTest, ReleasedOrTooSmallBarShowsOnlyItsFrame) {
   ProgressUpdate(app, 2032);  // after its dialog has gone: no repaint asked
   EXPECT_EQ(Repaints(), before);
   ProgressDraw(app, canvas);
-  EXPECT_THAT(canvas.ops,
-              ElementsAre("line black 0,0 199,0 199,19 0,19 0,0"));
+  EXPECT_THAT(canvas.ops, ElementsAre("line black 0,0 199,0 199,19 0,19 0,0"));
 
   dialog.control(kProgressControl).size = {2, 2};
   ProgressInit(app, dialog, kProgressControl, kProgressTotal);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/progress.h"
@@ -39,11 +38,10 @@ std::uint8_t SumOf(const CloneImage& image) {
 // radio's own settings live at, with the bits the program leaves alone.
 std::map<int, std::uint8_t> TemplateMasks() {
   std::map<int, std::uint8_t> masks = {
-      {0, 0x04},  {1, 0x87},  {2, 0xFF},  {3, 0xFF},  {7, 0xFF},
-      {8, 0xC0},  {10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0xA5},
-      {14, 0x38}, {15, 0xFF}, {22, 0xFF}, {23, 0xFF}, {58, 0x9E},
-      {59, 0x7F}, {61, 0x80}, {63, 0xF0}, {74, 0xFF}, {85, 0xFF},
-      {86, 0xFF}, {87, 0xFF}, {98, 0xFF}, {474, 0xFF}};
+      {0, 0x04},  {1, 0x87},  {2, 0xFF},  {3, 0xFF},  {7, 0xFF},  {8, 0xC0},
+      {10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0xA5}, {14, 0x38}, {15, 0xFF},
+      {22, 0xFF}, {23, 0xFF}, {58, 0x9E}, {59, 0x7F}, {61, 0x80}, {63, 0xF0},
+      {74, 0xFF}, {85, 0xFF}, {86, 0xFF}, {87, 0xFF}, {98, 0xFF}, {474, 0xFF}};
   for (int i = 28; i <= 47; ++i) masks[i] = 0xFF;
   for (int i = 109; i <= 127; ++i) masks[i] = 0xFF;
   for (int i = 158; i <= 179; ++i) masks[i] = 0xFF;
@@ -118,19 +116,21 @@ TEST_F(SendTest, SendsSixteenBytesPerTickThenTheChecksum) {
   bool box_enabled = true, browse_enabled = true, ok_enabled = true;
   bool cancel_enabled = false;
   int done_result = -2;
-  const bool ok = Run([&](FakeDialog& d) {
-    Ticks(d, 5);  // nothing goes out before "OK"
-    EXPECT_THAT(serial.writes, IsEmpty());
-    d.Click(kIdOk);
-    box_enabled = d.IsEnabled(kUseTemplateBox);
-    browse_enabled = d.IsEnabled(kBrowseTemplateButton);
-    ok_enabled = d.IsEnabled(kIdOk);
-    cancel_enabled = d.IsEnabled(kIdCancel);
-    Ticks(d, 200);
-  }, [&](FakeDialog& d) {
-    d.Click(kIdOk);
-    done_result = d.result();
-  });
+  const bool ok = Run(
+      [&](FakeDialog& d) {
+        Ticks(d, 5);  // nothing goes out before "OK"
+        EXPECT_THAT(serial.writes, IsEmpty());
+        d.Click(kIdOk);
+        box_enabled = d.IsEnabled(kUseTemplateBox);
+        browse_enabled = d.IsEnabled(kBrowseTemplateButton);
+        ok_enabled = d.IsEnabled(kIdOk);
+        cancel_enabled = d.IsEnabled(kIdCancel);
+        Ticks(d, 200);
+      },
+      [&](FakeDialog& d) {
+        d.Click(kIdOk);
+        done_result = d.result();
+      });
 
   EXPECT_TRUE(ok);
   EXPECT_FALSE(box_enabled);
@@ -152,7 +152,8 @@ TEST_F(SendTest, SendsSixteenBytesPerTickThenTheChecksum) {
     ASSERT_EQ(sent[i], ReverseBits(image[i])) << i;
   }
   EXPECT_EQ(outgoing, image);  // no template: the document's image as it is
-  EXPECT_THAT(ui.modal_dialogs, ElementsAre("DlgWriteFT11", "DlgWriteFT11Done"));
+  EXPECT_THAT(ui.modal_dialogs,
+              ElementsAre("DlgWriteFT11", "DlgWriteFT11Done"));
   EXPECT_EQ(done_result, 0);
   EXPECT_EQ(serial.calls.back(), "Notify off 1 1");
   EXPECT_EQ(app.progress.dialog, nullptr);
@@ -290,8 +291,9 @@ TEST_F(SendTest, TemplateTroubleSendsNothingAndLetsTheUserChoose) {
       {"other radio",
        [](SendTest& t) { return t.TemplatePath("FT41", "Yaesu FT-41"); },
        [](const std::string&) {
-         return std::string("Radio data file for for different radio:\n"
-                            "Yaesu FT-41");
+         return std::string(
+             "Radio data file for for different radio:\n"
+             "Yaesu FT-41");
        }},
   };
   for (const Case& c : cases) {
@@ -335,12 +337,12 @@ TEST_F(SendTest, UseTemplateIsStoredOnlyWhenOkChangesIt) {
     std::vector<std::string> stored;
   };
   const Case cases[] = {
-      {true, 1, false, {}},    {true, 1, true, {"0"}}, {false, 0, true, {}},
-      {false, 2, true, {}},    {true, 0, true, {}},
+      {true, 1, false, {}}, {true, 1, true, {"0"}}, {false, 0, true, {}},
+      {false, 2, true, {}}, {true, 0, true, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.at_opening << " " << c.toggles << " "
-                                    << c.press_ok);
+    SCOPED_TRACE(testing::Message()
+                 << c.at_opening << " " << c.toggles << " " << c.press_ok);
     profile.writes.clear();
     app.use_template = c.at_opening;
     app.template_file = TemplatePath();
@@ -374,8 +376,8 @@ TEST_F(SendTest, UseTemplateIsStoredOnlyWhenOkChangesIt) {
 TEST_F(SendTest, BrowseAsksForAnExistingRadioFile) {
   app.data_dir = "/home/user/radio";
   app.template_file = "/home/user/radio/old.rdf";
-  ui.ChooseFile(platform::FileChoice{"/home/user/radio/new base.rdf",
-                                     "new base.rdf"});
+  ui.ChooseFile(
+      platform::FileChoice{"/home/user/radio/new base.rdf", "new base.rdf"});
   std::string shown_after_pick, shown_after_cancel;
   Run([&](FakeDialog& d) {
     EXPECT_EQ(d.GetText(kTemplateNameText), "old.rdf");

@@ -142,10 +142,9 @@ TEST_F(SerialPortTest, SetupListShowsEachPortWithItsDevice) {
   SetupSerialPort(app, nullptr, kCloneLineSettings);
 
   EXPECT_THAT(ui.modal_dialogs, ElementsAre("DlgProcSetupPort"));
-  EXPECT_THAT(items,
-              ElementsAre("None", "COM1  (/dev/ttyUSB0)", "COM2",
-                          "COM3  (/dev/ttyS0)", "COM4", "COM5", "COM6", "COM7",
-                          "COM8", "COM9"));
+  EXPECT_THAT(items, ElementsAre("None", "COM1  (/dev/ttyUSB0)", "COM2",
+                                 "COM3  (/dev/ttyS0)", "COM4", "COM5", "COM6",
+                                 "COM7", "COM8", "COM9"));
   EXPECT_EQ(selection, 3);
 }
 

@@ -56,7 +56,8 @@ class TransferTest : public ::testing::Test {
 inline std::vector<std::uint8_t> WireImage(const CloneImage& image) {
   std::vector<std::uint8_t> wire;
   for (std::uint8_t b : image) wire.push_back(ReverseBits(b));
-  wire.push_back(ReverseBits(ImageChecksum(image.data(), static_cast<int>(image.size()))));
+  wire.push_back(
+      ReverseBits(ImageChecksum(image.data(), static_cast<int>(image.size()))));
   return wire;
 }
 

@@ -19,9 +19,9 @@ TEST(ReverseBitsTest, MirrorsTheBitsOfAByte) {
   struct Case {
     std::uint8_t stored, wire;
   };
-  const Case cases[] = {{0x01, 0x80}, {0x0F, 0xF0}, {0x00, 0x00}, {0xFF, 0xFF},
-                        {0x12, 0x48}, {0xA5, 0xA5}, {0x40, 0x02}, {0xC3, 0xC3},
-                        {0x37, 0xEC}};
+  const Case cases[] = {{0x01, 0x80}, {0x0F, 0xF0}, {0x00, 0x00},
+                        {0xFF, 0xFF}, {0x12, 0x48}, {0xA5, 0xA5},
+                        {0x40, 0x02}, {0xC3, 0xC3}, {0x37, 0xEC}};
   for (const Case& c : cases) {
     EXPECT_EQ(ReverseBits(c.stored), c.wire) << int{c.stored};
     EXPECT_EQ(ReverseBits(c.wire), c.stored) << int{c.wire};
@@ -47,11 +47,11 @@ TEST_F(ArmTransferTest, ClearsThePortThenNotifiesAndStartsTheTimer) {
   serial.LineError();
 
   ASSERT_TRUE(ArmTransfer(app, dialog));
-  EXPECT_THAT(serial.calls,
-              ElementsAre("GetError", "GetEventMask 0x3fff", "Flush transmit",
-                          "Flush receive", "GetError", "Flush transmit",
-                          "Flush receive", "Notify on 8 1",
-                          "SetEventMask 0x80"));
+  EXPECT_THAT(
+      serial.calls,
+      ElementsAre("GetError", "GetEventMask 0x3fff", "Flush transmit",
+                  "Flush receive", "GetError", "Flush transmit",
+                  "Flush receive", "Notify on 8 1", "SetEventMask 0x80"));
   EXPECT_EQ(serial.notified_dialog, &dialog);
   EXPECT_EQ(serial.Queued(), 0);
   EXPECT_FALSE(serial.error_pending);
