@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_transfer.h"
 
 namespace memtrel {
 
@@ -24,6 +25,18 @@ const CliCommand kCommands[] = {
      "      Checks a radio data file and lists its header, its settings and\n"
      "      its programmed channels.",
      RunInfoCommand},
+    {"receive",
+     "--port DEVICE [--model ft11|ft41] [--wait-seconds N] FILE\n"
+     "      Waits for the radio to send its memory (its \"CLN TX\" mode) on\n"
+     "      the serial device and saves it as the radio data file FILE.\n"
+     "      --wait-seconds gives up when the radio has not started by then.",
+     RunReceiveCommand},
+    {"send",
+     "--port DEVICE [--model ft11|ft41] [--template T.rdf] FILE\n"
+     "      Sends the memory of the radio data file FILE to the radio waiting\n"
+     "      in its \"CLN RX\" mode, the settings this program does not edit\n"
+     "      taken from the template T.rdf when one is given.",
+     RunSendCommand},
 };
 
 void PrintHelp(std::ostream& out) {
