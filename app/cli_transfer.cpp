@@ -118,8 +118,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
       } else if (*v == "ft41") {
         parsed.model = RadioModel::kFt41;
       } else {
-        std::cerr << "memtrel: unknown model \"" << *v
-                  << "\" (ft11 or ft41)\n";
+        std::cerr << "memtrel: unknown model \"" << *v << "\" (ft11 or ft41)\n";
         return std::nullopt;
       }
     } else if (arg == "--template" && !receive) {
@@ -145,13 +144,15 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
       parsed.file = arg;
     } else {
       std::cerr << "memtrel: one file only (" << parsed.file << ", " << arg
-                << ")\n" << usage;
+                << ")\n"
+                << usage;
       return std::nullopt;
     }
   }
   if (parsed.port.empty() || parsed.file.empty()) {
     std::cerr << "memtrel: " << (parsed.port.empty() ? "--port" : "FILE.rdf")
-              << " is missing\n" << usage;
+              << " is missing\n"
+              << usage;
     return std::nullopt;
   }
   return parsed;

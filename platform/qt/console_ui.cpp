@@ -19,7 +19,8 @@ class TextCatcher : public platform::Canvas {
  public:
   explicit TextCatcher(platform::Size size) : size_(size) {}
   platform::Size ClientSize() const override { return size_; }
-  void Polyline(const std::vector<platform::Point>&, platform::Color) override {}
+  void Polyline(const std::vector<platform::Point>&, platform::Color) override {
+  }
   void FillRect(const platform::Rect&, platform::Color) override {}
   platform::Size TextSize(std::string_view text) const override {
     return {static_cast<int>(text.size()) * 8, 12};
@@ -48,7 +49,8 @@ class ConsoleDialog : public platform::Dialog {
   };
 
   ConsoleDialog(ConsoleUi& ui, std::string template_name,
-                platform::DialogProcedure& procedure, std::string progress_label)
+                platform::DialogProcedure& procedure,
+                std::string progress_label)
       : ui_(ui),
         template_name_(std::move(template_name)),
         procedure_(procedure),
@@ -103,7 +105,9 @@ class ConsoleDialog : public platform::Dialog {
   void SetChecked(int id, bool checked) override {
     controls_[id].checked = checked;
   }
-  void Enable(int id, bool enabled) override { controls_[id].enabled = enabled; }
+  void Enable(int id, bool enabled) override {
+    controls_[id].enabled = enabled;
+  }
   bool IsEnabled(int id) const override { return controls_[id].enabled; }
   void SetFocus(int) override {}
   void ListClear(int id) override {
@@ -138,11 +142,12 @@ class ConsoleDialog : public platform::Dialog {
   }
   int ListSelection(int id) const override { return controls_[id].selection; }
   void ListSelect(int id, int index) override {
-    controls_[id].selection =
-        index >= 0 && index < ListCount(id) ? index : -1;
+    controls_[id].selection = index >= 0 && index < ListCount(id) ? index : -1;
   }
   int ListTopIndex(int id) const override { return controls_[id].top; }
-  void ListSetTopIndex(int id, int index) override { controls_[id].top = index; }
+  void ListSetTopIndex(int id, int index) override {
+    controls_[id].top = index;
+  }
   void SetRedraw(int, bool) override {}
   std::string GetCaption() const override { return caption_; }
   void SetCaption(std::string_view caption) override { caption_ = caption; }

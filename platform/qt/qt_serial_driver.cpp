@@ -140,7 +140,7 @@ struct QtSerialDriver::Port {
   std::unique_ptr<QTimer> poll;
   std::string device;  // canonical path
   platform::LineState state;
-  bool lost = false;         // the device went away; the handle is closed
+  bool lost = false;  // the device went away; the handle is closed
   bool lost_reported = false;
   std::optional<LineCounters> error_base;  // for GetError
   std::optional<LineCounters> event_base;  // for the line-error event
@@ -163,7 +163,8 @@ struct QtSerialDriver::Port {
   void RaiseLineEvent() {
     if ((event_mask & platform::kEventLineError) == 0) return;
     events |= platform::kEventLineError;
-    if (dialog != nullptr) dialog->PostSerialNotification(platform::kSerialEvent);
+    if (dialog != nullptr)
+      dialog->PostSerialNotification(platform::kSerialEvent);
   }
 
   void OnReadyRead() {
@@ -187,7 +188,8 @@ struct QtSerialDriver::Port {
   // QSerialPort has left its own handler.
   void OnError(QSerialPort::SerialPortError error) {
     if (lost) return;
-    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError) {
+    if (error != QSerialPort::ResourceError &&
+        error != QSerialPort::ReadError) {
       return;
     }
     lost = true;
@@ -279,7 +281,7 @@ int QtSerialDriver::Open(std::string_view name, int /*input_queue*/,
         // Either the file's permissions (the user is not in the dialout
         // group) or a lock held by another program.
         return access(device.c_str(), R_OK | W_OK) == 0 ? platform::kOpenInUse
-                                                         : platform::kOpenFailed;
+                                                        : platform::kOpenFailed;
       case QSerialPort::UnsupportedOperationError:
         return platform::kOpenUnsupported;
       default:
@@ -318,27 +320,41 @@ bool QtSerialDriver::SetState(int id, const platform::LineState& state) {
 
   QSerialPort::DataBits data_bits;
   switch (state.data_bits) {
-    case 5: data_bits = QSerialPort::Data5; break;
-    case 6: data_bits = QSerialPort::Data6; break;
-    case 7: data_bits = QSerialPort::Data7; break;
-    case 8: data_bits = QSerialPort::Data8; break;
-    default: return false;
+    case 5:
+      data_bits = QSerialPort::Data5;
+      break;
+    case 6:
+      data_bits = QSerialPort::Data6;
+      break;
+    case 7:
+      data_bits = QSerialPort::Data7;
+      break;
+    case 8:
+      data_bits = QSerialPort::Data8;
+      break;
+    default:
+      return false;
   }
   QSerialPort::Parity parity = QSerialPort::NoParity;
   if (state.parity == platform::Parity::kOdd) parity = QSerialPort::OddParity;
   if (state.parity == platform::Parity::kEven) parity = QSerialPort::EvenParity;
   QSerialPort::StopBits stop_bits;
   switch (state.stop_bits) {
-    case 1: stop_bits = QSerialPort::OneStop; break;
-    case 2: stop_bits = QSerialPort::TwoStop; break;
-    default: return false;
+    case 1:
+      stop_bits = QSerialPort::OneStop;
+      break;
+    case 2:
+      stop_bits = QSerialPort::TwoStop;
+      break;
+    default:
+      return false;
   }
 
-  bool ok = serial.setBaudRate(state.baud) && serial.setDataBits(data_bits) &&
-            serial.setParity(parity) && serial.setStopBits(stop_bits) &&
-            serial.setFlowControl(state.flow_control
-                                      ? QSerialPort::HardwareControl
-                                      : QSerialPort::NoFlowControl);
+  bool ok =
+      serial.setBaudRate(state.baud) && serial.setDataBits(data_bits) &&
+      serial.setParity(parity) && serial.setStopBits(stop_bits) &&
+      serial.setFlowControl(state.flow_control ? QSerialPort::HardwareControl
+                                               : QSerialPort::NoFlowControl);
   serial.clearError();
   if (!ok) return false;
 
@@ -366,6 +382,9 @@ void QtSerialDriver::Close(int id) {
   port.dialog = nullptr;
   if (port.poll) port.poll->stop();
   if (port.serial->isOpen()) {
+    // The last bytes of a send (the checksum) must leave before the handle
+    // goes; a device that takes them never blocks for long.
+    if (port.serial->bytesToWrite() > 0) port.serial->waitForBytesWritten(1000);
     port.serial->setRequestToSend(false);
     port.serial->setDataTerminalReady(false);
     port.serial->clearError();
@@ -377,9 +396,8 @@ void QtSerialDriver::Close(int id) {
 void QtSerialDriver::Flush(int id, platform::Queue queue) {
   Port* port = Find(id);
   if (port == nullptr || port->lost) return;
-  port->serial->clear(queue == platform::Queue::kTransmit
-                          ? QSerialPort::Output
-                          : QSerialPort::Input);
+  port->serial->clear(queue == platform::Queue::kTransmit ? QSerialPort::Output
+                                                          : QSerialPort::Input);
 }
 
 int QtSerialDriver::GetError(int id) {
@@ -456,8 +474,7 @@ int QtSerialDriver::Write(int id, const std::uint8_t* buffer, int n) {
   Port* port = Find(id);
   if (port == nullptr || port->lost) return -1;
   if (n <= 0) return 0;
-  qint64 queued =
-      port->serial->write(reinterpret_cast<const char*>(buffer), n);
+  qint64 queued = port->serial->write(reinterpret_cast<const char*>(buffer), n);
   // Hand the bytes to the device now rather than at the next event loop turn.
   port->serial->flush();
   return queued < 0 ? -1 : static_cast<int>(queued);

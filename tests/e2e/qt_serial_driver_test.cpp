@@ -96,7 +96,8 @@ std::vector<std::uint8_t> Drain(QtSerialDriver& driver, int id, std::size_t n) {
 
 std::vector<std::uint8_t> Pattern(std::size_t n) {
   std::vector<std::uint8_t> bytes(n);
-  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  for (std::size_t i = 0; i < n; ++i)
+    bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
   return bytes;
 }
 

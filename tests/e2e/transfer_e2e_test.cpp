@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kGenerousMs = 60000;
 
-struct Run {
+struct Outcome {
   int exit_code = -1;
   std::string err;
 };
@@ -72,17 +72,16 @@ class TransferTest : public ::testing::Test {
     return !device_.isEmpty();
   }
 
-  Run Memtrel(QStringList args) {
+  Outcome Memtrel(QStringList args) {
     QProcess memtrel;
     memtrel.start(MEMTREL_CLI, args);
-    Run run;
+    Outcome run;
     if (!memtrel.waitForFinished(kGenerousMs)) {
       memtrel.kill();
       memtrel.waitForFinished();
     }
-    run.exit_code = memtrel.exitStatus() == QProcess::NormalExit
-                        ? memtrel.exitCode()
-                        : -1;
+    run.exit_code =
+        memtrel.exitStatus() == QProcess::NormalExit ? memtrel.exitCode() : -1;
     run.err = memtrel.readAllStandardError().toStdString();
     return run;
   }
@@ -118,8 +117,9 @@ TEST_F(TransferTest, ReceivedImageIsTheRadiosAndTheFileIsComplete) {
     std::string source = WriteDocument("radio.rdf", 5, model);
     std::string out = Path("got.rdf");
     ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--fast"}));
-    Run run = Memtrel({"receive", "--port", device_, "--model",
-                       ft41 ? "ft41" : "ft11", QString::fromStdString(out)});
+    Outcome run =
+        Memtrel({"receive", "--port", device_, "--model",
+                 ft41 ? "ft41" : "ft11", QString::fromStdString(out)});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(RadioExit(), 0) << radio_err_;
     EXPECT_NE(run.err.find("100%"), std::string::npos) << run.err;
@@ -142,13 +142,17 @@ TEST_F(TransferTest, ReceiveFailuresEndWithAMessageAndNoFile) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"wrong checksum", {"--fast", "--bad-checksum"}, {},
+      {"wrong checksum",
+       {"--fast", "--bad-checksum"},
+       {},
        "Communications Error: Receive Checksum Failed"},
       {"a second of silence after data began",
-       {"--fast", "--pause-ms", "1000", "--pause-at", "1000"}, {},
+       {"--fast", "--pause-ms", "1000", "--pause-at", "1000"},
+       {},
        "Communications Error: Receive Timeout"},
       {"the radio is never started",
-       {"--delay-ms", "20000"}, {"--wait-seconds", "1"},
+       {"--delay-ms", "20000"},
+       {"--wait-seconds", "1"},
        "did not start sending within 1 seconds"},
   };
   std::string source = WriteDocument("radio.rdf", 9);
@@ -157,8 +161,8 @@ TEST_F(TransferTest, ReceiveFailuresEndWithAMessageAndNoFile) {
     std::string out = Path("got.rdf");
     ASSERT_TRUE(StartRadio(QStringList{"send", QString::fromStdString(source)} +
                            c.radio));
-    Run run = Memtrel(QStringList{"receive", "--port", device_} + c.extra +
-                      QStringList{QString::fromStdString(out)});
+    Outcome run = Memtrel(QStringList{"receive", "--port", device_} + c.extra +
+                          QStringList{QString::fromStdString(out)});
     EXPECT_NE(run.exit_code, 0);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_TRUE(ReadBytes(out).empty()) << "no file after a failed receive";
@@ -169,8 +173,9 @@ TEST_F(TransferTest, ReceiveFailuresEndWithAMessageAndNoFile) {
 
 TEST_F(TransferTest, PortThatCannotBeOpenedIsTold) {
   std::string out = Path("got.rdf");
-  Run run = Memtrel({"receive", "--port", QString::fromStdString(Path("none")),
-                     QString::fromStdString(out)});
+  Outcome run =
+      Memtrel({"receive", "--port", QString::fromStdString(Path("none")),
+               QString::fromStdString(out)});
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.err.find("COM1: Device in use."), std::string::npos) << run.err;
 }
@@ -179,8 +184,8 @@ TEST_F(TransferTest, SentImageArrivesExactly) {
   std::string document = WriteDocument("mine.rdf", 77);
   std::string got = Path("radio.rdf");
   ASSERT_TRUE(StartRadio({"receive", QString::fromStdString(got)}));
-  Run run = Memtrel({"send", "--port", device_,
-                     QString::fromStdString(document)});
+  Outcome run =
+      Memtrel({"send", "--port", device_, QString::fromStdString(document)});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(RadioExit(), 0) << radio_err_;  // checksum good, nothing extra
   EXPECT_EQ(ImageOf(ReadBytes(got)), ImageOf(ReadBytes(document)));
@@ -206,9 +211,9 @@ TEST_F(TransferTest, SentImageTakesTheTemplatesBits) {
 
   std::string got = Path("radio.rdf");
   ASSERT_TRUE(StartRadio({"receive", QString::fromStdString(got)}));
-  Run run = Memtrel({"send", "--port", device_, "--template",
-                     QString::fromStdString(template_file),
-                     QString::fromStdString(document)});
+  Outcome run = Memtrel({"send", "--port", device_, "--template",
+                         QString::fromStdString(template_file),
+                         QString::fromStdString(document)});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(RadioExit(), 0) << radio_err_;
   EXPECT_EQ(ImageOf(ReadBytes(got)), expected);
@@ -236,7 +241,7 @@ TEST_F(TransferTest, SendRefusesBadFilesBeforeTheRadioIsInvolved) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(StartRadio({"receive", QString::fromStdString(Path("r.rdf")),
                             "--timeout-ms", "1000"}));
-    Run run = Memtrel(QStringList{"send", "--port", device_} + c.args);
+    Outcome run = Memtrel(QStringList{"send", "--port", device_} + c.args);
     EXPECT_NE(run.exit_code, 0);
     EXPECT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find("Sending..."), std::string::npos) << run.err;
