@@ -26,7 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A radio data file to send: a blank FT-11 document made by receiving one.
+# A radio data file for the radio to send: a blank FT-11 document.
 "$MEMTREL" new "$work/radio.rdf" >/dev/null 2>&1 || {
   # Without the `new` command: any 9882-byte file will do for the radio.
   head -c 9882 /dev/urandom >"$work/radio.rdf"
