@@ -41,10 +41,10 @@ struct ModelWords {
 ModelWords WordsForHelpFile(std::string_view help_file) {
   // The same rule that picks the radio model from the executable's name: a
   // '4' in the file name (not in its directory) means the FT-41R.
-  const QString path = QString::fromUtf8(help_file.data(),
-                                         static_cast<qsizetype>(help_file.size()));
-  const qsizetype cut =
-      std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  const QString path = QString::fromUtf8(
+      help_file.data(), static_cast<qsizetype>(help_file.size()));
+  const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')),
+                                 path.lastIndexOf(QLatin1Char('\\')));
   const QString name = path.mid(cut + 1);
   if (name.contains(QLatin1Char('4'))) {
     return {QStringLiteral("FT-41R"), QStringLiteral("FT-41 Memtrel"),
@@ -56,18 +56,30 @@ ModelWords WordsForHelpFile(std::string_view help_file) {
 
 QString TopicForContext(int context) {
   switch (context) {
-    case 101: return QStringLiteral("tx_messages.html");
-    case 102: return QStringLiteral("get_data.html");
-    case 103: return QStringLiteral("send_data.html");
-    case 104: return QStringLiteral("send_done.html");
-    case 105: return QStringLiteral("page_codes.html");
-    case 106: return QStringLiteral("channel_list.html");
-    case 107: return QStringLiteral("channel_editor.html");
-    case 108: return QStringLiteral("autodial.html");
-    case 109: return QStringLiteral("paging_options.html");
-    case 110: return QStringLiteral("merge.html");
-    case 111: return QStringLiteral("vfo_editor.html");
-    default: return QString::fromLatin1(kContentsTopic);
+    case 101:
+      return QStringLiteral("tx_messages.html");
+    case 102:
+      return QStringLiteral("get_data.html");
+    case 103:
+      return QStringLiteral("send_data.html");
+    case 104:
+      return QStringLiteral("send_done.html");
+    case 105:
+      return QStringLiteral("page_codes.html");
+    case 106:
+      return QStringLiteral("channel_list.html");
+    case 107:
+      return QStringLiteral("channel_editor.html");
+    case 108:
+      return QStringLiteral("autodial.html");
+    case 109:
+      return QStringLiteral("paging_options.html");
+    case 110:
+      return QStringLiteral("merge.html");
+    case 111:
+      return QStringLiteral("vfo_editor.html");
+    default:
+      return QString::fromLatin1(kContentsTopic);
   }
 }
 
@@ -167,8 +179,7 @@ class HelpWindow : public QWidget {
     connect(results_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OpenResult(item); });
 
-    resize(fontMetrics().averageCharWidth() * 90,
-           fontMetrics().height() * 36);
+    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 36);
     SetWords(words);
   }
 
@@ -210,8 +221,9 @@ class HelpWindow : public QWidget {
 
   void BuildIndex() {
     index_.clear();
-    const QStringList files = QDir(QStringLiteral(":/help")).entryList(
-        {QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(QStringLiteral(":/help"))
+            .entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
     for (const QString& file_name : files) {
       const QString html = ReadTopic(file_name, words_);
       QTextDocument document;
@@ -224,8 +236,7 @@ class HelpWindow : public QWidget {
   // title holds them come first.
   void FillResults(const QString& text) {
     results_->clear();
-    const QStringList words =
-        text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty()) {
       results_->hide();
       return;
@@ -257,7 +268,8 @@ class HelpWindow : public QWidget {
   }
 
   void OpenResult(QListWidgetItem* item) {
-    const QString file_name = item ? item->data(Qt::UserRole).toString() : QString();
+    const QString file_name =
+        item ? item->data(Qt::UserRole).toString() : QString();
     if (!file_name.isEmpty()) ShowTopic(file_name);
   }
 

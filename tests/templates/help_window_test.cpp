@@ -125,11 +125,12 @@ TEST_P(ModelWordingTest, TopicsNameTheRadioOfTheHelpFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Help, ModelWordingTest,
-    testing::Values(ModelCase{"zym11.hlp", "FT-11R", "FT-41R"},
-                    ModelCase{"zym41.hlp", "FT-41R", "FT-11R"},
-                    ModelCase{"/opt/memtrel4/bin/zym11.hlp", "FT-11R", "FT-41R"},
-                    ModelCase{"/usr/share/memtrel/zym41.hlp", "FT-41R", "FT-11R"},
-                    ModelCase{"C:\\RADIO4\\ZYM11.HLP", "FT-11R", "FT-41R"}),
+    testing::Values(
+        ModelCase{"zym11.hlp", "FT-11R", "FT-41R"},
+        ModelCase{"zym41.hlp", "FT-41R", "FT-11R"},
+        ModelCase{"/opt/memtrel4/bin/zym11.hlp", "FT-11R", "FT-41R"},
+        ModelCase{"/usr/share/memtrel/zym41.hlp", "FT-41R", "FT-11R"},
+        ModelCase{"C:\\RADIO4\\ZYM11.HLP", "FT-11R", "FT-41R"}),
     [](const testing::TestParamInfo<ModelCase>& info) {
       return std::to_string(info.index) + "_" +
              (info.param.shown[3] == '4' ? "FT41" : "FT11");
@@ -164,7 +165,8 @@ TEST_F(HelpTest, EveryTopicIsCompleteAndItsLinksLeadSomewhere) {
       const QString html = QString::fromUtf8(file.readAll());
       for (auto it = link.globalMatch(html); it.hasNext();) {
         const QString target = it.next().captured(1);
-        EXPECT_TRUE(topics.contains(target)) << "broken link " << target.toStdString();
+        EXPECT_TRUE(topics.contains(target))
+            << "broken link " << target.toStdString();
       }
     }
   }

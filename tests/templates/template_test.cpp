@@ -68,7 +68,8 @@ const ControlCase kControls[] = {
     {"DlgMain", "c104", Kind::kList, "", nullptr},
     {"DlgMain", "c105", Kind::kList, "", nullptr},
     {"DlgMain", "c106", Kind::kEdit, "", nullptr},
-    {"DlgMain", "c107", Kind::kCheckBox, "PL - Push to talk", "group_lock_switch"},
+    {"DlgMain", "c107", Kind::kCheckBox, "PL - Push to talk",
+     "group_lock_switch"},
     {"DlgMain", "c108", Kind::kCheckBox, "KL - Keypad", "group_lock_switch"},
     {"DlgMain", "c109", Kind::kCheckBox, "DL - Dial", "group_lock_switch"},
     {"DlgMain", "c110", Kind::kCheckBox, "VL - Volume", "group_lock_switch"},
@@ -79,18 +80,22 @@ const ControlCase kControls[] = {
     {"DlgMain", "c115", Kind::kGroupBox, " Auto Power Off Alert ", nullptr},
     {"DlgMain", "c116", Kind::kRadioButton, "Built In", "c115"},
     {"DlgMain", "c117", Kind::kRadioButton, "DTMF Mem 0", "c115"},
-    {"DlgMain", "c118", Kind::kCheckBox, "Auto repeater shift", "group_toggles"},
+    {"DlgMain", "c118", Kind::kCheckBox, "Auto repeater shift",
+     "group_toggles"},
     {"DlgMain", "c119", Kind::kCheckBox, "Memory only mode", "group_toggles"},
     {"DlgMain", "c120", Kind::kCheckBox, "General coverage receive",
      "group_toggles"},
-    {"DlgMain", "c121", Kind::kCheckBox, "Dial controls volume", "group_toggles"},
+    {"DlgMain", "c121", Kind::kCheckBox, "Dial controls volume",
+     "group_toggles"},
     {"DlgMain", "c122", Kind::kCheckBox, "TX Save", "group_toggles"},
-    {"DlgMain", "c123", Kind::kCheckBox, "Keypad autodial mode", "group_toggles"},
+    {"DlgMain", "c123", Kind::kCheckBox, "Keypad autodial mode",
+     "group_toggles"},
     {"DlgMain", "c124", Kind::kCheckBox, "Resume scan in 5 seconds",
      "group_toggles"},
     {"DlgMain", "c125", Kind::kCheckBox, "Lamp on in power adapter",
      "group_toggles"},
-    {"DlgMain", "c126", Kind::kCheckBox, "DTMF fast playback ", "group_toggles"},
+    {"DlgMain", "c126", Kind::kCheckBox, "DTMF fast playback ",
+     "group_toggles"},
     {"DlgMain", "c127", Kind::kCheckBox, "DTMF musical playback ",
      "group_toggles"},
     {"DlgMain", "c128", Kind::kCheckBox, "Memory A/N display", "group_toggles"},
@@ -210,7 +215,8 @@ TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
     ASSERT_TRUE(enclosing) << "expected inside " << c.group;
     EXPECT_EQ(enclosing->objectName(), QString::fromLatin1(c.group));
   } else {
-    EXPECT_FALSE(enclosing) << "inside " << enclosing->objectName().toStdString();
+    EXPECT_FALSE(enclosing)
+        << "inside " << enclosing->objectName().toStdString();
   }
 }
 
@@ -377,9 +383,10 @@ TEST(SetupPortTest, PortListShowsDevicePathsInFull) {
   ASSERT_TRUE(dialog);
   auto* ports = dialog->findChild<QComboBox*>(QStringLiteral("c101"));
   ASSERT_TRUE(ports);
-  const QString longest = QStringLiteral("COM1  (/dev/serial/by-id/usb-FTDI_FT232R)");
-  ports->addItems({QStringLiteral("None"), QStringLiteral("COM1  (/dev/ttyUSB0)"),
-                   longest});
+  const QString longest =
+      QStringLiteral("COM1  (/dev/serial/by-id/usb-FTDI_FT232R)");
+  ports->addItems({QStringLiteral("None"),
+                   QStringLiteral("COM1  (/dev/ttyUSB0)"), longest});
   ports->setCurrentIndex(2);
   dialog->show();
   QApplication::processEvents();
