@@ -79,6 +79,9 @@ QtDialog::QtDialog(QWidget* root, platform::DialogProcedure& procedure)
 }
 
 QtDialog::~QtDialog() {
+  // Taking the widgets down moves the focus and may emit signals; none of
+  // that reaches the procedure, which may already be gone.
+  dying_ = true;
   for (auto& [id, timer] : timers_) timer->stop();
   if (loop_ != nullptr) loop_->exit(0);
   delete root_.data();
@@ -136,11 +139,12 @@ QWidget* QtDialog::control(int id) const {
 }
 
 void QtDialog::Command(int id, Notification what) {
-  if (ended_ || quiet_ > 0) return;
+  if (dying_ || ended_ || quiet_ > 0) return;
   procedure_.OnCommand(*this, id, what);
 }
 
 bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (dying_) return false;
   if (watched == root_) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -278,7 +282,13 @@ void QtDialog::SetChecked(int id, bool checked) {
 }
 
 void QtDialog::Enable(int id, bool enabled) {
-  if (QWidget* widget = control(id)) widget->setEnabled(enabled);
+  QWidget* widget = control(id);
+  if (widget == nullptr) return;
+  // Disabling the focused control moves Qt's focus on; that is not the
+  // user leaving the field.
+  ++quiet_;
+  widget->setEnabled(enabled);
+  --quiet_;
 }
 
 bool QtDialog::IsEnabled(int id) const {

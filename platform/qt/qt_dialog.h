@@ -104,6 +104,7 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   // is not reported back as the user's.
   int quiet_ = 0;
   bool ended_ = false;
+  bool dying_ = false;
   int result_ = platform::kDialogCancel;
 };
 

@@ -1,0 +1,161 @@
+// The INI profile: classic profile matching and literal values on reading,
+// and writes that change one line and keep the rest of the file intact.
+#include "platform/qt/ini_profile.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace memtrel::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SetIniValueTest, ChangesOnlyTheLineOfTheKey) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+  };
+  const std::vector<Case> cases = {
+      {"replace, matching without case, keeping the file's spelling",
+       "; my settings\n[windows]\nload=\n\n[FT-11 Memtrel]\nDataDir=C:\\old\n"
+       "Com=2 ; my cable\n",
+       "ft-11 memtrel", "DATADIR", "/home/me/radio",
+       "; my settings\n[windows]\nload=\n\n[FT-11 Memtrel]\n"
+       "DataDir=/home/me/radio\nCom=2 ; my cable\n"},
+      {"new key after the section's last entry, before the next section's "
+       "comment",
+       "[FT-11 Memtrel]\nCom=1\n\n; the other radio\n[FT-41 Memtrel]\nCom=3\n",
+       "FT-11 Memtrel", "AllowAnyFrequency", "0",
+       "[FT-11 Memtrel]\nCom=1\nAllowAnyFrequency=0\n\n; the other radio\n"
+       "[FT-41 Memtrel]\nCom=3\n"},
+      {"new section at the end, named as given",
+       "[windows]\nrun=\n", "FT-11 Memtrel", "Com", "0",
+       "[windows]\nrun=\n\n[FT-11 Memtrel]\nCom=0\n"},
+      {"into an empty file", "", "FT-41 Memtrel", "UseTemplate", "1",
+       "[FT-41 Memtrel]\nUseTemplate=1\n"},
+      {"a last line without its newline",
+       "[FT-11 Memtrel]\nCom=1", "FT-11 Memtrel", "UseTemplate", "0",
+       "[FT-11 Memtrel]\nCom=1\nUseTemplate=0\n"},
+      {"the first of duplicate keys, as a reader takes the first",
+       "[A]\nk=1\nk=2\n", "a", "K", "3", "[A]\nk=3\nk=2\n"},
+      {"a commented-out key is not the key",
+       "[A]\n;Com=5\n", "A", "Com", "1", "[A]\nCom=1\n;Com=5\n"},
+      {"Windows line endings stay",
+       "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "A", "z", "3",
+       "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+      {"leading blanks of the line stay", "[A]\n  x = 1\n", "A", "X", "2",
+       "[A]\n  x=2\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetIniValue(c.before, c.section, c.key, c.value), c.after)
+        << c.name;
+  }
+}
+
+class IniProfileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("memtrel_ini_" + std::to_string(::getpid()) + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    path = dir / "memtrel.ini";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Put(const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string Contents() {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  fs::path dir, path;
+};
+
+TEST_F(IniProfileTest, ReadsLikeTheClassicProfile) {
+  Put("[windows]\nCom=9\n[FT-11 Memtrel]\nDataDir=C:\\RADIO\\FILES\n"
+      "TemplateFile = \\\\server\\share\\t.rdf \nCom=2\nCom=4\n");
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("ft-11 MEMTREL", "datadir"), "C:\\RADIO\\FILES");
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "TemplateFile"),
+            "\\\\server\\share\\t.rdf");
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "Com"), "2");  // the first one
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "UseTemplate"), std::nullopt);
+  EXPECT_EQ(profile.Get("FT-41 Memtrel", "Com"), std::nullopt);
+  EXPECT_EQ(profile.GetString("FT-41 Memtrel", "Com", "0"), "0");
+}
+
+TEST_F(IniProfileTest, MissingFileIsEmptyAndTheFirstWriteCreatesIt) {
+  path = dir / "deeper" / "memtrel" / "memtrel.ini";
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "Com"), std::nullopt);
+  ASSERT_TRUE(profile.Write("FT-11 Memtrel", "AllowAnyFrequency", "0"));
+  EXPECT_EQ(Contents(), "[FT-11 Memtrel]\nAllowAnyFrequency=0\n");
+  EXPECT_EQ(profile.Get("ft-11 memtrel", "allowanyfrequency"), "0");
+  EXPECT_EQ(IniProfile(path).Get("FT-11 Memtrel", "AllowAnyFrequency"), "0");
+}
+
+TEST_F(IniProfileTest, WriteKeepsTheRestOfTheFileAndLaterHandEdits) {
+  Put("; Memtrel settings\n\n[FT-11 Memtrel]\nDataDir=/home/me\n");
+  IniProfile profile(path);
+  // Someone edits the file by hand while the program runs.
+  Put("; Memtrel settings\n\n[FT-11 Memtrel]\nDataDir=/home/me\n"
+      "; added by hand\nUseTemplate=0\n");
+  ASSERT_TRUE(profile.Write("FT-11 Memtrel", "Com", "3"));
+  EXPECT_EQ(Contents(),
+            "; Memtrel settings\n\n[FT-11 Memtrel]\nDataDir=/home/me\n"
+            "; added by hand\nUseTemplate=0\nCom=3\n");
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "UseTemplate"), "0");
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+            1);
+}
+
+TEST_F(IniProfileTest, RefusesWhatWouldBreakTheFileAndKeepsItUnchanged) {
+  Put("[A]\nx=1\n");
+  IniProfile profile(path);
+  EXPECT_FALSE(profile.Write("A", "x", "two\nlines"));
+  EXPECT_FALSE(profile.Write("A", "k=v", "1"));
+  EXPECT_FALSE(profile.Write("A]", "x", "1"));
+  EXPECT_FALSE(profile.Write("", "x", "1"));
+  EXPECT_EQ(Contents(), "[A]\nx=1\n");
+  EXPECT_EQ(profile.Get("A", "x"), "1");
+}
+
+TEST_F(IniProfileTest, UnwritableProfileReportsFailure) {
+  // The folder the profile should live in is a file.
+  std::ofstream(dir / "config") << "not a folder";
+  IniProfile profile(dir / "config" / "memtrel.ini");
+  EXPECT_FALSE(profile.Write("A", "x", "1"));
+  EXPECT_EQ(profile.Get("A", "x"), std::nullopt);
+}
+
+TEST_F(IniProfileTest, DefaultPathHonoursMemtrelProfile) {
+  const char* saved = std::getenv("MEMTREL_PROFILE");
+  std::string saved_value = saved ? saved : "";
+  ::setenv("MEMTREL_PROFILE", path.c_str(), 1);
+  EXPECT_EQ(IniProfile::DefaultPath(), path);
+  ::unsetenv("MEMTREL_PROFILE");
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && std::getenv("XDG_CONFIG_HOME") == nullptr) {
+    EXPECT_EQ(IniProfile::DefaultPath(),
+              fs::path(home) / ".config" / "memtrel" / "memtrel.ini");
+  }
+  if (saved) ::setenv("MEMTREL_PROFILE", saved_value.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace memtrel::qt

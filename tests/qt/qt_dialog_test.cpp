@@ -1,0 +1,414 @@
+// The dialog host on a small form with one control of each kind: controls
+// found by id, the program's changes reaching the widgets without being
+// reported back, the user's actions reaching the procedure, and the ways a
+// modal dialog ends.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_ui.h"
+
+namespace memtrel::qt {
+namespace {
+
+using platform::Notification;
+
+constexpr int kEdit = 101, kCheck = 102, kRadioA = 103, kRadioB = 104,
+              kList = 105, kEditCombo = 106, kDropList = 107, kLabel = 108,
+              kGroup = 109, kOwnerDrawn = 110, kOther = 3;
+
+// Records every handler call; tests hook in behaviour where they need it.
+class RecordingProcedure : public platform::DialogProcedure {
+ public:
+  void OnInit(platform::Dialog& dialog) override {
+    init_size = dialog.ControlSize(kOwnerDrawn);
+    if (on_init) on_init(dialog);
+  }
+  bool OnCommand(platform::Dialog& dialog, int id,
+                 Notification what) override {
+    commands.emplace_back(id, what);
+    checked_at_click = dialog.IsChecked(kCheck);
+    if (on_command) return on_command(dialog, id, what);
+    return false;
+  }
+  void OnTimer(platform::Dialog& dialog, int timer_id) override {
+    ticks.push_back(timer_id);
+    if (on_timer) on_timer(dialog, timer_id);
+  }
+  void OnClose(platform::Dialog& dialog) override {
+    ++closes;
+    DialogProcedure::OnClose(dialog);
+  }
+  bool OnPaint(platform::Dialog&, int id, platform::Canvas& canvas) override {
+    painted.push_back(id);
+    const auto size = canvas.ClientSize();
+    canvas.FillRect({0, 0, size.width, size.height}, platform::kBlue);
+    canvas.Polyline({{0, 0}, {size.width - 1, 0}}, platform::kBlack);
+    return true;
+  }
+  void OnSerial(platform::Dialog&, int bits) override {
+    serial.push_back(bits);
+  }
+
+  std::function<void(platform::Dialog&)> on_init;
+  std::function<bool(platform::Dialog&, int, Notification)> on_command;
+  std::function<void(platform::Dialog&, int)> on_timer;
+  std::vector<std::pair<int, Notification>> commands;
+  std::vector<int> ticks, painted, serial;
+  int closes = 0;
+  bool checked_at_click = false;
+  platform::Size init_size;
+};
+
+// A modeless, top-level instance of the form for tests that act on it
+// directly.
+class DialogHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dialog = ui.CreateModelessDialog("DlgHostTest", nullptr, procedure);
+    ASSERT_NE(dialog, nullptr);
+    host = static_cast<QtDialog*>(dialog);
+    root = host->widget();
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root));
+  }
+  void TearDown() override {
+    if (dialog != nullptr) ui.DestroyModelessDialog(dialog);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  template <typename T>
+  T* Widget(int id) {
+    auto* widget = qobject_cast<T*>(host->control(id));
+    EXPECT_NE(widget, nullptr) << "control " << id;
+    return widget;
+  }
+
+  QtUi ui;
+  RecordingProcedure procedure;
+  platform::Dialog* dialog = nullptr;
+  QtDialog* host = nullptr;
+  QWidget* root = nullptr;
+};
+
+TEST_F(DialogHostTest, TextsReachEachKindOfControlAndComeBack) {
+  struct Case {
+    int id;
+    const char* text;
+  };
+  for (const Case& c : {Case{kEdit, "146.520"}, Case{kCheck, "&Lock"},
+                        Case{kEditCombo, "600 KHz"}, Case{kLabel, "<b>5</b>"},
+                        Case{kGroup, " Toggles "}}) {
+    dialog->SetText(c.id, c.text);
+    EXPECT_EQ(dialog->GetText(c.id), c.text) << "control " << c.id;
+  }
+  EXPECT_EQ(Widget<QLineEdit>(kEdit)->text(), "146.520");
+  EXPECT_EQ(Widget<QGroupBox>(kGroup)->title(), " Toggles ");
+  // A label shows the program's text as it is, never as markup.
+  EXPECT_EQ(Widget<QLabel>(kLabel)->textFormat(), Qt::PlainText);
+  EXPECT_EQ(dialog->GetText(999), "");  // no such control
+
+  dialog->SetTextLimit(kEdit, 7);
+  EXPECT_EQ(Widget<QLineEdit>(kEdit)->maxLength(), 7);
+  dialog->SetTextLimit(kEditCombo, 20);
+  EXPECT_EQ(Widget<QComboBox>(kEditCombo)->lineEdit()->maxLength(), 20);
+
+  dialog->SetCaption("Edit Memory");
+  EXPECT_EQ(root->windowTitle(), "Edit Memory");
+  EXPECT_EQ(dialog->GetCaption(), "Edit Memory");
+  EXPECT_TRUE(procedure.commands.empty());
+}
+
+TEST_F(DialogHostTest, ChecksRadioPairsAndEnabling) {
+  dialog->SetChecked(kCheck, true);
+  EXPECT_TRUE(dialog->IsChecked(kCheck));
+  dialog->SetChecked(kRadioB, true);
+  EXPECT_TRUE(dialog->IsChecked(kRadioB));
+  dialog->SetChecked(kRadioA, true);
+  EXPECT_FALSE(dialog->IsChecked(kRadioB)) << "radio buttons form a group";
+  // The program may clear a checked radio button, which a user cannot.
+  dialog->SetChecked(kRadioA, false);
+  EXPECT_FALSE(dialog->IsChecked(kRadioA));
+  EXPECT_FALSE(dialog->IsChecked(kRadioB));
+
+  dialog->Enable(kEdit, false);
+  EXPECT_FALSE(dialog->IsEnabled(kEdit));
+  EXPECT_FALSE(Widget<QLineEdit>(kEdit)->isEnabled());
+  EXPECT_TRUE(procedure.commands.empty());
+}
+
+TEST_F(DialogHostTest, ListAndComboOperations) {
+  for (int id : {kList, kDropList, kEditCombo}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(dialog->ListAdd(id, "one"), 0);
+    EXPECT_EQ(dialog->ListAdd(id, "three"), 1);
+    EXPECT_EQ(dialog->ListInsert(id, 1, "two"), 1);
+    EXPECT_EQ(dialog->ListInsert(id, -1, "four"), 3);
+    EXPECT_EQ(dialog->ListCount(id), 4);
+    // Filling a list selects nothing, as a list box does.
+    EXPECT_EQ(dialog->ListSelection(id), -1);
+    EXPECT_EQ(dialog->ListItemText(id, 2), "three");
+    EXPECT_EQ(dialog->ListItemText(id, 9), "");
+    dialog->ListSelect(id, 2);
+    EXPECT_EQ(dialog->ListSelection(id), 2);
+    dialog->ListDelete(id, 0);
+    EXPECT_EQ(dialog->ListCount(id), 3);
+    EXPECT_EQ(dialog->ListItemText(id, 0), "two");
+    dialog->ListSelect(id, -1);
+    EXPECT_EQ(dialog->ListSelection(id), -1);
+    dialog->ListSelect(id, 7);  // out of range: no selection
+    EXPECT_EQ(dialog->ListSelection(id), -1);
+    dialog->ListClear(id);
+    EXPECT_EQ(dialog->ListCount(id), 0);
+  }
+  // The program's selections are never reported as the user's.
+  EXPECT_TRUE(procedure.commands.empty());
+}
+
+TEST_F(DialogHostTest, ListTopRowFollowsTheProgram) {
+  auto* list = Widget<QListWidget>(kList);
+  list->setFixedHeight(60);
+  for (int i = 0; i < 50; ++i) dialog->ListAdd(kList, "row " + std::to_string(i));
+  dialog->ListSetTopIndex(kList, 20);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog->ListTopIndex(kList), 20);
+}
+
+TEST_F(DialogHostTest, UserActionsReachTheProcedure) {
+  auto* edit = Widget<QLineEdit>(kEdit);
+  edit->setFocus();
+  QTest::keyClicks(edit, "14");
+  ASSERT_EQ(procedure.commands.size(), 2u);
+  EXPECT_EQ(procedure.commands[0], std::pair(kEdit, Notification::kChanged));
+
+  // Moving on from the edit reports its lost focus.
+  procedure.commands.clear();
+  Widget<QComboBox>(kDropList)->setFocus();
+  ASSERT_FALSE(procedure.commands.empty());
+  EXPECT_EQ(procedure.commands[0], std::pair(kEdit, Notification::kLostFocus));
+
+  // A check box has toggled itself by the time its click arrives.
+  procedure.commands.clear();
+  Widget<QCheckBox>(kCheck)->click();
+  ASSERT_EQ(procedure.commands.size(), 1u);
+  EXPECT_EQ(procedure.commands[0], std::pair(kCheck, Notification::kClicked));
+  EXPECT_TRUE(procedure.checked_at_click);
+
+  // Choosing in a drop-down list with the keyboard.
+  dialog->ListAdd(kDropList, "Low 1");
+  dialog->ListAdd(kDropList, "High");
+  dialog->ListSelect(kDropList, 0);
+  procedure.commands.clear();
+  QTest::keyClick(Widget<QComboBox>(kDropList), Qt::Key_Down);
+  ASSERT_EQ(procedure.commands.size(), 1u);
+  EXPECT_EQ(procedure.commands[0],
+            std::pair(kDropList, Notification::kSelectionChanged));
+  EXPECT_EQ(dialog->ListSelection(kDropList), 1);
+
+  // Typing into an editable combo box is a change of its text.
+  procedure.commands.clear();
+  auto* combo = Widget<QComboBox>(kEditCombo);
+  combo->setFocus();
+  QTest::keyClicks(combo->lineEdit(), "5");
+  ASSERT_FALSE(procedure.commands.empty());
+  EXPECT_EQ(procedure.commands.back(),
+            std::pair(kEditCombo, Notification::kChanged));
+  // The combo box and its edit share the focus: leaving is reported once.
+  procedure.commands.clear();
+  edit->setFocus();
+  EXPECT_EQ(std::count(procedure.commands.begin(), procedure.commands.end(),
+                       std::pair(kEditCombo, Notification::kLostFocus)),
+            1);
+
+  // Clicking and double-clicking list rows.
+  for (int i = 0; i < 3; ++i) dialog->ListAdd(kList, "row " + std::to_string(i));
+  auto* list = Widget<QListWidget>(kList);
+  procedure.commands.clear();
+  const QPoint row1 = list->visualItemRect(list->item(1)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row1);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row1);
+  EXPECT_EQ(dialog->ListSelection(kList), 1);
+  auto has = [&](int id, Notification what) {
+    return std::find(procedure.commands.begin(), procedure.commands.end(),
+                     std::pair(id, what)) != procedure.commands.end();
+  };
+  EXPECT_TRUE(has(kList, Notification::kSelectionChanged));
+  EXPECT_TRUE(has(kList, Notification::kDoubleClicked));
+}
+
+TEST_F(DialogHostTest, FocusSelectsTheWholeEditText) {
+  dialog->SetText(kEdit, "146.520");
+  dialog->SetFocus(kEdit);
+  EXPECT_TRUE(Widget<QLineEdit>(kEdit)->hasFocus());
+  EXPECT_EQ(Widget<QLineEdit>(kEdit)->selectedText(), "146.520");
+}
+
+TEST_F(DialogHostTest, TimersTickByIdUntilStopped) {
+  procedure.on_timer = [](platform::Dialog& d, int id) {
+    if (id == 7) d.StopTimer(7);
+  };
+  ASSERT_TRUE(dialog->StartTimer(7, 10));
+  ASSERT_TRUE(dialog->StartTimer(8, 10));
+  QTRY_VERIFY(std::count(procedure.ticks.begin(), procedure.ticks.end(), 8) >= 3);
+  dialog->StopTimer(8);
+  EXPECT_EQ(std::count(procedure.ticks.begin(), procedure.ticks.end(), 7), 1);
+  const auto seen = procedure.ticks.size();
+  QTest::qWait(50);
+  EXPECT_EQ(procedure.ticks.size(), seen);
+}
+
+TEST_F(DialogHostTest, SerialNotificationsArriveQueued) {
+  dialog->PostSerialNotification(platform::kSerialReceive);
+  dialog->PostSerialNotification(platform::kSerialEvent);
+  EXPECT_TRUE(procedure.serial.empty()) << "never inside the caller";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(procedure.serial,
+            (std::vector<int>{platform::kSerialReceive, platform::kSerialEvent}));
+}
+
+TEST_F(DialogHostTest, SerialNotificationsToAGoneDialogAreDropped) {
+  dialog->PostSerialNotification(platform::kSerialReceive);
+  ui.DestroyModelessDialog(dialog);
+  dialog = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(procedure.serial.empty());
+}
+
+TEST_F(DialogHostTest, OwnerDrawnControlIsPaintedByTheProcedure) {
+  auto* button = Widget<QPushButton>(kOwnerDrawn);
+  const platform::Size size = dialog->ControlSize(kOwnerDrawn);
+  EXPECT_EQ(size.width, button->width());
+  EXPECT_EQ(size.height, button->height());
+  // Laid out before OnInit, so the progress bar can be measured there.
+  EXPECT_GE(procedure.init_size.width, 120);
+  EXPECT_GE(procedure.init_size.height, 24);
+
+  procedure.painted.clear();
+  dialog->Repaint(kOwnerDrawn);
+  QImage image = button->grab().toImage();
+  EXPECT_FALSE(procedure.painted.empty());
+  EXPECT_EQ(procedure.painted.front(), kOwnerDrawn);
+  const int x = image.width() / 2, y = image.height() / 2;
+  EXPECT_EQ(image.pixelColor(x, y), QColor(0, 0, 255));
+  EXPECT_EQ(image.pixelColor(x, 0), QColor(0, 0, 0));
+}
+
+// --- modal runs ---
+
+TEST(ModalDialogTest, EndValueOfEachWayOut) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*)> act;
+    int expected_command;  // 0: none
+    int expected_result;
+  };
+  const std::vector<Case> cases = {
+      // Escape is the Cancel command even though the form has no button 2;
+      // this procedure ends on it with 2.
+      {"escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); },
+       platform::kIdCancel, 2},
+      // Enter presses the default button (OK, 1).
+      {"enter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); },
+       platform::kIdOk, 1},
+      {"click", [](QWidget* w) {
+         w->findChild<QPushButton*>("c3")->click();
+       }, kOther, 3},
+      // The close button asks the procedure; the default ends with -1.
+      {"close", [](QWidget* w) { w->close(); }, 0, platform::kDialogCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QtUi ui;
+    RecordingProcedure procedure;
+    procedure.on_command = [](platform::Dialog& d, int id, Notification) {
+      d.End(id);
+      return true;
+    };
+    procedure.on_init = [&](platform::Dialog& d) {
+      QWidget* window = static_cast<QtDialog&>(d).widget();
+      QTimer::singleShot(0, window, [window, &c] { c.act(window); });
+    };
+    EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, procedure),
+              c.expected_result);
+    if (c.expected_command != 0) {
+      ASSERT_FALSE(procedure.commands.empty());
+      EXPECT_EQ(procedure.commands.back().first, c.expected_command);
+    } else {
+      EXPECT_EQ(procedure.closes, 1);
+    }
+  }
+}
+
+TEST(ModalDialogTest, ProcedureDecidesOnClose) {
+  // A procedure that ignores the close button keeps the dialog open.
+  struct Stubborn : RecordingProcedure {
+    void OnClose(platform::Dialog&) override { ++closes; }
+  } procedure;
+  procedure.on_init = [](platform::Dialog& d) {
+    QWidget* window = static_cast<QtDialog&>(d).widget();
+    QTimer::singleShot(0, window, [window, &d] {
+      window->close();
+      EXPECT_TRUE(window->isVisible());
+      d.End(5);
+    });
+  };
+  QtUi ui;
+  EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, procedure), 5);
+  EXPECT_EQ(procedure.closes, 1);
+}
+
+TEST(ModalDialogTest, EndDuringInitNeverShowsAndMissingTemplateCancels) {
+  QtUi ui;
+  RecordingProcedure procedure;
+  bool shown = false;
+  procedure.on_init = [&](platform::Dialog& d) {
+    shown = static_cast<QtDialog&>(d).widget()->isVisible();
+    d.End(0);
+  };
+  EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, procedure), 0);
+  EXPECT_FALSE(shown);
+
+  RecordingProcedure unused;
+  EXPECT_EQ(ui.RunModalDialog("DlgNoSuchTemplate", nullptr, unused),
+            platform::kDialogCancel);
+  EXPECT_EQ(ui.CreateModelessDialog("DlgNoSuchTemplate", nullptr, unused),
+            nullptr);
+}
+
+TEST(ModalDialogTest, NestedDialogOwnedByItsParentDialog) {
+  QtUi ui;
+  RecordingProcedure inner, outer;
+  QWidget* inner_parent = nullptr;
+  QWidget* outer_window = nullptr;
+  int inner_result = 99;
+  inner.on_init = [&](platform::Dialog& d) {
+    inner_parent = static_cast<QtDialog&>(d).widget()->parentWidget();
+    d.End(4);
+  };
+  outer.on_init = [&](platform::Dialog& d) {
+    outer_window = static_cast<QtDialog&>(d).widget();
+    inner_result = ui.RunModalDialog("DlgHostTest", &d, inner);
+    d.End(0);
+  };
+  EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, outer), 0);
+  EXPECT_EQ(inner_result, 4);
+  EXPECT_EQ(inner_parent, outer_window);
+}
+
+}  // namespace
+}  // namespace memtrel::qt

@@ -1,0 +1,315 @@
+// The services around the dialogs: message boxes, file dialogs, the main
+// window and its menu, the modal delay and the single instance.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLocalServer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_ui.h"
+
+namespace memtrel::qt {
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+
+// Runs act on the next modal widget to appear (message box, file dialog).
+void OnNextModal(std::function<void(QWidget*)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      poll->stop();
+      poll->deleteLater();
+      act(modal);
+    }
+  });
+  poll->start();
+}
+
+TEST(QtMessageBoxTest, ButtonsAnswersAndCaption) {
+  struct Case {
+    Buttons buttons;
+    QMessageBox::StandardButton press;  // NoButton: closed with Escape
+    Answer expected;
+  };
+  const std::vector<Case> cases = {
+      {Buttons::kOk, QMessageBox::Ok, Answer::kOk},
+      {Buttons::kOk, QMessageBox::NoButton, Answer::kOk},
+      {Buttons::kOkCancel, QMessageBox::Cancel, Answer::kCancel},
+      {Buttons::kYesNo, QMessageBox::Yes, Answer::kYes},
+      {Buttons::kYesNo, QMessageBox::No, Answer::kNo},
+      {Buttons::kYesNoCancel, QMessageBox::NoButton, Answer::kCancel},
+      {Buttons::kRetryCancel, QMessageBox::Retry, Answer::kRetry},
+  };
+  QtUi ui;
+  for (const Case& c : cases) {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QAbstractButton* default_button = nullptr;
+    QAbstractButton* first_button = nullptr;
+    OnNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      caption = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      default_button = box->defaultButton();
+      first_button = box->buttons().isEmpty() ? nullptr : box->buttons().first();
+      if (c.press == QMessageBox::NoButton) {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else {
+        box->button(c.press)->click();
+      }
+    });
+    EXPECT_EQ(ui.ShowMessage(nullptr, "Line one\nLine <two>", "", platform::Icon::kStop,
+                             c.buttons),
+              c.expected)
+        << "buttons " << static_cast<int>(c.buttons);
+    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(text, "Line one\nLine <two>");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_NE(default_button, nullptr);
+  }
+}
+
+TEST(QtFileDialogTest, SaveAppendsTheDefaultExtension) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  platform::FileDialogOptions options;
+  options.title = "Save As";
+  options.filters = {{"Radio Files (*.rdf)", "*.rdf"}, {"All Files (*.*)", "*.*"}};
+  options.initial_directory = dir.path().toStdString();
+  options.default_extension = "rdf";
+  options.confirm_overwrite = true;
+
+  QStringList filters;
+  QString title;
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    title = dialog->windowTitle();
+    dialog->selectFile("mine");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  QtUi ui;
+  auto choice = ui.SaveFileDialog(nullptr, options);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->name, "mine.rdf");
+  EXPECT_EQ(choice->path, (dir.path() + "/mine.rdf").toStdString());
+  EXPECT_EQ(title, "Save As");
+  // "*.*" means every file here, as it did on the classic file dialogs.
+  EXPECT_EQ(filters, (QStringList{"Radio Files (*.rdf)", "All Files (*)"}));
+}
+
+TEST(QtFileDialogTest, OpenInsistsOnAnExistingFileAndCancelGivesNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  platform::FileDialogOptions options;
+  options.title = "Open";
+  options.filters = {{"Radio Files (*.rdf)", "*.rdf"}};
+  options.initial_directory = dir.path().toStdString();
+  options.file_must_exist = true;
+  QtUi ui;
+
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_FALSE(ui.OpenFileDialog(nullptr, options).has_value());
+
+  QFile existing(dir.filePath("HOME.RDF"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    dialog->selectFile(dir.filePath("HOME.RDF"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  auto choice = ui.OpenFileDialog(nullptr, options);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->name, "HOME.RDF");
+}
+
+// --- the main window ---
+
+class RecordingWindowProcedure : public platform::MainWindowProcedure {
+ public:
+  void OnCommand(int command) override { commands.push_back(command); }
+  void OnClose() override {
+    ++closes;
+    if (on_close) on_close();
+  }
+  void OnDestroy() override { ++destroys; }
+  std::vector<int> commands;
+  int closes = 0;
+  int destroys = 0;
+  std::function<void()> on_close;
+};
+
+const std::vector<platform::Menu> kMenus = {
+    {"&File", {{"&New", 4}, {"&Open...", 5}, {"", 0}, {"E&xit", 101}}},
+    {"&Help", {{"&About...", 1}}},
+};
+
+QStringList MenuTexts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* action : menu->actions())
+    texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  return texts;
+}
+
+TEST(QtMainWindowTest, MenuFromTheTableWithDebugItemsBeforeExit) {
+  QtUi ui;
+  RecordingWindowProcedure procedure;
+  auto* window = ui.CreateMainWindow("FT-11 Memtrel", kMenus, procedure);
+  QtMainWindow* qt_window = ui.main_window();
+  ASSERT_EQ(window, qt_window);
+  EXPECT_EQ(window->Title(), "FT-11 Memtrel");
+
+  window->InsertMenuItems("&File", 101, {{"&1 List Doc", 902}, {"&4 Edit", 904}});
+  const auto menus = qt_window->menuBar()->actions();
+  ASSERT_EQ(menus.size(), 2);
+  EXPECT_EQ(menus[0]->text(), "&File");
+  EXPECT_EQ(MenuTexts(menus[0]->menu()),
+            (QStringList{"&New", "&Open...", "-", "&1 List Doc", "&4 Edit",
+                         "E&xit"}));
+
+  qt_window->ActionFor(5)->trigger();
+  qt_window->ActionFor(902)->trigger();
+  qt_window->ActionFor(1)->trigger();
+  EXPECT_EQ(procedure.commands, (std::vector<int>{5, 902, 1}));
+}
+
+TEST(QtMainWindowTest, ClosingIsTheProcedureDecision) {
+  QtUi ui;
+  RecordingWindowProcedure procedure;
+  auto* window = ui.CreateMainWindow("FT-11 Memtrel", kMenus, procedure);
+  window->Show();
+  QtMainWindow* qt_window = ui.main_window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_window));
+
+  // The close button asks; a procedure that says no keeps the window.
+  qt_window->close();
+  EXPECT_EQ(procedure.closes, 1);
+  EXPECT_TRUE(qt_window->isVisible());
+
+  // A posted close comes later, from the event loop; agreeing destroys the
+  // window, and the loop ends with 0.
+  procedure.on_close = [window] { window->Destroy(); };
+  window->PostClose();
+  EXPECT_EQ(procedure.closes, 1);
+  QTimer::singleShot(2000, [] { QCoreApplication::exit(7); });  // safety net
+  EXPECT_EQ(ui.RunEventLoop(), 0);
+  EXPECT_EQ(procedure.closes, 2);
+  EXPECT_EQ(procedure.destroys, 1);
+  EXPECT_FALSE(qt_window->isVisible());
+  // Once the window is gone the loop does not start again.
+  EXPECT_EQ(ui.RunEventLoop(), 0);
+}
+
+struct PanelProcedure : platform::DialogProcedure {};
+
+TEST(QtMainWindowTest, WindowFitsThePanelExactlyAndCannotBeResized) {
+  QtUi ui;
+  RecordingWindowProcedure procedure;
+  PanelProcedure panel_procedure;
+  auto* window = ui.CreateMainWindow("FT-11 Memtrel", kMenus, procedure);
+  platform::Dialog* panel =
+      ui.CreateModelessDialog("DlgMain", window, panel_procedure);
+  ASSERT_NE(panel, nullptr);
+  window->FitToPanel(*panel);
+  window->Show();
+  QtMainWindow* qt_window = ui.main_window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_window));
+
+  QWidget* panel_widget = qt_window->centralWidget();
+  ASSERT_NE(panel_widget, nullptr);
+  EXPECT_EQ(panel_widget->size(), panel_widget->sizeHint());
+  EXPECT_EQ(qt_window->minimumSize(), qt_window->maximumSize());
+  EXPECT_EQ(qt_window->height(),
+            qt_window->menuBar()->height() + panel_widget->height());
+  EXPECT_FALSE(qt_window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  // The keyboard focus is on one of the panel's controls.
+  QTRY_VERIFY(panel_widget->isAncestorOf(QApplication::focusWidget()));
+}
+
+// --- the modal delay ---
+
+TEST(ModalDelayTest, ReturnsAfterTheWaitWhileTheProgramStaysAlive) {
+  QtUi ui;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(ui.RunModalDelay(nullptr, 0));
+
+  // Timers (and with them painting) go on during the wait.
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(20);
+  EXPECT_TRUE(ui.RunModalDelay(nullptr, 200));
+  EXPECT_GT(ticks, 0);
+}
+
+// --- the single instance ---
+
+class SingleInstanceTest : public testing::Test {
+ protected:
+  // A class name of this test run only.
+  std::string class_name =
+      "MemtrelTestWin" + std::to_string(QCoreApplication::applicationPid());
+};
+
+TEST_F(SingleInstanceTest, SecondStartFindsTheFirstAndBringsItForward) {
+  QtUi first;
+  EXPECT_FALSE(first.ActivateRunningInstance(class_name));
+  QtUi second;
+  EXPECT_TRUE(second.ActivateRunningInstance(class_name));
+  QTRY_COMPARE(first.activation_requests(), 1);
+  EXPECT_EQ(second.activation_requests(), 0);
+}
+
+TEST_F(SingleInstanceTest, StaleNameOfACrashedRunIsTakenOver) {
+  // What a crashed run leaves behind: a socket file nobody listens on.
+  const QString path =
+      QDir::tempPath() + "/" + QtUi::InstanceName(class_name + "Stale");
+  const QByteArray native = QFile::encodeName(path);
+  QFile::remove(path);
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(static_cast<std::size_t>(native.size()), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, native.constData(), native.size());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  close(fd);
+  ASSERT_TRUE(QFile::exists(path));
+
+  QtUi revived;
+  EXPECT_FALSE(revived.ActivateRunningInstance(class_name + "Stale"));
+  QtUi later;
+  EXPECT_TRUE(later.ActivateRunningInstance(class_name + "Stale"));
+  QTRY_COMPARE(revived.activation_requests(), 1);
+}
+
+}  // namespace
+}  // namespace memtrel::qt
