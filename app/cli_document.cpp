@@ -149,9 +149,9 @@ int RunNewCommand(const std::vector<std::string>& args) {
   }
 
   RadioDocument doc;
+  // The blank document exactly as File > New makes it; the channel summary
+  // stays empty until the program's first save of it rebuilds it.
   BlankDocument(doc, arguments.model);
-  // As every save does, so that the file's channel summary is current.
-  BuildChannelSummary(doc);
   platform::ConsoleMessageBoxes boxes(std::cerr);
   if (!WriteRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
     return kCliFailed;

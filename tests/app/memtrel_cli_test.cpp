@@ -60,11 +60,10 @@ class MemtrelCliTest : public ::testing::Test {
     return run;
   }
 
-  // A blank document as a save writes it: with its channel summary built.
+  // The blank document of the model, byte for byte.
   static RadioDocument SavedBlank(RadioModel model) {
     RadioDocument doc;
     BlankDocument(doc, model);
-    BuildChannelSummary(doc);
     return doc;
   }
 
