@@ -167,22 +167,6 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
   return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-// What the window's Get data does to a received document besides keeping it:
-// the radio-coded channel names become the program's alpha texts.
-void DecodeRadioAlphaTexts(RadioDocument& doc) {
-  if (!IsAlphaNumericMode(doc)) return;
-  int count = GetChannelCount(doc);
-  for (int k = 1; k <= count; ++k) {
-    if (!HasRadioAlpha(doc, k)) continue;
-    const std::uint8_t* record = GetChannelRecord(doc, k);
-    if (record == nullptr) continue;
-    AlphaText text{};
-    DecodeAlpha(text, record + kChannelRecordSize);
-    std::copy(text.begin(), text.end(),
-              doc.data() + kAlphaOffset + kAlphaRecordSize * (k - 1));
-  }
-}
-
 // The pieces every transfer runs on: console, profile pinning COM1 to the
 // device, the real serial driver, the application state.
 struct Session {

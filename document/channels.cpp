@@ -329,4 +329,16 @@ std::int32_t GetRepeaterOffsetKhz(const RadioDocument& doc) {
   return UnpackBcd(doc.data() + kRepeaterOffsetOffset, 4);
 }
 
+void DecodeRadioAlphaTexts(RadioDocument& doc) {
+  if (!IsAlphaNumericMode(doc)) return;
+  const int count = GetChannelCount(doc);
+  for (int k = 1; k <= count; ++k) {
+    if (!HasRadioAlpha(doc, k)) continue;
+    AlphaText text{};
+    DecodeAlpha(text, GetChannelRecord(doc, k) + kChannelRecordSize);
+    std::copy(text.begin(), text.end(),
+              doc.data() + kAlphaOffset + kAlphaRecordSize * (k - 1));
+  }
+}
+
 }  // namespace memtrel

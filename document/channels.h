@@ -83,6 +83,9 @@ void SwapChannels(RadioDocument& doc, int a, int b);
 void RefreshOperatingRecord(RadioDocument& doc);
 // Rebuilds the channel summary table; returns the channel count.
 int BuildChannelSummary(RadioDocument& doc);
+// After a receive: in A/N mode every channel whose radio alpha bit is set gets
+// its alpha text decoded from the radio-coded field, so the two forms agree.
+void DecodeRadioAlphaTexts(RadioDocument& doc);
 // The first index whose tone equals tenths_hz exactly, or -1.
 int FindToneIndex(int tenths_hz);
 

@@ -23,20 +23,6 @@ bool EnsureSerialPort(App& app) {
          SetupSerialPort(app, app.main_window, kCloneLineSettings);
 }
 
-// The radio keeps each channel's name in its own keypad code in A/N mode;
-// the program's alpha texts are filled from those.
-void DecodeRadioAlphaTexts(RadioDocument& doc) {
-  if (!IsAlphaNumericMode(doc)) return;
-  const int count = GetChannelCount(doc);
-  for (int k = 1; k <= count; ++k) {
-    if (!HasRadioAlpha(doc, k)) continue;
-    AlphaText text{};
-    DecodeAlpha(text, GetChannelRecord(doc, k) + kChannelRecordSize);
-    std::copy(text.begin(), text.end(),
-              doc.data() + kAlphaOffset + kAlphaRecordSize * (k - 1));
-  }
-}
-
 }  // namespace
 
 void GetDataFromRadio(App& app) {

@@ -444,3 +444,35 @@ TEST(ToneTest, FindToneIndexIsExact) {
 
 }  // namespace
 }  // namespace memtrel
+
+namespace memtrel {
+namespace {
+
+// After a receive the radio's keypad-coded names become the program's texts,
+// but only for channels whose radio alpha bit says a name is there, and only
+// in A/N mode, where the second halves hold names rather than channels.
+TEST(DecodeRadioAlphaTextsTest, FillsTextsOnlyWhereTheRadioHasANameInAlphaNumericMode) {
+  RadioDocument doc;
+  BlankDocument(doc, RadioModel::kFt11);
+  doc.bytes[kModeFlagsOffset] |= kAlphaNumericBit;
+  EncodeAlpha(GetChannelRecord(doc, 3) + kChannelRecordSize, "ab-1", 14);
+  SetRadioAlpha(doc, 3, true);
+  EncodeAlpha(GetChannelRecord(doc, 4) + kChannelRecordSize, "SKIP", 14);
+  SetChannelAlphaText(doc, 4, "OLD");  // no radio alpha bit: left alone
+
+  DecodeRadioAlphaTexts(doc);
+
+  EXPECT_EQ(GetChannelAlphaText(doc, 3), "AB-1");
+  EXPECT_EQ(GetChannelAlphaText(doc, 4), "OLD");
+
+  // Outside A/N mode the same bytes are ordinary channels: nothing decoded.
+  RadioDocument plain;
+  BlankDocument(plain, RadioModel::kFt11);
+  EncodeAlpha(GetChannelRecord(plain, 3) + kChannelRecordSize, "ab-1", 14);
+  plain.bytes[kRadioAlphaMapOffset] = 0xFF;
+  DecodeRadioAlphaTexts(plain);
+  EXPECT_EQ(GetChannelAlphaText(plain, 3), "");
+}
+
+}  // namespace
+}  // namespace memtrel
