@@ -5,7 +5,8 @@
 // the main window was shown ("startup_ms=") and how much memory the idle
 // program holds a second later ("idle_rss_kb="), and then close the window;
 // bench/startup_timing.sh uses it. With MEMTREL_SCREENSHOT=<file.png> as well,
-// the window is saved as a picture before it closes.
+// the window (and a message box in front of it) is saved as a picture before
+// it closes.
 #include <unistd.h>
 
 #include <QApplication>
@@ -55,7 +56,15 @@ class StartupReporter : public QObject {
       std::printf("idle_rss_kb=%ld\n", ResidentKilobytes());
       std::fflush(stdout);
       const QString picture = qEnvironmentVariable("MEMTREL_SCREENSHOT");
-      if (!picture.isEmpty()) window->grab().save(picture);
+      if (!picture.isEmpty()) {
+        window->grab().save(picture);
+        // A message box or dialog in front is saved beside it.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+          QString beside = picture;
+          beside.insert(beside.lastIndexOf('.'), "-modal");
+          modal->grab().save(beside);
+        }
+      }
       while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
       window->close();
     });

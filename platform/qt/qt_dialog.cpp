@@ -112,6 +112,10 @@ void QtDialog::ConnectControls() {
       connect(combo, &QComboBox::activated, this,
               [this, id] { Command(id, Notification::kSelectionChanged); });
       if (QLineEdit* line = combo->lineEdit()) {
+        // What the user types is the text: no completion from the list, and
+        // Enter does not add the text to the list.
+        combo->setCompleter(nullptr);
+        combo->setInsertPolicy(QComboBox::NoInsert);
         connect(line, &QLineEdit::textEdited, this,
                 [this, id] { Command(id, Notification::kChanged); });
         ids_[line] = id;

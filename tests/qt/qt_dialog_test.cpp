@@ -227,6 +227,15 @@ TEST_F(DialogHostTest, UserActionsReachTheProcedure) {
   ASSERT_FALSE(procedure.commands.empty());
   EXPECT_EQ(procedure.commands.back(),
             std::pair(kEditCombo, Notification::kChanged));
+  // The text is what was typed: "6" means 6 MHz, not the listed "600 KHz",
+  // and Enter does not add it to the list.
+  dialog->ListAdd(kEditCombo, "600 KHz");
+  dialog->ListAdd(kEditCombo, "1 MHz");
+  combo->lineEdit()->clear();
+  QTest::keyClicks(combo->lineEdit(), "6");
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(dialog->GetText(kEditCombo), "6");
+  EXPECT_EQ(dialog->ListCount(kEditCombo), 2);
   // The combo box and its edit share the focus: leaving is reported once.
   procedure.commands.clear();
   edit->setFocus();
