@@ -73,8 +73,13 @@ bool ReceiveStep(App& app, platform::Dialog& dialog) {
   platform::Answer answer = app.ui.ShowMessage(
       &dialog, "Receive Checksum Failed", kCommunicationsErrorCaption,
       kTransferErrorIcon, platform::Buttons::kRetryCancel);
-  if (answer == platform::Answer::kRetry) return Rearm(app, dialog);
-  dialog.End(platform::kDialogCancel);
+  // Retry starts the reception over on a re-armed port; either way the
+  // finished image was the whole business of this wake-up.
+  if (answer == platform::Answer::kRetry) {
+    Rearm(app, dialog);
+  } else {
+    dialog.End(platform::kDialogCancel);
+  }
   return false;
 }
 

@@ -18,8 +18,9 @@ inline constexpr std::string_view kReceiveTemplate = "DlgReadFT11";
 inline constexpr int kReceiveHelpContext = 102;
 
 // The steps of a reception, driven by the dialog below (or by any other host
-// of a platform::Dialog). Each returns false once it has ended the dialog, so
-// that the caller runs nothing more for the same wake-up.
+// of a platform::Dialog). Each returns false once it has ended the dialog, or
+// once a finished image was checked (even when Retry armed the port again),
+// so that the caller runs nothing more for the same wake-up.
 
 // Reads what the port holds, up to the end of the image and then the checksum
 // byte; checks the finished image.

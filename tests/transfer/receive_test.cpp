@@ -230,6 +230,34 @@ TEST_F(ReceiveTest, FailuresAskRetryOrCancel) {
   }
 }
 
+TEST_F(ReceiveTest, CheckedImageEndsItsWakeUpEvenAfterRetry) {
+  // One wake-up for the last bytes and a line error together: once the image
+  // is complete and its checksum has failed, Retry re-arms the port and the
+  // line-error half of the wake-up is not looked at any more.
+  Bytes bad = wire;
+  bad.back() ^= 0x01;
+  ui.AnswerNext(Answer::kRetry);
+  bool go_on = true;
+  std::vector<std::string> calls;
+  const bool ok = Run([&](FakeDialog& d) {
+    serial.Receive(bad);
+    serial.ClearCalls();
+    go_on = ReceiveNotification(
+        app, d, platform::kSerialReceive | platform::kSerialEvent);
+    calls = serial.calls;
+    Arrive(d, wire);
+  });
+  EXPECT_FALSE(go_on);
+  EXPECT_THAT(
+      calls, ElementsAre("Notify off 1 1", "GetError", "GetEventMask 0x3fff",
+                         "Flush transmit", "Flush receive", "GetError",
+                         "Flush transmit", "Flush receive", "Notify on 8 1",
+                         "SetEventMask 0x80"));
+  EXPECT_THAT(Texts(), ElementsAre("Receive Checksum Failed"));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(received, image);
+}
+
 TEST_F(ReceiveTest, NineLineErrorsBeforeTheFirstByteAreTolerated) {
   const bool ok = Run([&](FakeDialog& d) {
     for (int i = 0; i < 9; ++i) {
