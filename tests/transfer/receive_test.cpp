@@ -248,11 +248,11 @@ TEST_F(ReceiveTest, CheckedImageEndsItsWakeUpEvenAfterRetry) {
     Arrive(d, wire);
   });
   EXPECT_FALSE(go_on);
-  EXPECT_THAT(
-      calls, ElementsAre("Notify off 1 1", "GetError", "GetEventMask 0x3fff",
-                         "Flush transmit", "Flush receive", "GetError",
-                         "Flush transmit", "Flush receive", "Notify on 8 1",
-                         "SetEventMask 0x80"));
+  EXPECT_THAT(calls,
+              ElementsAre("Notify off 1 1", "GetError", "GetEventMask 0x3fff",
+                          "Flush transmit", "Flush receive", "GetError",
+                          "Flush transmit", "Flush receive", "Notify on 8 1",
+                          "SetEventMask 0x80"));
   EXPECT_THAT(Texts(), ElementsAre("Receive Checksum Failed"));
   EXPECT_TRUE(ok);
   EXPECT_EQ(received, image);
