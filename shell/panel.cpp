@@ -94,10 +94,6 @@ void FillList(platform::Dialog& dialog, int id,
   for (const char* item : items) dialog.ListAdd(id, item);
 }
 
-std::int32_t StoredRepeaterOffset(const RadioDocument& doc) {
-  return UnpackBcd(doc.data() + kRepeaterOffsetOffset, kRepeaterDigits);
-}
-
 // Writes value into the bits of mask at offset; true when the byte changed.
 bool StoreBits(RadioDocument& doc, std::size_t offset, std::uint8_t mask,
                std::uint8_t value) {
@@ -182,7 +178,7 @@ void ShowPanelSettings(App& app) {
   panel->ListSelect(kPanelPower,
                     kPowerIndexForNibble[doc.bytes[kPowerByte] & 0x0F]);
   panel->SetText(kPanelRepeaterOffset,
-                 RepeaterOffsetText(StoredRepeaterOffset(doc)));
+                 RepeaterOffsetText(GetRepeaterOffsetKhz(doc)));
 
   const int step = doc.bytes[kStepByte] >> 4;
   panel->ListSelect(kPanelTuneStep, step > 6 ? 6 : step);
@@ -222,11 +218,11 @@ void StorePanelSettings(App& app) {
 
   const std::int32_t offset =
       RepeaterOffsetFromText(panel->GetText(kPanelRepeaterOffset));
-  if (offset != StoredRepeaterOffset(doc)) {
+  if (offset != GetRepeaterOffsetKhz(doc)) {
     PackBcd(doc.data() + kRepeaterOffsetOffset, offset, kRepeaterDigits);
     changed = true;
     panel->SetText(kPanelRepeaterOffset,
-                   RepeaterOffsetText(StoredRepeaterOffset(doc)));
+                   RepeaterOffsetText(GetRepeaterOffsetKhz(doc)));
   }
 
   const int step = panel->ListSelection(kPanelTuneStep);
