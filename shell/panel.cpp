@@ -115,6 +115,19 @@ bool IsUnusableNumber(std::string_view text) {
   return true;
 }
 
+// The first limit bytes of a control's UTF-8 text, shortened further so that
+// no character is split: half a character would read back as something else,
+// and the document would differ from the panel at every later store.
+std::string CutAtCharacter(std::string text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  text.resize(end);
+  return text;
+}
+
 }  // namespace
 
 std::int32_t RepeaterOffsetFromText(std::string_view text) {
@@ -240,10 +253,8 @@ void StorePanelSettings(App& app) {
                          static_cast<std::uint8_t>(power_off << 4));
   }
 
-  std::string comment = panel->GetText(kPanelComment);
-  if (comment.size() > static_cast<std::size_t>(kCommentLimit)) {
-    comment.resize(kCommentLimit);
-  }
+  const std::string comment =
+      CutAtCharacter(panel->GetText(kPanelComment), kCommentLimit);
   if (comment != GetDocumentComment(doc)) {
     SetDocumentComment(doc, comment);
     changed = true;

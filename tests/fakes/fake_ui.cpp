@@ -17,8 +17,13 @@ FakeDialog::FakeDialog(FakeUi& ui, std::string template_name,
 
 std::string FakeDialog::GetText(int id) const {
   const Control& c = controls_[id];
-  if (c.limit > 0 && static_cast<int>(c.text.size()) > c.limit) {
-    return c.text.substr(0, c.limit);
+  if (c.limit <= 0) return c.text;
+  // The limit counts characters, as the real controls do, not UTF-8 bytes.
+  int characters = 0;
+  for (std::size_t i = 0; i < c.text.size(); ++i) {
+    const bool starts_character =
+        (static_cast<unsigned char>(c.text[i]) & 0xC0) != 0x80;
+    if (starts_character && ++characters > c.limit) return c.text.substr(0, i);
   }
   return c.text;
 }

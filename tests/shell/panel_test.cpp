@@ -271,6 +271,38 @@ TEST_F(PanelTest, CommentIsStoredWhenItDiffersInAnyCharacter) {
   EXPECT_TRUE(app_.changed);
 }
 
+TEST_F(PanelTest, LongCommentIsCutAtAWholeCharacterAndReadsBackUnchanged) {
+  std::string accents;  // 79 characters of two bytes each, as typed
+  for (int i = 0; i < 79; ++i) accents += "\xC3\xA9";
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string stored;
+  } cases[] = {
+      {"plain", std::string(85, 'x'), std::string(79, 'x')},
+      // The 79th byte would be the first half of an accented letter.
+      {"accented", accents, accents.substr(0, 78)},
+      {"accent after 78 plain", std::string(78, 'x') + "\xC3\xA9",
+       std::string(78, 'x')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument(app_);
+    panel_->Type(kPanelComment, c.typed);
+    StorePanelSettings(app_);
+    EXPECT_EQ(GetDocumentComment(app_.document), c.stored);
+    EXPECT_TRUE(app_.changed);
+
+    // As after saving and opening the file again: nothing is edited, so
+    // nothing may count as changed.
+    ShowPanelSettings(app_);
+    app_.changed = false;
+    StorePanelSettings(app_);
+    EXPECT_EQ(GetDocumentComment(app_.document), c.stored);
+    EXPECT_FALSE(app_.changed);
+  }
+}
+
 TEST_F(PanelTest, MemoryOnlyModeMovesTheRadioOffTheVfo) {
   struct Case {
     const char* name;
