@@ -16,9 +16,6 @@
 namespace memtrel {
 namespace {
 
-constexpr std::size_t kDataDirLimit = 112;
-constexpr std::size_t kTemplateFileLimit = 127;
-
 constexpr char kTemplateHint[] =
     "One of the first things you should do\nis create a template file.\n"
     "Select Help|Contents for instructions.";
@@ -29,11 +26,6 @@ struct WindowProcedures {
   WndProcMain main;
   DlgProcMain panel;
 };
-
-std::string Cut(std::string text, std::size_t limit) {
-  if (text.size() > limit) text.resize(limit);
-  return text;
-}
 
 // A decimal port number as the profile holds it: leading blanks, a sign and
 // digits; anything else after the digits is ignored, no digits read as 0.
@@ -49,9 +41,10 @@ void ReadProfileSettings(App& app) {
   const std::string_view section = app.texts().title_base;
 
   app.port.number = ParsePortNumber(profile.GetString(section, "Com", "0"));
-  app.data_dir = Cut(profile.GetString(section, "DataDir", ""), kDataDirLimit);
-  app.template_file =
-      Cut(profile.GetString(section, "TemplateFile", ""), kTemplateFileLimit);
+  // Paths are taken whole: a path cut to a fixed length names another folder
+  // or file, and paths here are often longer than the old 112/127 limits.
+  app.data_dir = profile.GetString(section, "DataDir", "");
+  app.template_file = profile.GetString(section, "TemplateFile", "");
   const std::string use_template =
       profile.GetString(section, "UseTemplate", "");
   app.use_template = use_template.empty() || use_template[0] != '0';

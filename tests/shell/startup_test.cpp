@@ -163,14 +163,15 @@ TEST_F(StartupTest, ProfileValuesAreReadByTheirRules) {
   }
 }
 
-TEST_F(StartupTest, LongPathsInTheProfileAreCut) {
+// A path cut to a fixed length would name another folder or file.
+TEST_F(StartupTest, LongPathsInTheProfileAreTakenWhole) {
   const std::string data_dir = "/" + std::string(150, 'd');
   const std::string template_file = "/" + std::string(200, 't');
   Profile("DataDir", data_dir);
   Profile("TemplateFile", template_file);
   ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(app_.data_dir, data_dir.substr(0, 112));
-  EXPECT_EQ(app_.template_file, template_file.substr(0, 127));
+  EXPECT_EQ(app_.data_dir, data_dir);
+  EXPECT_EQ(app_.template_file, template_file);
 }
 
 TEST_F(StartupTest, TemplateHintUntilATemplateIsChosenOrSwitchedOff) {
