@@ -2,7 +2,8 @@
 # Times whole receives between `memtrel receive` and the simulated radio at
 # the real line pace (9600 baud, 2 stop bits), also with the other core kept
 # busy, and measures the CPU that `memtrel receive` takes while it waits for a
-# radio that has not started yet. Measured and printed, never asserted.
+# radio that has not started yet, and the CPU of the simulated radio once a
+# send was cancelled under it. Measured and printed, never asserted.
 #
 #   BUILD_DIR=build-bench bench/transfer_timing.sh
 set -euo pipefail
@@ -84,3 +85,16 @@ hz=$(getconf CLK_TCK)
 awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$seconds" 'BEGIN {
   printf "%-38s %.2f %% of a core (%d ticks of 1/%d s in %d s)\n",
          "waiting, no data", d * 100 / (hz * s), d, hz, s }'
+
+echo "== CPU of the simulated radio after a send was cancelled"
+start_radio receive "$work/sent.rdf" --timeout-ms 60000
+timeout -s INT 1 "$MEMTREL" send --port "$device" "$work/radio.rdf" \
+  2>/dev/null || true
+sleep 0.5  # the program has closed the device
+sim_ticks() { awk '{ print $14 + $15 }' "/proc/$radio_pid/stat"; }
+t0=$(sim_ticks)
+sleep "$seconds"
+t1=$(sim_ticks)
+awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$seconds" 'BEGIN {
+  printf "%-38s %.2f %% of a core (%d ticks of 1/%d s in %d s)\n",
+         "radio_sim, device closed early", d * 100 / (hz * s), d, hz, s }'

@@ -365,7 +365,12 @@ int Receive(const Options& options) {
     }
     pollfd p{pty.master(), POLLIN, 0};
     int ready = poll(&p, 1, static_cast<int>(std::min(left, 50L)));
-    if (ready <= 0 || (p.revents & POLLIN) == 0) continue;
+    if (ready <= 0 || (p.revents & POLLIN) == 0) {
+      // A device the program has closed (a cancelled send) reports its
+      // hang-up at once, every time: wait a little rather than spin.
+      if (ready > 0) SleepMillis(5);
+      continue;
+    }
     std::uint8_t chunk[256];
     std::size_t want = std::min(sizeof chunk, kImageSize + 1 - wire.size());
     ssize_t got = read(pty.master(), chunk, want);
