@@ -27,6 +27,8 @@ namespace memtrel::qt {
 
 namespace {
 
+constexpr qint64 kReadBufferLimit = 64 * 1024;
+
 // Error bits returned by GetError, one per kind of line trouble.
 constexpr int kErrorQueueOverflow = 0x0001;
 constexpr int kErrorOverrun = 0x0002;
@@ -248,7 +250,7 @@ QtSerialDriver::Port* QtSerialDriver::Find(int id) {
   return it == ports_.end() ? nullptr : it->second.get();
 }
 
-int QtSerialDriver::Open(std::string_view name, int /*input_queue*/,
+int QtSerialDriver::Open(std::string_view name, int input_queue,
                          int /*output_queue*/) {
   if (PortNumberOf(name) < 1) return platform::kOpenUnsupported;
   std::string device = DeviceFor(name);
@@ -270,9 +272,12 @@ int QtSerialDriver::Open(std::string_view name, int /*input_queue*/,
   port->device = canonical;
   port->serial = std::make_unique<QSerialPort>();
   port->serial->setPortName(QString::fromStdString(device));
-  // Unbounded: QSerialPort keeps everything the device delivers until it is
-  // read, however late the dialog comes to it (the input queue is a minimum).
-  port->serial->setReadBufferSize(0);
+  // QSerialPort keeps what the device delivers until it is read, however late
+  // the dialog comes to it. The requested input queue is a minimum; the bound
+  // is far above a whole clone image yet keeps a device that sends without
+  // end (the wrong port chosen) from eating memory while no transfer runs.
+  port->serial->setReadBufferSize(
+      std::max<qint64>(input_queue, kReadBufferLimit));
   if (!port->serial->open(QIODevice::ReadWrite)) {
     switch (port->serial->error()) {
       case QSerialPort::DeviceNotFoundError:
