@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QString>
@@ -149,6 +150,11 @@ struct QtSerialDriver::Port {
   unsigned event_mask = 0;
   unsigned events = 0;
   platform::Dialog* dialog = nullptr;
+  // The dialog as a QObject, when it is one: a dialog that went away without
+  // switching its notifications off (the program quit in the middle of a
+  // transfer) is then never woken again.
+  QPointer<QObject> dialog_object;
+  bool dialog_tracked = false;
   int receive_threshold = 1;
   int transmit_threshold = 0;
 
@@ -165,22 +171,35 @@ struct QtSerialDriver::Port {
   void RaiseLineEvent() {
     if ((event_mask & platform::kEventLineError) == 0) return;
     events |= platform::kEventLineError;
-    if (dialog != nullptr)
-      dialog->PostSerialNotification(platform::kSerialEvent);
+    Notify(platform::kSerialEvent);
+  }
+
+  void SetDialog(platform::Dialog* target) {
+    dialog = target;
+    dialog_object = dynamic_cast<QObject*>(target);
+    dialog_tracked = !dialog_object.isNull();
+  }
+
+  void Notify(int bits) {
+    if (dialog == nullptr) return;
+    if (dialog_tracked && dialog_object.isNull()) {
+      SetDialog(nullptr);
+      return;
+    }
+    dialog->PostSerialNotification(bits);
   }
 
   void OnReadyRead() {
     CheckLineEvents();
-    if (dialog != nullptr && !lost &&
-        serial->bytesAvailable() >= receive_threshold) {
-      dialog->PostSerialNotification(platform::kSerialReceive);
+    if (!lost && serial->bytesAvailable() >= receive_threshold) {
+      Notify(platform::kSerialReceive);
     }
   }
 
   void OnBytesWritten() {
-    if (dialog != nullptr && !lost && transmit_threshold > 0 &&
+    if (!lost && transmit_threshold > 0 &&
         serial->bytesToWrite() < transmit_threshold) {
-      dialog->PostSerialNotification(platform::kSerialTransmit);
+      Notify(platform::kSerialTransmit);
     }
   }
 
@@ -384,7 +403,7 @@ void QtSerialDriver::Close(int id) {
   auto it = ports_.find(id);
   if (it == ports_.end()) return;
   Port& port = *it->second;
-  port.dialog = nullptr;
+  port.SetDialog(nullptr);
   if (port.poll) port.poll->stop();
   if (port.serial->isOpen()) {
     // The last bytes of a send (the checksum) must leave before the handle
@@ -443,12 +462,12 @@ bool QtSerialDriver::EnableNotification(int id, platform::Dialog* dialog,
   Port* port = Find(id);
   if (port == nullptr) return false;
   if (dialog == nullptr) {
-    port->dialog = nullptr;
+    port->SetDialog(nullptr);
     if (port->poll) port->poll->stop();
     return true;
   }
   if (port->lost) return false;
-  port->dialog = dialog;
+  port->SetDialog(dialog);
   port->receive_threshold = std::max(receive_threshold, 1);
   port->transmit_threshold = transmit_threshold;
   if (port->event_base) {
@@ -463,7 +482,7 @@ bool QtSerialDriver::EnableNotification(int id, platform::Dialog* dialog,
     port->poll->start();
   }
   if (port->serial->bytesAvailable() >= port->receive_threshold) {
-    dialog->PostSerialNotification(platform::kSerialReceive);
+    port->Notify(platform::kSerialReceive);
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <fstream>
 #include <numeric>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,33 @@ TEST_F(QtSerialDriverTest, WakesTheDialogOnceEnoughBytesWait) {
   driver_.Flush(id, platform::Queue::kReceive);
   std::uint8_t buffer[64];
   EXPECT_EQ(driver_.Read(id, buffer, 64), 0);
+  driver_.Close(id);
+}
+
+// A dialog of the window is a QObject; one that went away without switching
+// its notifications off (the program quit during a transfer) must never be
+// woken again. Under AddressSanitizer a late wake-up would be caught here.
+class QObjectDialog : public QObject, public fakes::FakeDialog {
+ public:
+  using fakes::FakeDialog::FakeDialog;
+};
+
+TEST_F(QtSerialDriverTest, ADialogThatWentAwayIsNotWoken) {
+  int id = OpenPty();
+  ASSERT_GE(id, 0);
+  fakes::FakeUi ui;
+  platform::DialogProcedure procedure;
+  auto dialog =
+      std::make_unique<QObjectDialog>(ui, "DlgReadFT11", nullptr, procedure);
+  ASSERT_TRUE(driver_.EnableNotification(id, dialog.get(), 8, 1));
+  dialog.reset();
+
+  pty_.Write(Pattern(64));
+  Spin(150);
+  std::uint8_t out[16] = {};
+  driver_.Write(id, out, 16);
+  Spin(150);
+  EXPECT_EQ(Drain(driver_, id, 64).size(), 64u);
   driver_.Close(id);
 }
 
