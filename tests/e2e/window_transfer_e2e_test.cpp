@@ -551,14 +551,3 @@ TEST_F(WindowTransferTest, SendDataWritesTheDocumentsImageToTheRadio) {
 
 }  // namespace
 }  // namespace memtrel::qt
-
-// One QApplication for all the runs, offscreen unless the caller chose
-// another platform, so that no display is needed.
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

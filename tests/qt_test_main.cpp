@@ -1,5 +1,6 @@
-// Runs the Qt layer's tests inside one QApplication, offscreen unless the
-// caller chose another platform, so that no display is needed.
+// The main of every test program that needs Qt widgets: the tests run inside
+// one QApplication, offscreen unless the caller chose another platform, so
+// that no display is needed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
