@@ -15,6 +15,7 @@
 #include "document/radio_document.h"
 #include "gtest/gtest.h"
 #include "platform/console_message_boxes.h"
+#include "simulated_radio.h"
 #include "transfer/send.h"
 
 namespace memtrel {
@@ -62,14 +63,9 @@ class TransferTest : public ::testing::Test {
 
   // Starts the simulated radio; false when it named no device.
   bool StartRadio(const QStringList& args) {
-    radio_.setProgram(MEMTREL_RADIO_SIM);
-    radio_.setArguments(args);
-    radio_.start();
-    if (!radio_.waitForStarted() || !radio_.waitForReadyRead(5000)) {
-      return false;
-    }
-    device_ = QString::fromUtf8(radio_.readLine()).trimmed();
-    return !device_.isEmpty();
+    if (!radio_.Start(args)) return false;
+    device_ = radio_.device();
+    return true;
   }
 
   Outcome Memtrel(QStringList args) {
@@ -88,24 +84,13 @@ class TransferTest : public ::testing::Test {
 
   // The radio's exit status once it is done.
   int RadioExit() {
-    if (!radio_.waitForFinished(kGenerousMs)) {
-      radio_.kill();
-      radio_.waitForFinished();
-      return -1;
-    }
-    radio_err_ = radio_.readAllStandardError().toStdString();
-    return radio_.exitStatus() == QProcess::NormalExit ? radio_.exitCode() : -1;
-  }
-
-  void TearDown() override {
-    if (radio_.state() != QProcess::NotRunning) {
-      radio_.kill();
-      radio_.waitForFinished();
-    }
+    const int status = radio_.Exit(kGenerousMs);
+    radio_err_ = radio_.err();
+    return status;
   }
 
   QTemporaryDir dir_;
-  QProcess radio_;
+  testing::SimulatedRadio radio_;
   QString device_;
   std::string radio_err_;
 };
@@ -166,8 +151,7 @@ TEST_F(TransferTest, ReceiveFailuresEndWithAMessageAndNoFile) {
     EXPECT_NE(run.exit_code, 0);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_TRUE(ReadBytes(out).empty()) << "no file after a failed receive";
-    radio_.kill();
-    radio_.waitForFinished();
+    radio_.Kill();
   }
 }
 

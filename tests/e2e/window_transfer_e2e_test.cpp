@@ -36,6 +36,7 @@
 #include "shell/app.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
+#include "simulated_radio.h"
 #include "transfer/send.h"
 
 namespace memtrel::qt {
@@ -120,10 +121,7 @@ class WindowTransferTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (radio_.state() != QProcess::NotRunning) {
-      radio_.kill();
-      radio_.waitForFinished();
-    }
+    radio_.Kill();
     if (saved_tmpdir_.isNull()) {
       qunsetenv("TMPDIR");
     } else {
@@ -173,25 +171,16 @@ class WindowTransferTest : public ::testing::Test {
 
   // Starts the simulated radio; false when it named no device.
   bool StartRadio(const QStringList& args) {
-    radio_.setProgram(MEMTREL_RADIO_SIM);
-    radio_.setArguments(args);
-    radio_.start();
-    if (!radio_.waitForStarted() || !radio_.waitForReadyRead(5000)) {
-      return false;
-    }
-    device_ = QString::fromUtf8(radio_.readLine()).trimmed().toStdString();
-    return !device_.empty();
+    if (!radio_.Start(args)) return false;
+    device_ = radio_.device().toStdString();
+    return true;
   }
 
   // The radio's exit status once it is done.
   int RadioExit() {
-    if (!radio_.waitForFinished(kDeadlineMs)) {
-      radio_.kill();
-      radio_.waitForFinished();
-      return -1;
-    }
-    radio_err_ = radio_.readAllStandardError().toStdString();
-    return radio_.exitStatus() == QProcess::NormalExit ? radio_.exitCode() : -1;
+    const int status = radio_.Exit(kDeadlineMs);
+    radio_err_ = radio_.err();
+    return status;
   }
 
   // The profile: the model's section with COM1 as the port and the given
@@ -331,7 +320,7 @@ class WindowTransferTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   QByteArray saved_tmpdir_;
-  QProcess radio_;
+  testing::SimulatedRadio radio_;
   std::string device_;
   std::string radio_err_;
 };
