@@ -49,7 +49,8 @@ class StartupReporter : public QObject {
     done_ = true;
     // Reported once the window has been through one turn of the loop.
     QTimer::singleShot(0, this, [this] {
-      std::printf("startup_ms=%lld\n", static_cast<long long>(clock_.elapsed()));
+      std::printf("startup_ms=%lld\n",
+                  static_cast<long long>(clock_.elapsed()));
       std::fflush(stdout);
     });
     QTimer::singleShot(1000, this, [this, window] {

@@ -14,16 +14,17 @@
 namespace memtrel {
 
 // Document offsets of the channel areas.
-inline constexpr std::size_t kSettingsOffset = 1980;         // image 0..15
-inline constexpr std::size_t kRepeaterOffsetOffset = 1984;   // 4 BCD digits, kHz
-inline constexpr std::size_t kTuneStepWordOffset = 1988;     // high nibble of 1989
-inline constexpr std::size_t kModeFlagsOffset = 1994;        // bit 0x40: A/N mode
+inline constexpr std::size_t kSettingsOffset = 1980;        // image 0..15
+inline constexpr std::size_t kRepeaterOffsetOffset = 1984;  // 4 BCD digits, kHz
+inline constexpr std::size_t kTuneStepWordOffset = 1988;  // high nibble of 1989
+inline constexpr std::size_t kModeFlagsOffset = 1994;     // bit 0x40: A/N mode
 inline constexpr std::uint8_t kAlphaNumericBit = 0x40;
 inline constexpr std::size_t kOperatingRecordOffset = 2028;
-inline constexpr std::size_t kOperatingModeOffset = 2038;    // 0x20 memory, 0x40 call
+// Operating mode flags: 0x20 memory mode, 0x40 call channel mode.
+inline constexpr std::size_t kOperatingModeOffset = 2038;
 inline constexpr std::uint8_t kMemoryModeBit = 0x20;
 inline constexpr std::uint8_t kCallModeBit = 0x40;
-inline constexpr std::size_t kVfoSelectOffset = 2039;        // 0x80: VFO A
+inline constexpr std::size_t kVfoSelectOffset = 2039;  // 0x80: VFO A
 inline constexpr std::uint8_t kVfoABit = 0x80;
 inline constexpr std::size_t kCurrentChannelOffset = 2042;
 inline constexpr std::size_t kVisibleMapOffset = 2044;
@@ -96,7 +97,8 @@ int GetToneIndex(const std::uint8_t* record);
 std::int32_t GetReceiveKhz(const std::uint8_t* record);
 // The worked-out transmit frequency: receive -/+ the repeater offset, the
 // stored transmit frequency, or the receive frequency for simplex.
-std::int32_t GetTransmitKhz(const RadioDocument& doc, const std::uint8_t* record);
+std::int32_t GetTransmitKhz(const RadioDocument& doc,
+                            const std::uint8_t* record);
 std::int32_t GetRepeaterOffsetKhz(const RadioDocument& doc);
 
 }  // namespace memtrel

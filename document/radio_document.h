@@ -74,9 +74,10 @@ enum class RadioModel { kFt11, kFt41 };
 
 // Everything the choice of model switches.
 struct ModelTexts {
-  std::string_view model_tag;      // "FT11"
-  std::string_view model_text;     // "Yaesu FT-11"
-  std::string_view title_base;     // "FT-11 Memtrel": title, captions, profile section
+  std::string_view model_tag;   // "FT11"
+  std::string_view model_text;  // "Yaesu FT-11"
+  std::string_view
+      title_base;  // "FT-11 Memtrel": title, captions, profile section
   std::string_view short_name;     // "FT-11": printout header
   std::string_view help_file;      // "zym11.hlp"
   std::string_view about_caption;  // "About Yaesu FT-11R Memtrel"

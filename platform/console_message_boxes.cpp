@@ -6,8 +6,8 @@ ConsoleMessageBoxes::ConsoleMessageBoxes(std::ostream& out) : out_(out) {}
 
 Answer ConsoleMessageBoxes::ShowMessage(Window* /*owner*/,
                                         std::string_view text,
-                                        std::string_view caption,
-                                        Icon /*icon*/, Buttons buttons) {
+                                        std::string_view caption, Icon /*icon*/,
+                                        Buttons buttons) {
   out_ << caption << ": " << text << '\n';
   out_.flush();
   switch (buttons) {

@@ -22,8 +22,8 @@ inline constexpr int kDialogCancel = -1;
 
 // What happened to a control.
 enum class Notification {
-  kClicked,          // button, check box, radio button (also Enter on a default button)
-  kChanged,          // edit or combo text changed by the user
+  kClicked,  // button, check box, radio button (also Enter on a default button)
+  kChanged,  // edit or combo text changed by the user
   kLostFocus,        // edit or combo lost the keyboard focus
   kDoubleClicked,    // list box item double-clicked
   kSelectionChanged  // list or combo selection changed by the user

@@ -13,10 +13,10 @@ namespace memtrel::platform {
 class Dialog;
 
 // Open failures (negative results of Open).
-inline constexpr int kOpenInUse = -10;        // device absent or locked elsewhere
-inline constexpr int kOpenAlreadyOpen = -2;   // already open in this program
-inline constexpr int kOpenUnsupported = -1;   // not a serial device
-inline constexpr int kOpenFailed = -3;        // anything else, permission included
+inline constexpr int kOpenInUse = -10;  // device absent or locked elsewhere
+inline constexpr int kOpenAlreadyOpen = -2;  // already open in this program
+inline constexpr int kOpenUnsupported = -1;  // not a serial device
+inline constexpr int kOpenFailed = -3;  // anything else, permission included
 
 enum class Parity { kNone, kOdd, kEven };
 
@@ -63,9 +63,8 @@ class SerialDriver {
   // fewer than transmit_threshold bytes (kSerialTransmit), and on events of the
   // event mask (kSerialEvent). A null dialog switches notifications off.
   // False when the port refuses.
-  virtual bool EnableNotification(int id, Dialog* dialog,
-                                   int receive_threshold,
-                                   int transmit_threshold) = 0;
+  virtual bool EnableNotification(int id, Dialog* dialog, int receive_threshold,
+                                  int transmit_threshold) = 0;
   // Moves up to n queued bytes without waiting; negative on a line error.
   virtual int Read(int id, std::uint8_t* buffer, int n) = 0;
   // Queues n bytes for sending in order.

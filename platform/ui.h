@@ -74,11 +74,11 @@ struct FileChoice {
 };
 
 enum class HelpCommand {
-  kContext,     // the topic of a context number
-  kContents,    // the contents (index) page
-  kSearch,      // the search page
-  kHowToUse,    // how to use help
-  kQuit         // close this program's help window
+  kContext,   // the topic of a context number
+  kContents,  // the contents (index) page
+  kSearch,    // the search page
+  kHowToUse,  // how to use help
+  kQuit       // close this program's help window
 };
 
 class Ui : public MessageBoxes {

@@ -62,8 +62,8 @@ QWidget* WidgetOf(platform::Window* window) {
   return nullptr;
 }
 
-std::unique_ptr<QtDialog> QtDialog::Load(
-    std::string_view template_name, platform::DialogProcedure& procedure) {
+std::unique_ptr<QtDialog> QtDialog::Load(std::string_view template_name,
+                                         platform::DialogProcedure& procedure) {
   QFile file(QStringLiteral(":/templates/%1.ui").arg(ToQString(template_name)));
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   QUiLoader loader;
@@ -203,8 +203,8 @@ bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
       if (IdOf(now) == id || now == control(id)) return false;
     }
     auto* combo = qobject_cast<QComboBox*>(control(id));
-    if (combo != nullptr && combo->lineEdit() != nullptr &&
-        watched == combo && combo->lineEdit()->hasFocus()) {
+    if (combo != nullptr && combo->lineEdit() != nullptr && watched == combo &&
+        combo->lineEdit()->hasFocus()) {
       return false;
     }
     Command(id, Notification::kLostFocus);

@@ -81,7 +81,8 @@ void QtMainWindow::InsertMenuItems(
     QMenu* menu = menu_action->menu();
     if (menu == nullptr || menu->title() != title) continue;
     QAction* before = ActionFor(before_command);
-    if (before != nullptr && !menu->actions().contains(before)) before = nullptr;
+    if (before != nullptr && !menu->actions().contains(before))
+      before = nullptr;
     for (const platform::MenuItem& item : items) {
       menu->insertAction(before, MakeAction(menu, item));
     }
@@ -129,7 +130,8 @@ void QtMainWindow::FitToPanel(platform::Dialog& panel) {
   if (widget == nullptr) return;
   if (centralWidget() != widget) SetPanel(widget);
   widget->ensurePolished();
-  widget->setFixedSize(widget->sizeHint().expandedTo(widget->minimumSizeHint()));
+  widget->setFixedSize(
+      widget->sizeHint().expandedTo(widget->minimumSizeHint()));
   if (layout() != nullptr) {
     layout()->invalidate();
     layout()->activate();

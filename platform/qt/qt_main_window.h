@@ -30,9 +30,7 @@ class QtMainWindow : public QMainWindow,
                platform::MainWindowProcedure& procedure,
                std::function<void()> on_destroyed);
 
-  QWidget* widget() const override {
-    return const_cast<QtMainWindow*>(this);
-  }
+  QWidget* widget() const override { return const_cast<QtMainWindow*>(this); }
   // Makes the panel the window's client area.
   void SetPanel(QWidget* panel);
   bool destroyed() const { return destroyed_; }

@@ -129,16 +129,18 @@ std::optional<platform::FileChoice> RunFileDialog(
     const QFileInfo info(chosen.first());
     QString problem;
     if (options.path_must_exist && !info.absoluteDir().exists()) {
-      problem = QStringLiteral("%1\nPath does not exist.\n"
-                               "Check the path and try again.");
+      problem = QStringLiteral(
+          "%1\nPath does not exist.\n"
+          "Check the path and try again.");
     } else if (options.file_must_exist && !info.exists()) {
-      problem = QStringLiteral("%1\nFile not found.\n"
-                               "Check the file name and try again.");
+      problem = QStringLiteral(
+          "%1\nFile not found.\n"
+          "Check the file name and try again.");
     }
     if (!problem.isEmpty()) {
-      QMessageBox::warning(&dialog, dialog.windowTitle(),
-                           problem.arg(QDir::toNativeSeparators(
-                               info.absoluteFilePath())));
+      QMessageBox::warning(
+          &dialog, dialog.windowTitle(),
+          problem.arg(QDir::toNativeSeparators(info.absoluteFilePath())));
       continue;
     }
     return platform::FileChoice{
@@ -163,12 +165,11 @@ QtUi::~QtUi() {
 }
 
 Answer QtUi::ShowMessage(platform::Window* owner, std::string_view text,
-                         std::string_view caption, Icon icon,
-                         Buttons buttons) {
-  const QString title = ToQString(
-      caption.empty() ? platform::kDefaultCaption : caption);
-  QMessageBox box(ToQtIcon(icon), title, ToQString(text),
-                  QMessageBox::NoButton, WidgetOf(owner));
+                         std::string_view caption, Icon icon, Buttons buttons) {
+  const QString title =
+      ToQString(caption.empty() ? platform::kDefaultCaption : caption);
+  QMessageBox box(ToQtIcon(icon), title, ToQString(text), QMessageBox::NoButton,
+                  WidgetOf(owner));
   box.setTextFormat(Qt::PlainText);
   const auto choices = ButtonsOf(buttons);
   for (const auto& choice : choices) box.addButton(choice.button);
@@ -227,10 +228,11 @@ platform::MainWindow* QtUi::CreateMainWindow(
     std::string_view title, const std::vector<platform::Menu>& menus,
     platform::MainWindowProcedure& procedure) {
   main_window_gone_ = false;
-  main_window_ = std::make_unique<QtMainWindow>(title, menus, procedure, [this] {
-    main_window_gone_ = true;
-    if (loop_running_) QCoreApplication::exit(0);
-  });
+  main_window_ =
+      std::make_unique<QtMainWindow>(title, menus, procedure, [this] {
+        main_window_gone_ = true;
+        if (loop_running_) QCoreApplication::exit(0);
+      });
   return main_window_.get();
 }
 
@@ -298,8 +300,7 @@ bool QtUi::ActivateRunningInstance(std::string_view class_name) {
 
 void QtUi::AcceptActivation() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket,
-            &QObject::deleteLater);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     auto handle = [this, socket] {
       while (socket->canReadLine()) {
         if (socket->readLine().trimmed() == "activate") {

@@ -451,7 +451,8 @@ namespace {
 // After a receive the radio's keypad-coded names become the program's texts,
 // but only for channels whose radio alpha bit says a name is there, and only
 // in A/N mode, where the second halves hold names rather than channels.
-TEST(DecodeRadioAlphaTextsTest, FillsTextsOnlyWhereTheRadioHasANameInAlphaNumericMode) {
+TEST(DecodeRadioAlphaTextsTest,
+     FillsTextsOnlyWhereTheRadioHasANameInAlphaNumericMode) {
   RadioDocument doc;
   BlankDocument(doc, RadioModel::kFt11);
   doc.bytes[kModeFlagsOffset] |= kAlphaNumericBit;

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 

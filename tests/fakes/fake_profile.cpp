@@ -6,7 +6,8 @@ namespace memtrel::fakes {
 
 std::string FakeProfile::Fold(std::string_view text) {
   std::string folded(text);
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : folded)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return folded;
 }
 
@@ -20,7 +21,8 @@ std::optional<std::string> FakeProfile::Get(std::string_view section,
 bool FakeProfile::Write(std::string_view section, std::string_view key,
                         std::string_view value) {
   if (fail_writes) return false;
-  writes.push_back({std::string(section), std::string(key), std::string(value)});
+  writes.push_back(
+      {std::string(section), std::string(key), std::string(value)});
   Set(section, key, value);
   return true;
 }

@@ -32,7 +32,9 @@ void FakeDialog::SetText(int id, std::string_view text) {
   controls_[id].text = std::string(text);
 }
 
-void FakeDialog::SetTextLimit(int id, int limit) { controls_[id].limit = limit; }
+void FakeDialog::SetTextLimit(int id, int limit) {
+  controls_[id].limit = limit;
+}
 
 bool FakeDialog::IsChecked(int id) const { return controls_[id].checked; }
 
@@ -107,7 +109,9 @@ void FakeDialog::ListSelect(int id, int index) {
 
 int FakeDialog::ListTopIndex(int id) const { return controls_[id].top; }
 
-void FakeDialog::ListSetTopIndex(int id, int index) { controls_[id].top = index; }
+void FakeDialog::ListSetTopIndex(int id, int index) {
+  controls_[id].top = index;
+}
 
 void FakeDialog::SetRedraw(int id, bool on) { controls_[id].redraw = on; }
 
@@ -226,8 +230,8 @@ platform::Answer FakeUi::ShowMessage(platform::Window* owner,
                                      std::string_view caption,
                                      platform::Icon icon,
                                      platform::Buttons buttons) {
-  messages.push_back({owner, std::string(text), std::string(caption), icon,
-                      buttons});
+  messages.push_back(
+      {owner, std::string(text), std::string(caption), icon, buttons});
   if (!answers.empty()) {
     platform::Answer answer = answers.front();
     answers.pop_front();

@@ -197,7 +197,9 @@ class FakeUi : public platform::Ui {
 
   // Scripting.
   void AnswerNext(platform::Answer answer) { answers.push_back(answer); }
-  void ScriptDialog(DialogScript script) { scripts.push_back(std::move(script)); }
+  void ScriptDialog(DialogScript script) {
+    scripts.push_back(std::move(script));
+  }
   void ChooseFile(std::optional<platform::FileChoice> choice) {
     file_choices.push_back(std::move(choice));
   }
@@ -205,7 +207,8 @@ class FakeUi : public platform::Ui {
   // Queues and records.
   std::deque<platform::Answer> answers;  // empty: OK, No or Cancel
   std::deque<DialogScript> scripts;
-  std::deque<std::optional<platform::FileChoice>> file_choices;  // empty: cancel
+  std::deque<std::optional<platform::FileChoice>>
+      file_choices;  // empty: cancel
   std::vector<Message> messages;
   std::vector<std::string> modal_dialogs;  // template names, in order
   std::vector<HelpCall> help_calls;

@@ -38,21 +38,20 @@ TEST(SetIniValueTest, ChangesOnlyTheLineOfTheKey) {
        "FT-11 Memtrel", "AllowAnyFrequency", "0",
        "[FT-11 Memtrel]\nCom=1\nAllowAnyFrequency=0\n\n; the other radio\n"
        "[FT-41 Memtrel]\nCom=3\n"},
-      {"new section at the end, named as given",
-       "[windows]\nrun=\n", "FT-11 Memtrel", "Com", "0",
+      {"new section at the end, named as given", "[windows]\nrun=\n",
+       "FT-11 Memtrel", "Com", "0",
        "[windows]\nrun=\n\n[FT-11 Memtrel]\nCom=0\n"},
       {"into an empty file", "", "FT-41 Memtrel", "UseTemplate", "1",
        "[FT-41 Memtrel]\nUseTemplate=1\n"},
-      {"a last line without its newline",
-       "[FT-11 Memtrel]\nCom=1", "FT-11 Memtrel", "UseTemplate", "0",
+      {"a last line without its newline", "[FT-11 Memtrel]\nCom=1",
+       "FT-11 Memtrel", "UseTemplate", "0",
        "[FT-11 Memtrel]\nCom=1\nUseTemplate=0\n"},
       {"the first of duplicate keys, as a reader takes the first",
        "[A]\nk=1\nk=2\n", "a", "K", "3", "[A]\nk=3\nk=2\n"},
-      {"a commented-out key is not the key",
-       "[A]\n;Com=5\n", "A", "Com", "1", "[A]\nCom=1\n;Com=5\n"},
-      {"Windows line endings stay",
-       "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "A", "z", "3",
-       "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+      {"a commented-out key is not the key", "[A]\n;Com=5\n", "A", "Com", "1",
+       "[A]\nCom=1\n;Com=5\n"},
+      {"Windows line endings stay", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "A",
+       "z", "3", "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
       {"leading blanks of the line stay", "[A]\n  x = 1\n", "A", "X", "2",
        "[A]\n  x=2\n"},
   };
@@ -120,8 +119,8 @@ TEST_F(IniProfileTest, WriteKeepsTheRestOfTheFileAndLaterHandEdits) {
             "; added by hand\nUseTemplate=0\nCom=3\n");
   EXPECT_EQ(profile.Get("FT-11 Memtrel", "UseTemplate"), "0");
   // No temporary file is left beside it.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
-            1);
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(IniProfileTest, RefusesWhatWouldBreakTheFileAndKeepsItUnchanged) {

@@ -2,6 +2,8 @@
 // found by id, the program's changes reaching the widgets without being
 // reported back, the user's actions reaching the procedure, and the ways a
 // modal dialog ends.
+#include "platform/qt/qt_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_ui.h"
 
 namespace memtrel::qt {
@@ -39,8 +40,7 @@ class RecordingProcedure : public platform::DialogProcedure {
     init_size = dialog.ControlSize(kOwnerDrawn);
     if (on_init) on_init(dialog);
   }
-  bool OnCommand(platform::Dialog& dialog, int id,
-                 Notification what) override {
+  bool OnCommand(platform::Dialog& dialog, int id, Notification what) override {
     commands.emplace_back(id, what);
     checked_at_click = dialog.IsChecked(kCheck);
     if (on_command) return on_command(dialog, id, what);
@@ -182,7 +182,8 @@ TEST_F(DialogHostTest, ListAndComboOperations) {
 TEST_F(DialogHostTest, ListTopRowFollowsTheProgram) {
   auto* list = Widget<QListWidget>(kList);
   list->setFixedHeight(60);
-  for (int i = 0; i < 50; ++i) dialog->ListAdd(kList, "row " + std::to_string(i));
+  for (int i = 0; i < 50; ++i)
+    dialog->ListAdd(kList, "row " + std::to_string(i));
   dialog->ListSetTopIndex(kList, 20);
   QCoreApplication::processEvents();
   EXPECT_EQ(dialog->ListTopIndex(kList), 20);
@@ -244,7 +245,8 @@ TEST_F(DialogHostTest, UserActionsReachTheProcedure) {
             1);
 
   // Clicking and double-clicking list rows.
-  for (int i = 0; i < 3; ++i) dialog->ListAdd(kList, "row " + std::to_string(i));
+  for (int i = 0; i < 3; ++i)
+    dialog->ListAdd(kList, "row " + std::to_string(i));
   auto* list = Widget<QListWidget>(kList);
   procedure.commands.clear();
   const QPoint row1 = list->visualItemRect(list->item(1)).center();
@@ -272,7 +274,8 @@ TEST_F(DialogHostTest, TimersTickByIdUntilStopped) {
   };
   ASSERT_TRUE(dialog->StartTimer(7, 10));
   ASSERT_TRUE(dialog->StartTimer(8, 10));
-  QTRY_VERIFY(std::count(procedure.ticks.begin(), procedure.ticks.end(), 8) >= 3);
+  QTRY_VERIFY(std::count(procedure.ticks.begin(), procedure.ticks.end(), 8) >=
+              3);
   dialog->StopTimer(8);
   EXPECT_EQ(std::count(procedure.ticks.begin(), procedure.ticks.end(), 7), 1);
   const auto seen = procedure.ticks.size();
@@ -285,8 +288,8 @@ TEST_F(DialogHostTest, SerialNotificationsArriveQueued) {
   dialog->PostSerialNotification(platform::kSerialEvent);
   EXPECT_TRUE(procedure.serial.empty()) << "never inside the caller";
   QCoreApplication::processEvents();
-  EXPECT_EQ(procedure.serial,
-            (std::vector<int>{platform::kSerialReceive, platform::kSerialEvent}));
+  EXPECT_EQ(procedure.serial, (std::vector<int>{platform::kSerialReceive,
+                                                platform::kSerialEvent}));
 }
 
 TEST_F(DialogHostTest, SerialNotificationsToAGoneDialogAreDropped) {
@@ -334,9 +337,8 @@ TEST(ModalDialogTest, EndValueOfEachWayOut) {
       // Enter presses the default button (OK, 1).
       {"enter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); },
        platform::kIdOk, 1},
-      {"click", [](QWidget* w) {
-         w->findChild<QPushButton*>("c3")->click();
-       }, kOther, 3},
+      {"click", [](QWidget* w) { w->findChild<QPushButton*>("c3")->click(); },
+       kOther, 3},
       // The close button asks the procedure; the default ends with -1.
       {"close", [](QWidget* w) { w->close(); }, 0, platform::kDialogCancel},
   };

@@ -1,5 +1,7 @@
 // The services around the dialogs: message boxes, file dialogs, the main
 // window and its menu, the modal delay and the single instance.
+#include "platform/qt/qt_ui.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,7 +26,6 @@
 #include <vector>
 
 #include "platform/qt/qt_main_window.h"
-#include "platform/qt/qt_ui.h"
 
 namespace memtrel::qt {
 namespace {
@@ -74,15 +75,16 @@ TEST(QtMessageBoxTest, ButtonsAnswersAndCaption) {
       text = box->text();
       icon = box->icon();
       default_button = box->defaultButton();
-      first_button = box->buttons().isEmpty() ? nullptr : box->buttons().first();
+      first_button =
+          box->buttons().isEmpty() ? nullptr : box->buttons().first();
       if (c.press == QMessageBox::NoButton) {
         QTest::keyClick(box, Qt::Key_Escape);
       } else {
         box->button(c.press)->click();
       }
     });
-    EXPECT_EQ(ui.ShowMessage(nullptr, "Line one\nLine <two>", "", platform::Icon::kStop,
-                             c.buttons),
+    EXPECT_EQ(ui.ShowMessage(nullptr, "Line one\nLine <two>", "",
+                             platform::Icon::kStop, c.buttons),
               c.expected)
         << "buttons " << static_cast<int>(c.buttons);
     EXPECT_EQ(caption, "Error");
@@ -97,7 +99,8 @@ TEST(QtFileDialogTest, SaveAppendsTheDefaultExtension) {
   ASSERT_TRUE(dir.isValid());
   platform::FileDialogOptions options;
   options.title = "Save As";
-  options.filters = {{"Radio Files (*.rdf)", "*.rdf"}, {"All Files (*.*)", "*.*"}};
+  options.filters = {{"Radio Files (*.rdf)", "*.rdf"},
+                     {"All Files (*.*)", "*.*"}};
   options.initial_directory = dir.path().toStdString();
   options.default_extension = "rdf";
   options.confirm_overwrite = true;
@@ -186,7 +189,8 @@ TEST(QtMainWindowTest, MenuFromTheTableWithDebugItemsBeforeExit) {
   ASSERT_EQ(window, qt_window);
   EXPECT_EQ(window->Title(), "FT-11 Memtrel");
 
-  window->InsertMenuItems("&File", 101, {{"&1 List Doc", 902}, {"&4 Edit", 904}});
+  window->InsertMenuItems("&File", 101,
+                          {{"&1 List Doc", 902}, {"&4 Edit", 904}});
   const auto menus = qt_window->menuBar()->actions();
   ASSERT_EQ(menus.size(), 2);
   EXPECT_EQ(menus[0]->text(), "&File");
@@ -300,7 +304,8 @@ TEST_F(SingleInstanceTest, StaleNameOfACrashedRunIsTakenOver) {
   address.sun_family = AF_UNIX;
   ASSERT_LT(static_cast<std::size_t>(native.size()), sizeof(address.sun_path));
   std::memcpy(address.sun_path, native.constData(), native.size());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)),
+            0);
   close(fd);
   ASSERT_TRUE(QFile::exists(path));
 

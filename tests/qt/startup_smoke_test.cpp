@@ -52,7 +52,8 @@ TEST(StartupSmokeTest, OpensTheFileShowsItsNameAndClosesCleanly) {
     SetDocumentComment(doc, "smoke");
     std::ostringstream errors;
     platform::ConsoleMessageBoxes boxes(errors);
-    ASSERT_TRUE(WriteRadioDataFile(boxes, nullptr, doc, data, RadioModel::kFt11))
+    ASSERT_TRUE(
+        WriteRadioDataFile(boxes, nullptr, doc, data, RadioModel::kFt11))
         << errors.str();
   }
 
@@ -77,7 +78,8 @@ TEST(StartupSmokeTest, OpensTheFileShowsItsNameAndClosesCleanly) {
     if (window == nullptr) return;
     shown = window->isVisible();
     title = window->Title();
-    for (QAction* action : window->menuBar()->actions().first()->menu()->actions())
+    for (QAction* action :
+         window->menuBar()->actions().first()->menu()->actions())
       file_menu << action->text();
     window->close();  // as the title bar's close button does
   });

@@ -68,11 +68,19 @@ struct PowerCase {
 TEST_F(PanelTest, TransmitPowerShownAndStored) {
   const PowerCase cases[] = {
       {0, 3, 3, 3},  // high with no low level becomes high over Low 1
-      {1, 3, 3, 1}, {2, 0, 0, 2},   {3, 3, 3, 3}, {4, 1, 1, 4},
+      {1, 3, 3, 1},
+      {2, 0, 0, 2},
+      {3, 3, 3, 3},
+      {4, 1, 1, 4},
       {6, 3, 3, 7},  // any odd pattern shows High and gains bit 0
-      {8, 2, 2, 8}, {15, 3, 3, 15}, {2, 0, 3, 3},  // High keeps the low level
-                                                   // to return to
-      {4, 1, 3, 5}, {8, 2, 3, 9},   {3, 3, 1, 4}, {9, 3, 0, 2},
+      {8, 2, 2, 8},
+      {15, 3, 3, 15},
+      {2, 0, 3, 3},  // High keeps the low level
+                     // to return to
+      {4, 1, 3, 5},
+      {8, 2, 3, 9},
+      {3, 3, 1, 4},
+      {9, 3, 0, 2},
   };
   for (const PowerCase& c : cases) {
     SCOPED_TRACE(testing::Message()
