@@ -71,13 +71,15 @@ kill "$busy"
 
 echo "== CPU of memtrel receive waiting for the radio"
 start_radio send "$work/radio.rdf" --delay-ms 600000
-"$MEMTREL" receive --port "$device" --wait-seconds 60 "$work/idle.rdf" \
+"$MEMTREL" receive --port "$device" --wait-seconds 90 "$work/idle.rdf" \
   2>/dev/null &
 memtrel_pid=$!
 pids+=("$memtrel_pid")
 sleep 1.5  # past start-up and the port's settling wait
 ticks() { awk '{ print $14 + $15 }' "/proc/$memtrel_pid/stat"; }
-seconds=5
+# The kernel counts in ticks of 1/100 s: a long window keeps one tick more
+# or less from swinging the figure.
+seconds=20
 t0=$(ticks)
 sleep "$seconds"
 t1=$(ticks)
