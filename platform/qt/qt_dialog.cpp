@@ -519,7 +519,10 @@ int QtDialog::RunModal(QWidget* owner) {
   root_->setParent(owner, Qt::Dialog | Qt::CustomizeWindowHint |
                               Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint);
-  root_->setWindowModality(Qt::ApplicationModal);
+  // Modal to its owner, as a dialog disables only the window that owns it:
+  // the help window opened from its Help button stays usable beside it.
+  root_->setWindowModality(owner != nullptr ? Qt::WindowModal
+                                            : Qt::ApplicationModal);
   if (QLayout* layout = root_->layout()) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
   }

@@ -17,11 +17,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "platform/qt/help_window.h"
 #include "platform/qt/qt_ui.h"
 
 namespace memtrel::qt {
@@ -419,6 +421,66 @@ TEST(ModalDialogTest, NestedDialogOwnedByItsParentDialog) {
   EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, outer), 0);
   EXPECT_EQ(inner_result, 4);
   EXPECT_EQ(inner_parent, outer_window);
+}
+
+// Clicks a button the way the user does: through the window system, where a
+// window blocked by a modal dialog takes no input.
+void UserClick(QWidget* button) {
+  QWidget* window = button->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    button->mapTo(window, button->rect().center()));
+}
+
+QWidget* HelpWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String("memtrel_help_window")) return w;
+  }
+  return nullptr;
+}
+
+// The Help button of a dialog opens the help window beside it. While the
+// dialog waits for its answer, its owner takes no input, but the help window
+// does: the user reads help there before answering the dialog.
+TEST(ModalDialogTest, HelpOpenedFromADialogTakesTheUsersClicks) {
+  QtUi ui;
+  RecordingProcedure owner_procedure, procedure;
+  platform::Dialog* owner =
+      ui.CreateModelessDialog("DlgHostTest", nullptr, owner_procedure);
+  ASSERT_NE(owner, nullptr);
+  QWidget* owner_window = static_cast<QtDialog*>(owner)->widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(owner_window));
+
+  std::string topic_after_click;
+  procedure.on_init = [&](platform::Dialog& d) {
+    QWidget* window = static_cast<QtDialog&>(d).widget();
+    QTimer::singleShot(0, window, [&, window] {
+      UserClick(owner_window->findChild<QPushButton*>("c3"));
+      ui.Help("zym11.hlp", platform::HelpCommand::kContext, 102);
+      QWidget* help = HelpWindow();
+      ASSERT_NE(help, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+      UserClick(help->findChild<QPushButton*>("help_contents"));
+      topic_after_click = help->findChild<QTextBrowser*>("help_browser")
+                              ->source()
+                              .fileName()
+                              .toStdString();
+      UserClick(window->findChild<QPushButton*>("c3"));
+    });
+  };
+  procedure.on_command = [](platform::Dialog& d, int id, Notification what) {
+    if (what == Notification::kClicked) d.End(id);
+    return true;
+  };
+  EXPECT_EQ(ui.RunModalDialog("DlgHostTest", owner, procedure), kOther);
+  EXPECT_EQ(topic_after_click, "contents.html");
+  // The owner's button took no click (its edit may report the lost focus).
+  for (const auto& [id, what] : owner_procedure.commands) {
+    EXPECT_NE(what, Notification::kClicked) << "control " << id;
+  }
+
+  ShowHelp("zym11.hlp", platform::HelpCommand::kQuit, 0);
+  ui.DestroyModelessDialog(owner);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
