@@ -29,6 +29,8 @@ class IniProfile::Store {
 
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
@@ -75,11 +77,19 @@ bool HasLineBreak(std::string_view s) {
   return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// The file's text, empty when there is no file; nothing when the file is
+// there but cannot be read, so that a write never replaces what it could not
+// read.
 std::optional<std::string> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    std::error_code error;
+    if (!fs::exists(path, error) && !error) return std::string();
+    return std::nullopt;
+  }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
   return text.str();
 }
 
@@ -147,11 +157,19 @@ std::string SetIniValue(std::string_view text, std::string_view section,
     return "";
   };
 
+  // A UTF-8 mark before the first line is not part of it: the reader skips
+  // it, and a first section header behind it is still that section.
+  auto content = [&](std::size_t i) {
+    std::string_view line = lines[i];
+    if (i == 0 && line.starts_with(kUtf8Mark)) line.remove_prefix(3);
+    return line;
+  };
+
   bool in_section = false;
   std::optional<std::size_t> insert_after;  // last filled line of the section
   std::optional<std::size_t> first_section_end;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (auto name = SectionName(lines[i])) {
+    if (auto name = SectionName(content(i))) {
       if (in_section && !first_section_end) first_section_end = insert_after;
       in_section = EqualNoCase(*name, section);
       if (in_section && !insert_after) insert_after = i;
@@ -249,8 +267,9 @@ bool IniProfile::Write(std::string_view section, std::string_view key,
     return false;
   }
   // Start from the file as it is now, so edits made meanwhile by hand survive.
-  std::string text = ReadFile(path_).value_or(std::string());
-  std::string updated = SetIniValue(text, section, key, value);
+  const std::optional<std::string> text = ReadFile(path_);
+  if (!text) return false;
+  std::string updated = SetIniValue(*text, section, key, value);
   if (!ReplaceFile(path_, updated)) return false;
   Reload(updated);
   return true;

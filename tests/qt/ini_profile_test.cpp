@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,29 @@ TEST_F(IniProfileTest, UnwritableProfileReportsFailure) {
   IniProfile profile(dir / "config" / "memtrel.ini");
   EXPECT_FALSE(profile.Write("A", "x", "1"));
   EXPECT_EQ(profile.Get("A", "x"), std::nullopt);
+}
+
+TEST_F(IniProfileTest, WriteTakesEffectInAFileSavedWithAUtf8Mark) {
+  // Editors on Windows put the mark before the first section header; the
+  // reader skips it, and so must the writer, or the key lands in a second
+  // copy of the section that the reader never looks at.
+  Put("\xEF\xBB\xBF[FT-11 Memtrel]\nCom=1\n");
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "Com"), "1");
+  ASSERT_TRUE(profile.Write("FT-11 Memtrel", "Com", "2"));
+  EXPECT_EQ(Contents(), "\xEF\xBB\xBF[FT-11 Memtrel]\nCom=2\n");
+  EXPECT_EQ(IniProfile(path).Get("FT-11 Memtrel", "Com"), "2");
+}
+
+TEST_F(IniProfileTest, AProfileThatCannotBeReadIsNeverReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  Put("[FT-11 Memtrel]\nDataDir=/home/me/radio\n; mine\n");
+  fs::permissions(path, fs::perms::owner_write);
+  IniProfile profile(path);
+  // The folder is writable, so a write could put a new file in its place.
+  EXPECT_FALSE(profile.Write("FT-11 Memtrel", "AllowAnyFrequency", "0"));
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Contents(), "[FT-11 Memtrel]\nDataDir=/home/me/radio\n; mine\n");
 }
 
 TEST_F(IniProfileTest, DefaultPathHonoursMemtrelProfile) {
