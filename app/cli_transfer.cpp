@@ -96,7 +96,9 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> const std::string* {
-      if (i + 1 >= args.size()) {
+      // "--port --model ft41 x.rdf" forgot the device: the next option is
+      // no device or file name, and taking it would misread all the rest.
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
         std::cerr << "memtrel: " << arg << " needs a value\n" << usage;
         return nullptr;
       }

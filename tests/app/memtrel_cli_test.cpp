@@ -228,6 +228,15 @@ TEST_F(MemtrelCliTest, WrongArgumentsAreUsageErrors) {
       {{"new", "x.rdf", "--model"}, "--model needs a value"},
       {{"info", "a.rdf", "b.rdf"}, "unexpected argument 'b.rdf'"},
       {{"info", "--force", "a.rdf"}, "unknown option '--force'"},
+      // A transfer option whose value was left out does not take the next
+      // option as its device or file.
+      {{"receive", "--port", "--model", "ft41", "x.rdf"},
+       "--port needs a value"},
+      {{"send", "--port", "/dev/null", "--template", "--model", "ft11",
+        "x.rdf"},
+       "--template needs a value"},
+      {{"receive", "--port", "/dev/null", "--wait-seconds"},
+       "--wait-seconds needs a value"},
   };
   for (const Case& c : cases) {
     const Outcome run = Memtrel(c.args);
