@@ -1,5 +1,7 @@
 #include "platform/qt/qt_ui.h"
 
+#include <sys/socket.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -271,12 +273,34 @@ QString QtUi::InstanceName(std::string_view class_name) {
   return QStringLiteral("%1-%2").arg(ToQString(class_name)).arg(getuid());
 }
 
+namespace {
+
+// The socket's name lies in a folder every user can write to, so whoever
+// answers on it is checked: only a process of this same user is a running
+// instance of ours.
+bool PeerIsThisUser(const QLocalSocket& socket) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  const int fd = static_cast<int>(socket.socketDescriptor());
+  if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+    return false;
+  }
+  return peer.uid == getuid();
+}
+
+}  // namespace
+
 bool QtUi::ActivateRunningInstance(std::string_view class_name) {
   const QString name = InstanceName(class_name);
   {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (socket.waitForConnected(1000)) {
+      if (!PeerIsThisUser(socket)) {
+        // Somebody else holds the name: not an instance to bring forward,
+        // and not a name this run can take. It runs on by itself.
+        return false;
+      }
       socket.write("activate\n");
       socket.waitForBytesWritten(1000);
       socket.disconnectFromServer();

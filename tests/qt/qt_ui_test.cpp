@@ -3,8 +3,10 @@
 #include "platform/qt/qt_ui.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -314,6 +316,54 @@ TEST_F(SingleInstanceTest, StaleNameOfACrashedRunIsTakenOver) {
   QtUi later;
   EXPECT_TRUE(later.ActivateRunningInstance(class_name + "Stale"));
   QTRY_COMPARE(revived.activation_requests(), 1);
+}
+
+// The name lives in a folder every user can write to: a socket of another
+// user under it must not pass for a running instance, or that user could
+// silently stop every start of the program.
+TEST_F(SingleInstanceTest, ANameHeldByAnotherUserIsNotARunningInstance) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
+  const std::string name = class_name + "Foreign";
+  const QString path = QDir::tempPath() + "/" + QtUi::InstanceName(name);
+  const QByteArray native = QFile::encodeName(path);
+  QFile::remove(path);
+  ASSERT_LT(static_cast<std::size_t>(native.size()),
+            sizeof(sockaddr_un::sun_path));
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another user (nobody) listening on the name.
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), native.size());
+    if (fd < 0 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(fd, 4) != 0) {
+      _exit(1);
+    }
+    char one = 1;
+    if (write(ready[1], &one, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  const bool listening = read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+
+  if (listening) {
+    QtUi ui;
+    EXPECT_FALSE(ui.ActivateRunningInstance(name));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  QFile::remove(path);
+  ASSERT_TRUE(listening) << "the other user's socket could not be set up";
 }
 
 }  // namespace
