@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -190,6 +191,18 @@ struct Session {
   App app;
 };
 
+// The shared port code speaks of COM1, the port the device was pinned to;
+// say in the command line's own terms which device failed.
+int PortFailed(const std::string& device) {
+  std::error_code error;
+  if (!std::filesystem::exists(device, error)) {
+    std::cerr << "memtrel: " << device << ": no such device\n";
+  } else {
+    std::cerr << "memtrel: cannot use the serial device " << device << "\n";
+  }
+  return kExitFailed;
+}
+
 }  // namespace
 
 int RunReceiveCommand(const std::vector<std::string>& args) {
@@ -207,7 +220,9 @@ int RunReceiveCommand(const std::vector<std::string>& args) {
                             parsed->wait_seconds * 1000,
                             [&app] { return app.transfer.byte_count == 0; });
   }
-  if (!OpenSerialPort(app, nullptr, kCloneLineSettings)) return kExitFailed;
+  if (!OpenSerialPort(app, nullptr, kCloneLineSettings)) {
+    return PortFailed(parsed->port);
+  }
 
   BlankDocument(app.document, app.model);
   app.scratch = app.document;
@@ -263,7 +278,9 @@ int RunSendCommand(const std::vector<std::string>& args) {
   session.ui.SetProgressLabel(std::string(kSendDialog), "Sending");
   session.ui.SetAutoClicks(std::string(kSendDialog), {platform::kIdOk});
   session.ui.SetAutoClicks(std::string(kSendDoneDialog), {platform::kIdOk});
-  if (!OpenSerialPort(app, nullptr, kCloneLineSettings)) return kExitFailed;
+  if (!OpenSerialPort(app, nullptr, kCloneLineSettings)) {
+    return PortFailed(parsed->port);
+  }
   std::cerr << "Sending " << parsed->file << " on " << parsed->port
             << " to the radio in its \"CLN RX\" mode.\n";
   if (!SendToRadio(app, nullptr, app.scratch.Image())) {

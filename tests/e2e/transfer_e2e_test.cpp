@@ -162,6 +162,9 @@ TEST_F(TransferTest, PortThatCannotBeOpenedIsTold) {
                QString::fromStdString(out)});
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.err.find("COM1: Device in use."), std::string::npos) << run.err;
+  // ... and in the command line's own terms, which device it was.
+  EXPECT_NE(run.err.find(Path("none") + ": no such device"), std::string::npos)
+      << run.err;
 }
 
 TEST_F(TransferTest, SentImageArrivesExactly) {
