@@ -39,11 +39,12 @@ constexpr std::string_view kSendDoneDialog = "DlgWriteFT11Done";
 
 constexpr const char* kReceiveUsage =
     "usage: memtrel receive --port DEVICE [--model ft11|ft41] "
-    "[--wait-seconds N] FILE.rdf\n"
+    "[--wait-seconds N] [--force] FILE.rdf\n"
     "  Waits for the radio to send its memory (start its \"CLN TX\" mode) on\n"
     "  the serial device and saves it as the radio data file FILE.rdf.\n"
     "  --wait-seconds N  give up when the radio has not started within N\n"
-    "                    seconds (default: wait until interrupted)\n";
+    "                    seconds (default: wait until interrupted)\n"
+    "  --force           replace FILE.rdf when it exists\n";
 
 constexpr const char* kSendUsage =
     "usage: memtrel send --port DEVICE [--model ft11|ft41] [--template T.rdf] "
@@ -86,6 +87,7 @@ struct Arguments {
   std::string template_file;
   RadioModel model = RadioModel::kFt11;
   int wait_seconds = 0;  // 0: no limit
+  bool force = false;    // receive: replace an existing file
 };
 
 // Nothing after printing what is wrong (or the help).
@@ -140,6 +142,8 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
         return std::nullopt;
       }
       parsed.wait_seconds = seconds;
+    } else if (arg == "--force" && receive) {
+      parsed.force = true;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       std::cerr << "memtrel: unknown option " << arg << "\n" << usage;
       return std::nullopt;
@@ -203,6 +207,24 @@ int PortFailed(const std::string& device) {
   return kExitFailed;
 }
 
+int CheckReceiveTarget(const Arguments& parsed) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!parsed.force && fs::exists(parsed.file, error)) {
+    std::cerr << "memtrel receive: " << parsed.file
+              << " already exists; use --force to replace it\n";
+    return kExitFailed;
+  }
+  fs::path folder = fs::path(parsed.file).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, error)) {
+    std::cerr << "memtrel receive: no folder " << folder.string() << " for "
+              << parsed.file << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunReceiveCommand(const std::vector<std::string>& args) {
@@ -219,6 +241,11 @@ int RunReceiveCommand(const std::vector<std::string>& args) {
     session.ui.SetTimeLimit(std::string(kReceiveDialog),
                             parsed->wait_seconds * 1000,
                             [&app] { return app.transfer.byte_count == 0; });
+  }
+  // Where the image goes is settled before the radio is involved: a
+  // transfer must not end in nowhere to keep it, nor replace a file unasked.
+  if (int status = CheckReceiveTarget(*parsed); status != kExitOk) {
+    return status;
   }
   if (!OpenSerialPort(app, nullptr, kCloneLineSettings)) {
     return PortFailed(parsed->port);

@@ -9,7 +9,9 @@
 
 namespace memtrel {
 
-// memtrel receive --port DEVICE [--model ft11|ft41] [--wait-seconds N] FILE.rdf
+// memtrel receive --port DEVICE [--model ft11|ft41] [--wait-seconds N]
+// [--force]
+//     FILE.rdf
 // args are the arguments after "receive". Returns the exit status.
 int RunReceiveCommand(const std::vector<std::string>& args);
 

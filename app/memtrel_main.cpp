@@ -26,10 +26,11 @@ const CliCommand kCommands[] = {
      "      its programmed channels.",
      RunInfoCommand},
     {"receive",
-     "--port DEVICE [--model ft11|ft41] [--wait-seconds N] FILE\n"
+     "--port DEVICE [--model ft11|ft41] [--wait-seconds N] [--force] FILE\n"
      "      Waits for the radio to send its memory (its \"CLN TX\" mode) on\n"
      "      the serial device and saves it as the radio data file FILE.\n"
-     "      --wait-seconds gives up when the radio has not started by then.",
+     "      --wait-seconds gives up when the radio has not started by then.\n"
+     "      An existing FILE is replaced only with --force.",
      RunReceiveCommand},
     {"send",
      "--port DEVICE [--model ft11|ft41] [--template T.rdf] FILE\n"

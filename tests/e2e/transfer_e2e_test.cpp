@@ -100,7 +100,7 @@ TEST_F(TransferTest, ReceivedImageIsTheRadiosAndTheFileIsComplete) {
     bool ft41 = model == RadioModel::kFt41;
     SCOPED_TRACE(ft41 ? "FT-41" : "FT-11");
     std::string source = WriteDocument("radio.rdf", 5, model);
-    std::string out = Path("got.rdf");
+    std::string out = Path(ft41 ? "got41.rdf" : "got11.rdf");
     ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--fast"}));
     Outcome run =
         Memtrel({"receive", "--port", device_, "--model",
@@ -153,6 +153,40 @@ TEST_F(TransferTest, ReceiveFailuresEndWithAMessageAndNoFile) {
     EXPECT_TRUE(ReadBytes(out).empty()) << "no file after a failed receive";
     radio_.Kill();
   }
+}
+
+// Where the image goes is settled before the radio is involved: an existing
+// file is replaced only with --force, and a missing folder is told at once.
+TEST_F(TransferTest, ReceiveTargetIsCheckedBeforeTheRadioSends) {
+  const std::string existing = WriteDocument("kept.rdf", 3);
+  const std::vector<std::uint8_t> before = ReadBytes(existing);
+  struct Case {
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {existing, "already exists; use --force to replace it"},
+      {Path("no-such-folder/got.rdf"), "no folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Outcome run = Memtrel(
+        {"receive", "--port", "/dev/null", QString::fromStdString(c.file)});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("COM1"), std::string::npos)
+        << "no port was opened: " << run.err;
+  }
+  EXPECT_EQ(ReadBytes(existing), before);
+
+  // With --force the radio's image replaces the file.
+  const std::string source = WriteDocument("radio.rdf", 11);
+  ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--fast"}));
+  Outcome run = Memtrel({"receive", "--port", device_, "--force",
+                         QString::fromStdString(existing)});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(RadioExit(), 0) << radio_err_;
+  EXPECT_EQ(ImageOf(ReadBytes(existing)), ImageOf(ReadBytes(source)));
 }
 
 TEST_F(TransferTest, PortThatCannotBeOpenedIsTold) {
