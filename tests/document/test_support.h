@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "tests/fakes/scratch_folder.h"
 
 namespace memtrel::testing {
+
+using fakes::ScratchFolder;
 
 class RecordingBoxes : public platform::MessageBoxes {
  public:
@@ -37,39 +40,6 @@ class RecordingBoxes : public platform::MessageBoxes {
   }
 
   std::vector<Message> messages;
-};
-
-// A fresh folder per test, removed afterwards (made writable again first, in
-// case the test took the write permission away).
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "memtrel-test-XXXXXX")
-            .string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::string File(const std::string& name) const {
-    return (path_ / name).string();
-  }
-  // Names in the folder, to see that no temporary file was left behind.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
-
- private:
-  std::filesystem::path path_;
 };
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {

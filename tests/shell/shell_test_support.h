@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "shell/panel.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_ui.h"
+#include "tests/fakes/scratch_folder.h"
 
 namespace memtrel::shell_tests {
 
@@ -62,29 +62,7 @@ class QuietSerialDriver : public platform::SerialDriver {
 };
 
 // A folder of its own under the system's temporary directory, removed again.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("memtrel-shell-" + std::to_string(random()) + "-" +
-             std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::string File(const std::string& name) const {
-    return (path_ / name).string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = fakes::ScratchFolder;
 
 // Writes a radio data file holding doc.
 inline void WriteFile(const std::string& path, const RadioDocument& doc,
