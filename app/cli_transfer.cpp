@@ -19,7 +19,7 @@
 #include "platform/profile.h"
 #include "platform/qt/console_ui.h"
 #include "platform/qt/qt_serial_driver.h"
-#include "shell/app.h"
+#include "state/app.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
 #include "transfer/serial_port.h"

@@ -21,7 +21,7 @@
 #include "platform/qt/ini_profile.h"
 #include "platform/qt/qt_serial_driver.h"
 #include "platform/qt/qt_ui.h"
-#include "shell/app.h"
+#include "state/app.h"
 #include "shell/startup.h"
 
 namespace {

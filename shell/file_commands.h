@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "shell/app.h"
+#include "state/app.h"
 
 namespace memtrel {
 

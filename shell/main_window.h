@@ -6,7 +6,7 @@
 
 #include "platform/dialog.h"
 #include "platform/ui.h"
-#include "shell/app.h"
+#include "state/app.h"
 
 namespace memtrel {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app.h"
+#include "state/app.h"
 
 namespace memtrel {
 

@@ -8,7 +8,7 @@
 
 #include "platform/canvas.h"
 #include "platform/dialog.h"
-#include "shell/app.h"
+#include "state/app.h"
 
 namespace memtrel {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/dialog.h"
-#include "shell/app.h"
+#include "state/app.h"
 
 namespace memtrel {
 

@@ -13,7 +13,7 @@
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "platform/serial_driver.h"
-#include "shell/app.h"
+#include "state/app.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"

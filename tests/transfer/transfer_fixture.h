@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/radio_document.h"
-#include "shell/app.h"
+#include "state/app.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_serial_driver.h"
 #include "tests/fakes/fake_ui.h"

@@ -1,8 +1,8 @@
 // The one application state: the radio model, the documents, the file state,
 // the profile values, the port and transfer state, and the platform services
 // the program was started with. Every command and dialog takes it by reference.
-#ifndef MEMTREL_SHELL_APP_H_
-#define MEMTREL_SHELL_APP_H_
+#ifndef MEMTREL_STATE_APP_H_
+#define MEMTREL_STATE_APP_H_
 
 #include <cstdint>
 #include <string>
@@ -99,4 +99,4 @@ struct App {
 
 }  // namespace memtrel
 
-#endif  // MEMTREL_SHELL_APP_H_
+#endif  // MEMTREL_STATE_APP_H_
