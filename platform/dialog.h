@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/message_box.h"
@@ -60,6 +61,9 @@ class Dialog : public Window {
   virtual int ListTopIndex(int id) const = 0;
   virtual void ListSetTopIndex(int id, int index) = 0;
   virtual void SetRedraw(int id, bool on) = 0;
+  // Tab stops of a list box in dialog units (a quarter of the dialog font's
+  // average character width); each tab in an item starts the next column.
+  virtual void SetTabStops(int id, const std::vector<int>& dialog_units) = 0;
 
   virtual std::string GetCaption() const = 0;
   virtual void SetCaption(std::string_view caption) = 0;

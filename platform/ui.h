@@ -4,6 +4,7 @@
 #ifndef MEMTREL_PLATFORM_UI_H_
 #define MEMTREL_PLATFORM_UI_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 
 #include "platform/dialog.h"
 #include "platform/message_box.h"
+#include "platform/output_window.h"
+#include "platform/printer.h"
 
 namespace memtrel::platform {
 
@@ -50,6 +53,8 @@ class MainWindow : public Window {
   virtual void Destroy() = 0;
   // Sizes the window so that its client area shows exactly the panel.
   virtual void FitToPanel(Dialog& panel) = 0;
+  // Enables or disables the window's input (printing disables it).
+  virtual void Enable(bool enabled) = 0;
 };
 
 struct FileFilter {
@@ -106,6 +111,20 @@ class Ui : public MessageBoxes {
 
   virtual void Help(std::string_view help_file, HelpCommand command,
                     int context) = 0;
+
+  // The print dialog (printer and number of copies, starting at copies);
+  // nothing when cancelled or failed.
+  virtual std::optional<PrintChoice> PrintDialog(Window* owner,
+                                                 int copies) = 0;
+  // Opens a print job on the chosen printer or PDF file; nullptr when the
+  // printer cannot be used.
+  virtual std::unique_ptr<PrintJob> OpenPrintJob(const PrintChoice& choice) = 0;
+
+  // Creates the output window, owned by owner; it lives until destroyed here
+  // or until the program ends. nullptr when it cannot be created.
+  virtual OutputWindow* CreateOutputWindow(std::string_view caption,
+                                           Window* owner) = 0;
+  virtual void DestroyOutputWindow(OutputWindow* window) = 0;
 
   // Waits milliseconds while keeping the program painted but taking no user
   // input; false when the wait could not be set up (the caller goes on).

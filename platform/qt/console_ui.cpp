@@ -149,6 +149,7 @@ class ConsoleDialog : public platform::Dialog {
     controls_[id].top = index;
   }
   void SetRedraw(int, bool) override {}
+  void SetTabStops(int, const std::vector<int>&) override {}
   std::string GetCaption() const override { return caption_; }
   void SetCaption(std::string_view caption) override { caption_ = caption; }
   void End(int result) override {

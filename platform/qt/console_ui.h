@@ -66,6 +66,19 @@ class ConsoleUi : public platform::Ui {
   }
   void Help(std::string_view, platform::HelpCommand, int) override {}
   bool RunModalDelay(platform::Window* owner, int milliseconds) override;
+  std::optional<platform::PrintChoice> PrintDialog(platform::Window*,
+                                                   int) override {
+    return std::nullopt;
+  }
+  std::unique_ptr<platform::PrintJob> OpenPrintJob(
+      const platform::PrintChoice&) override {
+    return nullptr;
+  }
+  platform::OutputWindow* CreateOutputWindow(std::string_view,
+                                             platform::Window*) override {
+    return nullptr;
+  }
+  void DestroyOutputWindow(platform::OutputWindow*) override {}
   void ProcessPendingEvents() override;
   bool ActivateRunningInstance(std::string_view) override { return false; }
   int RunEventLoop() override { return 0; }

@@ -420,6 +420,10 @@ void QtDialog::ListSetTopIndex(int id, int index) {
     list->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
+void QtDialog::SetTabStops(int /*id*/, const std::vector<int>& /*dialog_units*/) {
+  // Columns under a heading come with the list box work of the house.
+}
+
 void QtDialog::SetRedraw(int id, bool on) {
   QWidget* widget = control(id);
   if (widget == nullptr) return;

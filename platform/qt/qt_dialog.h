@@ -72,6 +72,7 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   int ListTopIndex(int id) const override;
   void ListSetTopIndex(int id, int index) override;
   void SetRedraw(int id, bool on) override;
+  void SetTabStops(int id, const std::vector<int>& dialog_units) override;
   std::string GetCaption() const override;
   void SetCaption(std::string_view caption) override;
   void End(int result) override;

@@ -46,6 +46,7 @@ class QtMainWindow : public QMainWindow,
   void PostClose() override;
   void Destroy() override;
   void FitToPanel(platform::Dialog& panel) override;
+  void Enable(bool enabled) override { setEnabled(enabled); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -358,4 +358,21 @@ int QtUi::RunEventLoop() {
   return code;
 }
 
+std::optional<platform::PrintChoice> QtUi::PrintDialog(platform::Window*,
+                                                     int) {
+  return std::nullopt;
+}
+
+std::unique_ptr<platform::PrintJob> QtUi::OpenPrintJob(
+    const platform::PrintChoice&) {
+  return nullptr;
+}
+
+platform::OutputWindow* QtUi::CreateOutputWindow(std::string_view,
+                                                 platform::Window*) {
+  return nullptr;
+}
+
+void QtUi::DestroyOutputWindow(platform::OutputWindow*) {}
+
 }  // namespace memtrel::qt

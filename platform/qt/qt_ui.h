@@ -55,6 +55,13 @@ class QtUi : public QObject, public platform::Ui {
   void Help(std::string_view help_file, platform::HelpCommand command,
             int context) override;
   bool RunModalDelay(platform::Window* owner, int milliseconds) override;
+  std::optional<platform::PrintChoice> PrintDialog(platform::Window* owner,
+                                                   int copies) override;
+  std::unique_ptr<platform::PrintJob> OpenPrintJob(
+      const platform::PrintChoice& choice) override;
+  platform::OutputWindow* CreateOutputWindow(std::string_view caption,
+                                             platform::Window* owner) override;
+  void DestroyOutputWindow(platform::OutputWindow* window) override;
   void ProcessPendingEvents() override;
   bool ActivateRunningInstance(std::string_view class_name) override;
   int RunEventLoop() override;

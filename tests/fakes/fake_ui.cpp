@@ -114,6 +114,9 @@ void FakeDialog::ListSetTopIndex(int id, int index) {
 }
 
 void FakeDialog::SetRedraw(int id, bool on) { controls_[id].redraw = on; }
+void FakeDialog::SetTabStops(int id, const std::vector<int>& dialog_units) {
+  controls_[id].tab_stops = dialog_units;
+}
 
 void FakeDialog::SetCaption(std::string_view caption) {
   caption_ = std::string(caption);

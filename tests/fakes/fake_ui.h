@@ -32,6 +32,7 @@ class FakeDialog : public platform::Dialog {
     int selection = -1;
     int top = 0;
     bool redraw = true;
+    std::vector<int> tab_stops;
     int repaints = 0;
     platform::Size size{200, 20};
   };
@@ -59,6 +60,7 @@ class FakeDialog : public platform::Dialog {
   int ListTopIndex(int id) const override;
   void ListSetTopIndex(int id, int index) override;
   void SetRedraw(int id, bool on) override;
+  void SetTabStops(int id, const std::vector<int>& dialog_units) override;
   std::string GetCaption() const override { return caption_; }
   void SetCaption(std::string_view caption) override;
   void End(int result) override;
@@ -121,6 +123,8 @@ class FakeMainWindow : public platform::MainWindow {
   void PostClose() override { ++posted_closes_; }
   void Destroy() override { destroyed_ = true; }
   void FitToPanel(platform::Dialog&) override { ++fitted_; }
+  void Enable(bool enabled) override { enabled_ = enabled; }
+  bool enabled() const { return enabled_; }
 
   std::vector<platform::Menu> menus;
   bool shown() const { return shown_; }
@@ -136,6 +140,7 @@ class FakeMainWindow : public platform::MainWindow {
   bool destroyed_ = false;
   int posted_closes_ = 0;
   int fitted_ = 0;
+  bool enabled_ = true;
 };
 
 class FakeUi : public platform::Ui {
@@ -185,6 +190,19 @@ class FakeUi : public platform::Ui {
   void Help(std::string_view help_file, platform::HelpCommand command,
             int context) override;
   bool RunModalDelay(platform::Window* owner, int milliseconds) override;
+  std::optional<platform::PrintChoice> PrintDialog(platform::Window*,
+                                                   int) override {
+    return std::nullopt;
+  }
+  std::unique_ptr<platform::PrintJob> OpenPrintJob(
+      const platform::PrintChoice&) override {
+    return nullptr;
+  }
+  platform::OutputWindow* CreateOutputWindow(std::string_view,
+                                             platform::Window*) override {
+    return nullptr;
+  }
+  void DestroyOutputWindow(platform::OutputWindow*) override {}
   void ProcessPendingEvents() override {}
   bool ActivateRunningInstance(std::string_view class_name) override {
     instance_class = std::string(class_name);

@@ -1,0 +1,48 @@
+// Printing: the print dialog's choice and one print job on a printer or into a
+// PDF file. Text is drawn in the device's fixed-pitch font at device
+// positions, so fixed columns line up.
+#ifndef MEMTREL_PLATFORM_PRINTER_H_
+#define MEMTREL_PLATFORM_PRINTER_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace memtrel::platform {
+
+// What the print dialog gave: the printer (or a PDF file) and the copies.
+struct PrintChoice {
+  std::string printer_name;  // empty: the system's default printer
+  std::string pdf_path;      // not empty: print into this PDF file instead
+  int copies = 1;
+};
+
+// One print job. Every call after Abandon does nothing and reports failure.
+class PrintJob {
+ public:
+  virtual ~PrintJob() = default;
+  // Called while the job runs (between lines) to keep the program answering;
+  // the job is abandoned as soon as it returns false. False when it cannot
+  // be installed.
+  virtual bool SetAbortCheck(std::function<bool()> keep_going) = 0;
+  virtual bool StartDocument(std::string_view document_name) = 0;
+  virtual bool EndDocument() = 0;
+  virtual bool StartPage() = 0;
+  virtual bool EndPage() = 0;
+  // Draws a line of text with its top left corner at (x, y) device units,
+  // counted from the top left of the printable area.
+  virtual void DrawText(int x, int y, std::string_view text) = 0;
+  // Device units per inch across and down.
+  virtual int PixelsPerInchX() const = 0;
+  virtual int PixelsPerInchY() const = 0;
+  // The printable height in device units.
+  virtual int PrintableHeight() const = 0;
+  // The font's height plus its external leading; 0 when it cannot be read.
+  virtual int LineHeight() const = 0;
+  // Drops the job: nothing more is output.
+  virtual void Abandon() = 0;
+};
+
+}  // namespace memtrel::platform
+
+#endif  // MEMTREL_PLATFORM_PRINTER_H_
