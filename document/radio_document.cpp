@@ -174,14 +174,18 @@ constexpr ModelTexts kFt11Texts = {"FT11",
                                    "FT-11",
                                    "zym11.hlp",
                                    "About Yaesu FT-11R Memtrel",
-                                   "Yaesu Ft-11R Memtrel"};
+                                   "Yaesu Ft-11R Memtrel",
+                                   100000,
+                                   180000};
 constexpr ModelTexts kFt41Texts = {"FT41",
                                    "Yaesu FT-41",
                                    "FT-41 Memtrel",
                                    "FT-41",
                                    "zym41.hlp",
                                    "About Yaesu FT-41R Memtrel",
-                                   "Yaesu FT-41R Memtrel"};
+                                   "Yaesu FT-41R Memtrel",
+                                   420000,
+                                   470000};
 
 }  // namespace
 

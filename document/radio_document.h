@@ -82,6 +82,9 @@ struct ModelTexts {
   std::string_view help_file;      // "zym11.hlp"
   std::string_view about_caption;  // "About Yaesu FT-11R Memtrel"
   std::string_view about_product;  // "Yaesu Ft-11R Memtrel"
+  // The receive band in kHz, bounds included (lifted by AllowAnyFrequency).
+  std::int32_t band_low_khz;   // 100000 (FT-11), 420000 (FT-41)
+  std::int32_t band_high_khz;  // 180000 (FT-11), 470000 (FT-41)
 };
 
 const ModelTexts& TextsFor(RadioModel model);

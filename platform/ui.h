@@ -4,6 +4,7 @@
 #ifndef MEMTREL_PLATFORM_UI_H_
 #define MEMTREL_PLATFORM_UI_H_
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,11 @@ class Ui : public MessageBoxes {
   // Opens a print job on the chosen printer or PDF file; nullptr when the
   // printer cannot be used.
   virtual std::unique_ptr<PrintJob> OpenPrintJob(const PrintChoice& choice) = 0;
+  // Shows the pages render draws, exactly as they will print, in a preview
+  // window from which the user can print them; render runs once per showing
+  // and once per print started from the preview, each time on a fresh job.
+  virtual void PrintPreview(Window* owner, std::string_view title,
+                            const std::function<void(PrintJob&)>& render) = 0;
 
   // Creates the output window, owned by owner; it lives until destroyed here
   // or until the program ends. nullptr when it cannot be created.

@@ -74,6 +74,8 @@ class ConsoleUi : public platform::Ui {
       const platform::PrintChoice&) override {
     return nullptr;
   }
+  void PrintPreview(platform::Window*, std::string_view,
+                    const std::function<void(platform::PrintJob&)>&) override {}
   platform::OutputWindow* CreateOutputWindow(std::string_view,
                                              platform::Window*) override {
     return nullptr;

@@ -368,6 +368,9 @@ std::unique_ptr<platform::PrintJob> QtUi::OpenPrintJob(
   return nullptr;
 }
 
+void QtUi::PrintPreview(platform::Window*, std::string_view,
+                        const std::function<void(platform::PrintJob&)>&) {}
+
 platform::OutputWindow* QtUi::CreateOutputWindow(std::string_view,
                                                  platform::Window*) {
   return nullptr;

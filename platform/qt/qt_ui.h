@@ -59,6 +59,9 @@ class QtUi : public QObject, public platform::Ui {
                                                    int copies) override;
   std::unique_ptr<platform::PrintJob> OpenPrintJob(
       const platform::PrintChoice& choice) override;
+  void PrintPreview(
+      platform::Window* owner, std::string_view title,
+      const std::function<void(platform::PrintJob&)>& render) override;
   platform::OutputWindow* CreateOutputWindow(std::string_view caption,
                                              platform::Window* owner) override;
   void DestroyOutputWindow(platform::OutputWindow* window) override;
