@@ -1,17 +1,16 @@
 #include "document/radio_data_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 
+#include "document/byte_reader.h"
+#include "platform/file_save.h"
 #include "platform/message_box.h"
 
 namespace memtrel {
@@ -54,53 +53,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The folder part of path ("." for a bare name) and the file name.
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// Creates a new, empty temporary file beside target; returns its descriptor
-// (or -1) and its name.
-int CreateTemporary(const std::string& target, std::string& temporary) {
-  static std::atomic<unsigned> counter{0};
-  auto [folder, name] = SplitPath(target);
-  const std::string prefix = (folder == "/" ? std::string() : folder) + "/." +
-                             name + ".saving-" + std::to_string(::getpid()) +
-                             "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = prefix + std::to_string(counter++);
-    // 0666 under the user's umask: the same bits a newly created file gets.
-    const int fd = ::open(temporary.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Makes the rename itself durable; failure here is not worth a message, the
-// new file is already complete.
-void SyncFolder(const std::string& target) {
-  const int fd = ::open(SplitPath(target).first.c_str(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Opens a regular file for binary reading; anything else (a FIFO, a device,
+// a folder) is refused at once instead of being waited on.
+File OpenForReading(const std::string& path) {
+  const int fd = platform::OpenRegularFileForReading(path);
+  if (fd < 0) return nullptr;
+  File file(::fdopen(fd, "rb"));
+  if (!file) ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -108,7 +68,7 @@ void SyncFolder(const std::string& target) {
 bool ReadRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
                        RadioDocument& destination, const std::string& path,
                        RadioModel model) {
-  File file(std::fopen(path.c_str(), "rb"));
+  File file = OpenForReading(path);
   if (!file) {
     ShowError(boxes, owner, model, kCannotOpen, path);
     return false;
@@ -116,8 +76,10 @@ bool ReadRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
 
   const std::size_t header =
       std::fread(destination.data(), 1, kHeaderSize, file.get());
-  if (header < kHeaderSize || ReadU16(destination, 2) != kMagicHigh ||
-      ReadU16(destination, 0) != kMagicLow) {
+  // Only the bytes that came are looked at, whatever the file's length.
+  const ByteReader read(std::span(destination.data(), header));
+  if (header < kHeaderSize || read.ReadU16(2) != kMagicHigh ||
+      read.ReadU16(0) != kMagicLow) {
     file.reset();
     ShowError(boxes, owner, model, kNotRadioDataFile, path);
     return false;
@@ -131,8 +93,8 @@ bool ReadRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
     return false;
   }
 
-  if (ReadU16(destination, kDocumentSizeOffset + 2) != 0 ||
-      ReadU16(destination, kDocumentSizeOffset) != kDocumentSize) {
+  if (read.ReadU16(kDocumentSizeOffset + 2) != 0 ||
+      read.ReadU16(kDocumentSizeOffset) != kDocumentSize) {
     file.reset();
     ShowError(boxes, owner, model, kInvalidHeader);
     return false;
@@ -152,55 +114,20 @@ bool ReadRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
 bool WriteRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
                         const RadioDocument& doc, const std::string& path,
                         RadioModel model) {
-  // The new contents go to a temporary file beside the target and replace it
-  // only once they are completely on disk, so a failed save never leaves the
-  // user's previous file empty or half written.
-  if (path.empty()) {
-    ShowError(boxes, owner, model, kCannotCreate, path);
-    return false;
-  }
-  std::string target = path;
-  struct stat link_info {};
-  if (::lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {
-    // Replace the file the link points to, not the link itself.
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
-  }
-
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists) {
-    // A read-only file refuses the save, as it would refuse being opened for
-    // writing; the rename below would otherwise replace it. The mode bits are
-    // checked too, so that a file marked read-only stays so for every user.
-    if (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0 ||
-        (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  const platform::SaveResult result = platform::SaveFile(
+      path, std::string_view(reinterpret_cast<const char*>(doc.data()),
+                             kDocumentSize));
+  switch (result) {
+    case platform::SaveResult::kSaved:
+      return true;
+    case platform::SaveResult::kCannotCreate:
       ShowError(boxes, owner, model, kCannotCreate, path);
       return false;
-    }
+    case platform::SaveResult::kWriteFailed:
+      break;
   }
-
-  std::string temporary;
-  const int fd = CreateTemporary(target, temporary);
-  if (fd < 0) {
-    ShowError(boxes, owner, model, kCannotCreate, path);
-    return false;
-  }
-
-  bool ok = WriteAll(fd, doc.data(), kDocumentSize);
-  if (ok && exists) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    ShowError(boxes, owner, model, kErrorWriting, path);
-    return false;
-  }
-  SyncFolder(target);
-  return true;
+  ShowError(boxes, owner, model, kErrorWriting, path);
+  return false;
 }
 
 }  // namespace memtrel

@@ -14,16 +14,17 @@ class Window;
 
 namespace memtrel {
 
-// Reads path into destination with every check in order; on failure shows one
-// message (stop icon, OK, the model's caption) owned by owner and returns
-// false. destination may then hold part of the file.
+// Reads path into destination with every check in order; what is not a
+// regular file is refused at once as a file that cannot be opened; on failure
+// shows one message (stop icon, OK, the model's caption) owned by owner and
+// returns false. destination may then hold part of the file.
 bool ReadRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
                        RadioDocument& destination, const std::string& path,
                        RadioModel model);
 
-// Writes doc to path. The previous file is replaced only once the new one is
-// completely on disk; on failure it is untouched, one message is shown and the
-// result is false.
+// Writes doc to path the way the program saves every file (platform
+// SaveFile): a plain file is replaced only once the new one is completely on
+// disk. On failure one message is shown and the result is false.
 bool WriteRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
                         const RadioDocument& doc, const std::string& path,
                         RadioModel model);

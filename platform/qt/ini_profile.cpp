@@ -4,16 +4,13 @@
 // wide strings are not needed and not shipped.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "platform/file_save.h"
 
 namespace memtrel::qt {
 
@@ -93,48 +90,17 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// Writes text next to path and renames it over path.
+// Saves text as the profile, creating its folder the first time.
 bool ReplaceFile(const fs::path& path, const std::string& text) {
   std::error_code error;
-  fs::path target = path;
-  // A profile kept elsewhere through a symbolic link stays a link.
-  if (fs::is_symlink(path, error)) {
-    target = fs::weakly_canonical(path, error);
+  // A link is followed by the save itself; only a plain path's folder is
+  // made here (~/.config/memtrel on the first write).
+  if (!fs::is_symlink(path, error) && path.has_parent_path()) {
+    fs::create_directories(path.parent_path(), error);
     if (error) return false;
   }
-  if (target.has_parent_path()) {
-    fs::create_directories(target.parent_path(), error);
-    if (error) return false;
-  }
-  std::string temp = target.string() + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat old_state {};
-  if (stat(target.c_str(), &old_state) == 0) {
-    fchmod(fd, old_state.st_mode & 07777);
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
-  const char* data = text.data();
-  std::size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return platform::SaveFile(path.string(), text) ==
+         platform::SaveResult::kSaved;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "test_support.h"
+#include "tests/fakes/run_as_user.h"
 
 namespace memtrel {
 namespace {
@@ -254,15 +255,27 @@ TEST_F(FailedSaveTest, ReadOnlyFileRefusesTheSave) {
   ExpectPreviousFileIntact();
 }
 
+// In a folder that takes no new files an existing file can still be written,
+// and is; only a new file is refused. Run without root, which passes every
+// permission check.
 TEST_F(FailedSaveTest, ReadOnlyFolderRefusesTheSave) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root may create files in a read-only folder";
-  }
+  const std::string fresh = folder_.File("fresh.rdf");
+  const RadioDocument doc = SampleDocument(kFt41);
+  fakes::GiveToCheckUser(folder_.path().string());
+  fakes::GiveToCheckUser(target_);
   ::chmod(folder_.path().c_str(), 0555);
-  EXPECT_FALSE(Write(SampleDocument(kFt11), target_));
+  EXPECT_TRUE(fakes::RunAsUnprivilegedUser([&]() -> std::string {
+    if (Write(doc, fresh)) return "a new file was made";
+    if (boxes_.messages.size() != 1 ||
+        boxes_.messages[0].text != "Cannot create file:\n" + fresh) {
+      return "not the one message of a file that cannot be created";
+    }
+    if (!Write(doc, target_, kFt41)) return "the existing file was not saved";
+    return {};
+  }));
   ::chmod(folder_.path().c_str(), 0755);
-  ExpectOneMessage("Cannot create file:\n" + target_);
-  ExpectPreviousFileIntact();
+  EXPECT_EQ(ReadBytes(target_), DocumentBytes(doc));
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"keep.rdf"});
 }
 
 TEST_F(FailedSaveTest, FailingWriteLeavesThePreviousFile) {
