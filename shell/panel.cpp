@@ -9,20 +9,16 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "document/settings.h"
 
 namespace memtrel {
 namespace {
 
-// Document offsets of the radio-wide settings the panel edits.
-constexpr std::size_t kFlags0 = 1980;        // image 0
-constexpr std::size_t kFlags1 = 1981;        // image 1
-constexpr std::size_t kLockSwitches = 1986;  // image 6
-constexpr std::size_t kPowerByte = 1988;     // image 8: power, auto power off
-constexpr std::size_t kStepByte = 1989;  // image 9: tune step, battery saver
-constexpr std::size_t kFlags13 = 1993;   // image 13
-constexpr std::size_t kFlags14 = 1994;   // image 14
+constexpr char kAlphaNumericRefusal[] =
+    "Alpha/Numeric mode limited to 71 memories.\nMove or clear Memory "
+    "Channels 72 to 146 first.";
+constexpr char kAlphaNumericRefusalCaption[] = "Toggle A/N Mode";
 
-constexpr int kRepeaterDigits = 4;
 constexpr std::size_t kOffsetTextLimit = 19;
 constexpr int kOffsetBoxLimit = 20;
 constexpr int kCommentLimit = 79;
@@ -32,39 +28,37 @@ constexpr int kCommentLimit = 79;
 constexpr std::array<int, 16> kPowerIndexForNibble = {3, 3, 0, 3, 1, 3, 3, 3,
                                                       2, 3, 3, 3, 3, 3, 3, 3};
 constexpr std::array<std::uint8_t, 3> kLowPowerNibbles = {2, 4, 8};
-constexpr std::array<std::uint8_t, 6> kBatterySaverNibbles = {0, 1, 2,
-                                                              3, 5, 15};
+constexpr std::array<int, 6> kBatterySaverNibbles = {0, 1, 2, 3, 5, 15};
 constexpr int kTuneStepCount = 7;
 constexpr int kAutoPowerOffCount = 4;
 
-// A check box (or the checked button of a radio pair) kept in one bit.
-struct BitControl {
+// A check box (or the checked button of a radio pair) and the setting it
+// shows.
+struct SwitchControl {
   int id;
-  std::size_t offset;
-  std::uint8_t mask;
-  bool inverted;  // checked when the bit is 0
+  RadioSwitch setting;
 };
 
-constexpr BitControl kBitControls[] = {
-    {kPanelLockPtt, kLockSwitches, 0x08, false},
-    {kPanelLockKeypad, kLockSwitches, 0x04, false},
-    {kPanelLockDial, kLockSwitches, 0x02, false},
-    {kPanelLockVolume, kLockSwitches, 0x01, false},
-    {kPanelBeeperOn, kFlags13, 0x02, true},
-    {kPanelBeeperDtmf, kFlags1, 0x10, false},
-    {kPanelAlertDtmfMem0, kFlags1, 0x40, false},
-    {kPanelAutoRepeaterShift, kFlags0, 0x10, true},
-    {kPanelMemoryOnly, kFlags13, 0x08, false},
-    {kPanelGeneralCoverage, kFlags14, 0x04, false},
-    {kPanelDialVolume, kFlags13, 0x10, false},
-    {kPanelTxSave, kFlags14, 0x80, false},
-    {kPanelKeypadAutodial, kFlags14, 0x01, false},
-    {kPanelResumeScan, kFlags13, 0x40, true},
-    {kPanelLampOnAdapter, kFlags0, 0x40, false},
-    {kPanelDtmfFast, kFlags1, 0x08, true},
-    {kPanelDtmfMusical, kFlags1, 0x20, false},
+constexpr SwitchControl kSwitchControls[] = {
+    {kPanelLockPtt, RadioSwitch::kLockPushToTalk},
+    {kPanelLockKeypad, RadioSwitch::kLockKeypad},
+    {kPanelLockDial, RadioSwitch::kLockDial},
+    {kPanelLockVolume, RadioSwitch::kLockVolume},
+    {kPanelBeeperOn, RadioSwitch::kKeypadBeeper},
+    {kPanelBeeperDtmf, RadioSwitch::kBeeperToneDtmf},
+    {kPanelAlertDtmfMem0, RadioSwitch::kAlertDtmfMemory0},
+    {kPanelAutoRepeaterShift, RadioSwitch::kAutoRepeaterShift},
+    {kPanelMemoryOnly, RadioSwitch::kMemoryOnlyMode},
+    {kPanelGeneralCoverage, RadioSwitch::kGeneralCoverage},
+    {kPanelDialVolume, RadioSwitch::kDialControlsVolume},
+    {kPanelTxSave, RadioSwitch::kTxSave},
+    {kPanelKeypadAutodial, RadioSwitch::kKeypadAutodial},
+    {kPanelResumeScan, RadioSwitch::kResumeScanAfter5s},
+    {kPanelLampOnAdapter, RadioSwitch::kLampOnPowerAdapter},
+    {kPanelDtmfFast, RadioSwitch::kDtmfFastPlayback},
+    {kPanelDtmfMusical, RadioSwitch::kDtmfMusicalPlayback},
     // Normally already equal: the A/N click converts the document at once.
-    {kPanelAlphaNumeric, kFlags14, kAlphaNumericBit, false},
+    {kPanelAlphaNumeric, RadioSwitch::kAlphaNumericMode},
 };
 
 // The radio pairs: the partner button shows the opposite of the bit.
@@ -92,17 +86,6 @@ void FillList(platform::Dialog& dialog, int id,
               const std::array<const char*, N>& items) {
   dialog.ListClear(id);
   for (const char* item : items) dialog.ListAdd(id, item);
-}
-
-// Writes value into the bits of mask at offset; true when the byte changed.
-bool StoreBits(RadioDocument& doc, std::size_t offset, std::uint8_t mask,
-               std::uint8_t value) {
-  std::uint8_t& byte = doc.bytes[offset];
-  const std::uint8_t updated =
-      static_cast<std::uint8_t>((byte & ~mask) | (value & mask));
-  if (updated == byte) return false;
-  byte = updated;
-  return true;
 }
 
 // True when the text names no number at all, or a negative one: such a text
@@ -188,23 +171,21 @@ void ShowPanelSettings(App& app) {
   if (panel == nullptr) return;
   const RadioDocument& doc = app.document;
 
-  panel->ListSelect(kPanelPower,
-                    kPowerIndexForNibble[doc.bytes[kPowerByte] & 0x0F]);
+  panel->ListSelect(kPanelPower, kPowerIndexForNibble[GetTransmitPower(doc)]);
   panel->SetText(kPanelRepeaterOffset,
                  RepeaterOffsetText(GetRepeaterOffsetKhz(doc)));
 
-  const int step = doc.bytes[kStepByte] >> 4;
+  const int step = GetTuneStep(doc);
   panel->ListSelect(kPanelTuneStep, step > 6 ? 6 : step);
 
-  const int saver = doc.bytes[kStepByte] & 0x0F;
+  const int saver = GetBatterySaver(doc);
   panel->ListSelect(kPanelBatterySaver,
                     saver == 5 ? 4 : (saver > 5 ? 5 : saver));
-  panel->ListSelect(kPanelAutoPowerOff, (doc.bytes[kPowerByte] >> 4) & 0x03);
+  panel->ListSelect(kPanelAutoPowerOff, GetAutoPowerOff(doc));
   panel->SetText(kPanelComment, GetDocumentComment(doc));
 
-  for (const BitControl& bit : kBitControls) {
-    const bool set = (doc.bytes[bit.offset] & bit.mask) != 0;
-    panel->SetChecked(bit.id, set != bit.inverted);
+  for (const SwitchControl& control : kSwitchControls) {
+    panel->SetChecked(control.id, GetRadioSwitch(doc, control.setting));
   }
   for (const RadioPair& pair : kRadioPairs) {
     panel->SetChecked(pair.clear_id, !panel->IsChecked(pair.set_id));
@@ -220,37 +201,32 @@ void StorePanelSettings(App& app) {
   // Transmit power: "High" keeps the low level the radio returns to.
   const int power = panel->ListSelection(kPanelPower);
   if (power >= 0 && power <= 3) {
-    std::uint8_t nibble = doc.bytes[kPowerByte] & 0x0F;
+    std::uint8_t nibble = GetTransmitPower(doc);
     if (power < 3) {
       nibble = kLowPowerNibbles[power];
     } else {
       nibble = nibble == 0 ? 3 : static_cast<std::uint8_t>(nibble | 1);
     }
-    changed |= StoreBits(doc, kPowerByte, 0x0F, nibble);
+    changed |= SetTransmitPower(doc, nibble);
   }
 
   const std::int32_t offset =
       RepeaterOffsetFromText(panel->GetText(kPanelRepeaterOffset));
-  if (offset != GetRepeaterOffsetKhz(doc)) {
-    PackBcd(doc.data() + kRepeaterOffsetOffset, offset, kRepeaterDigits);
+  if (SetRepeaterOffset(doc, offset)) {
     changed = true;
     panel->SetText(kPanelRepeaterOffset,
                    RepeaterOffsetText(GetRepeaterOffsetKhz(doc)));
   }
 
   const int step = panel->ListSelection(kPanelTuneStep);
-  if (step >= 0 && step < kTuneStepCount) {
-    changed |=
-        StoreBits(doc, kStepByte, 0xF0, static_cast<std::uint8_t>(step << 4));
-  }
+  if (step >= 0 && step < kTuneStepCount) changed |= SetTuneStep(doc, step);
   const int saver = panel->ListSelection(kPanelBatterySaver);
   if (saver >= 0 && saver < static_cast<int>(kBatterySaverNibbles.size())) {
-    changed |= StoreBits(doc, kStepByte, 0x0F, kBatterySaverNibbles[saver]);
+    changed |= SetBatterySaver(doc, kBatterySaverNibbles[saver]);
   }
   const int power_off = panel->ListSelection(kPanelAutoPowerOff);
   if (power_off >= 0 && power_off < kAutoPowerOffCount) {
-    changed |= StoreBits(doc, kPowerByte, 0x30,
-                         static_cast<std::uint8_t>(power_off << 4));
+    changed |= SetAutoPowerOff(doc, power_off);
   }
 
   const std::string comment =
@@ -260,70 +236,23 @@ void StorePanelSettings(App& app) {
     changed = true;
   }
 
-  for (const BitControl& bit : kBitControls) {
-    const bool checked = panel->IsChecked(bit.id);
-    const bool set = checked != bit.inverted;
-    const bool was_set = (doc.bytes[bit.offset] & bit.mask) != 0;
-    if (set == was_set) continue;
-    StoreBits(doc, bit.offset, bit.mask, set ? bit.mask : 0);
-    changed = true;
-    // Memory only mode switched on while the radio works on a VFO or the
-    // call channel: move it to memory mode, so that it starts on a
-    // programmed channel.
-    if (bit.id == kPanelMemoryOnly && set &&
-        (doc.bytes[kOperatingModeOffset] & kMemoryModeBit) == 0) {
-      doc.bytes[kOperatingModeOffset] |= kMemoryModeBit;
-      doc.bytes[kOperatingModeOffset] &=
-          static_cast<std::uint8_t>(~kCallModeBit);
-      RefreshOperatingRecord(doc);
-    }
+  for (const SwitchControl& control : kSwitchControls) {
+    changed |=
+        SetRadioSwitch(doc, control.setting, panel->IsChecked(control.id));
   }
 
   if (changed) app.changed = true;
 }
 
 void ToggleAlphaNumericMode(App& app) {
-  RadioDocument& doc = app.document;
-  constexpr int kAlphaChannels = 75;
-  constexpr int kFirstBandEdge = 72;
-  constexpr int kLastBandEdge = 75;
-  constexpr int kBandEdgeShift = 75;  // 147..150 in 150-channel mode
-
-  if (!IsAlphaNumericMode(doc)) {
-    for (int k = kFirstBandEdge; k <= 146; ++k) {
-      if (!IsChannelProgrammed(doc, k)) continue;
-      app.ui.ShowMessage(app.main_window,
-                         "Alpha/Numeric mode limited to 71 memories.\nMove "
-                         "or clear Memory Channels 72 to 146 first.",
-                         "Toggle A/N Mode", platform::Icon::kStop,
-                         platform::Buttons::kOk);
-      if (app.panel != nullptr)
-        app.panel->SetChecked(kPanelAlphaNumeric, false);
-      return;
-    }
-    app.changed = true;
-    for (int k = kFirstBandEdge; k <= kLastBandEdge; ++k) {
-      CopyChannel(doc, k, k + kBandEdgeShift);
-    }
-    for (int k = kAlphaChannels + 1; k <= kMaxChannels; ++k)
-      ClearChannel(doc, k);
-    doc.bytes[kModeFlagsOffset] |= kAlphaNumericBit;
-    for (int k = 1; k <= kAlphaChannels; ++k) {
-      const std::string text = GetChannelAlphaText(doc, k);
-      SetRadioAlpha(doc, k, !text.empty());
-      EncodeAlpha(GetChannelRecord(doc, k) + kChannelRecordSize, text, 14);
-    }
-    RefreshOperatingRecord(doc);
-  } else {
-    app.changed = true;
-    for (int k = 1; k <= kAlphaChannels; ++k) SetRadioAlpha(doc, k, false);
-    doc.bytes[kModeFlagsOffset] &= static_cast<std::uint8_t>(~kAlphaNumericBit);
-    for (int k = kFirstBandEdge; k <= kLastBandEdge; ++k) {
-      CopyChannel(doc, k + kBandEdgeShift, k);
-    }
-    for (int k = kFirstBandEdge; k <= 146; ++k) ClearChannel(doc, k);
-    RefreshOperatingRecord(doc);
+  if (SwitchAlphaNumericMode(app.document) == AlphaNumericSwitch::kRefused) {
+    app.ui.ShowMessage(app.main_window, kAlphaNumericRefusal,
+                       kAlphaNumericRefusalCaption, platform::Icon::kStop,
+                       platform::Buttons::kOk);
+    if (app.panel != nullptr) app.panel->SetChecked(kPanelAlphaNumeric, false);
+    return;
   }
+  app.changed = true;
 }
 
 }  // namespace memtrel
