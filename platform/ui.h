@@ -18,10 +18,12 @@
 
 namespace memtrel::platform {
 
-// One menu item of the main menu; an empty text is a separator.
+// One menu item of the main menu; an empty text is a separator. A disabled
+// item shows greyed and sends nothing.
 struct MenuItem {
   std::string text;
   int command = 0;
+  bool enabled = true;
 };
 struct Menu {
   std::string title;
@@ -115,8 +117,7 @@ class Ui : public MessageBoxes {
 
   // The print dialog (printer and number of copies, starting at copies);
   // nothing when cancelled or failed.
-  virtual std::optional<PrintChoice> PrintDialog(Window* owner,
-                                                 int copies) = 0;
+  virtual std::optional<PrintChoice> PrintDialog(Window* owner, int copies) = 0;
   // Opens a print job on the chosen printer or PDF file; nullptr when the
   // printer cannot be used.
   virtual std::unique_ptr<PrintJob> OpenPrintJob(const PrintChoice& choice) = 0;

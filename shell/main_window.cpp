@@ -1,7 +1,5 @@
 #include "shell/main_window.h"
 
-#include <algorithm>
-
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
@@ -44,7 +42,7 @@ void GetDataFromRadio(App& app) {
 }
 
 void SendDataToRadio(App& app) {
-  StorePanelSettings(app);
+  // The panel was stored by the command table, before this runs.
   app.scratch = app.document;
   if (!EnsureSerialPort(app)) return;
   // Template bits go into the copy only; the document is never changed.
@@ -57,77 +55,7 @@ void WndProcMain::OnClose() {
   if (app_.main_window != nullptr) app_.main_window->Destroy();
 }
 
-void WndProcMain::OnCommand(int command) {
-  switch (command) {
-    case kCmdAbout: {
-      DlgProcAbout about(app_);
-      app_.ui.RunModalDialog("DlgAbout", app_.main_window, about);
-      break;
-    }
-    case kCmdNew:
-      FileNew(app_);
-      break;
-    case kCmdOpen:
-      OpenDocument(app_);
-      break;
-    case kCmdSave:
-      SaveDocument(app_);
-      break;
-    case kCmdSaveAs:
-      SaveDocumentAs(app_);
-      break;
-    case kCmdExit:
-      // Through the window's own close, so that the save question is asked.
-      if (app_.main_window != nullptr) app_.main_window->PostClose();
-      break;
-    case kCmdHelpContents:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContents, 0);
-      break;
-    case kCmdHelpSearch:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kSearch, 0);
-      break;
-    case kCmdHelpHowToUse:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kHowToUse, 0);
-      break;
-    case kCmdGetData:
-      GetDataFromRadio(app_);
-      break;
-    case kCmdSendData:
-      SendDataToRadio(app_);
-      break;
-    case kCmdComPortSetup:
-      SetupSerialPort(app_, app_.main_window, kCloneLineSettings);
-      break;
-
-    // The commands below store the panel first, so that the dialog they open
-    // reads what the user sees. Each calls its own dialog here once the
-    // channel list (112), the merge (113), the channel editor (2, 3, 9), the
-    // paging dialogs (114..116), the autodial dialog (117) and the
-    // diagnostics (901..904) are linked into the program.
-    case kCmdVfoA:
-    case kCmdVfoB:
-    case kCmdCallChannel:
-    case kCmdMemoryView:
-    case kCmdMerge:
-    case kCmdPageCodes:
-    case kCmdTxMessages:
-    case kCmdPagingOptions:
-    case kCmdAutodialView:
-    case kCmdReferenceCopy:
-    case kCmdListDocument:
-    case kCmdReferenceCompare:
-    case kCmdEditImageByte:
-      StorePanelSettings(app_);
-      break;
-
-    case kCmdPrint:
-      // Printing the memory list runs here once it is linked in; it stores
-      // the panel itself where it needs to.
-      break;
-    default:
-      break;
-  }
-}
+void WndProcMain::OnCommand(int command) { RunCommand(app_, command); }
 
 void DlgProcAbout::OnInit(platform::Dialog& dialog) {
   const ModelTexts& texts = app_.texts();

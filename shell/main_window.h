@@ -13,6 +13,8 @@ namespace memtrel {
 // The window class name a second start looks for.
 inline constexpr char kMainWindowClass[] = "FT11MainWin";
 
+// The main window's procedure; its commands run through the command table
+// (shell/menu.h).
 class WndProcMain : public platform::MainWindowProcedure {
  public:
   explicit WndProcMain(App& app) : app_(app) {}
@@ -39,7 +41,8 @@ class DlgProcAbout : public platform::DialogProcedure {
 // Radio > Get data: receives the radio's image into a new, untitled document.
 void GetDataFromRadio(App& app);
 
-// Radio > Send data: sends a copy of the document, panel values included.
+// Radio > Send data: sends a copy of the document. Its menu command stores
+// the panel first, so the panel's values go with it.
 void SendDataToRadio(App& app);
 
 }  // namespace memtrel

@@ -1,50 +1,132 @@
 #include "shell/menu.h"
 
+#include "shell/file_commands.h"
+#include "shell/main_window.h"
+#include "shell/panel.h"
+#include "transfer/serial_port.h"
+
 namespace memtrel {
+namespace {
+
+void ShowAbout(App& app) {
+  DlgProcAbout about(app);
+  app.ui.RunModalDialog("DlgAbout", app.main_window, about);
+}
+
+void Exit(App& app) {
+  // Through the window's own close, so that the save question is asked.
+  if (app.main_window != nullptr) app.main_window->PostClose();
+}
+
+void HelpContents(App& app) {
+  app.ui.Help(app.help_path, platform::HelpCommand::kContents, 0);
+}
+void HelpSearch(App& app) {
+  app.ui.Help(app.help_path, platform::HelpCommand::kSearch, 0);
+}
+void HelpHowToUse(App& app) {
+  app.ui.Help(app.help_path, platform::HelpCommand::kHowToUse, 0);
+}
+
+void SaveCommand(App& app) { SaveDocument(app); }
+void SaveAsCommand(App& app) { SaveDocumentAs(app); }
+
+void ComPortSetup(App& app) {
+  SetupSerialPort(app, app.main_window, kCloneLineSettings);
+}
+
+constexpr char kRadioMenu[] = "&Radio";
+constexpr char kMemoryMenu[] = "&Memory";
+constexpr char kPagingMenu[] = "&Paging";
+constexpr char kAutodialMenu[] = "&Autodial";
+constexpr char kHelpMenu[] = "&Help";
+
+using enum PanelFirst;
+
+// The menu in order. To enable a command once its work is built, give its
+// row the handler.
+constexpr CommandRow kCommands[] = {
+    {kFileMenuTitle, "&New", kCmdNew, kInside, FileNew},
+    {kFileMenuTitle, "&Open...", kCmdOpen, kInside, OpenDocument},
+    {kFileMenuTitle, "&Save", kCmdSave, kInside, SaveCommand},
+    {kFileMenuTitle, "Save &As...", kCmdSaveAs, kInside, SaveAsCommand},
+    {kFileMenuTitle, "&Print", kCmdPrint, kNo, nullptr},
+    {kFileMenuTitle, "", 0, kNo, nullptr},
+    {kFileMenuTitle, "&1 List Doc", kCmdListDocument, kYes, nullptr, true},
+    {kFileMenuTitle, "&2 Reference Copy", kCmdReferenceCopy, kYes, nullptr,
+     true},
+    {kFileMenuTitle, "&3 Reference Compare", kCmdReferenceCompare, kYes,
+     nullptr, true},
+    {kFileMenuTitle, "&4 Edit", kCmdEditImageByte, kYes, nullptr, true},
+    {kFileMenuTitle, "E&xit", kCmdExit, kNo, Exit},
+    {kRadioMenu, "&Get data from...", kCmdGetData, kInside, GetDataFromRadio},
+    {kRadioMenu, "&Send data to...", kCmdSendData, kYes, SendDataToRadio},
+    {kRadioMenu, "&Com port setup...", kCmdComPortSetup, kNo, ComPortSetup},
+    {kMemoryMenu, "&View...", kCmdMemoryView, kYes, nullptr},
+    {kMemoryMenu, "&Merge from...", kCmdMerge, kYes, nullptr},
+    {kMemoryMenu, "", 0, kNo, nullptr},
+    {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, nullptr},
+    {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, nullptr},
+    {kMemoryMenu, "&Call Channel", kCmdCallChannel, kYes, nullptr},
+    {kPagingMenu, "&Code memories...", kCmdPageCodes, kYes, nullptr},
+    {kPagingMenu, "&TX Messages...", kCmdTxMessages, kYes, nullptr},
+    {kPagingMenu, "&Options...", kCmdPagingOptions, kYes, nullptr},
+    {kAutodialMenu, "&View...", kCmdAutodialView, kYes, nullptr},
+    {kHelpMenu, "&Contents", kCmdHelpContents, kNo, HelpContents},
+    {kHelpMenu, "&Search for Help on...", kCmdHelpSearch, kNo, HelpSearch},
+    {kHelpMenu, "&How to Use Help", kCmdHelpHowToUse, kNo, HelpHowToUse},
+    {kHelpMenu, "", 0, kNo, nullptr},
+    {kHelpMenu, "&About...", kCmdAbout, kNo, ShowAbout},
+};
+
+platform::MenuItem ItemOf(const CommandRow& row) {
+  if (row.text.empty()) return {"", 0, true};
+  return {std::string(row.text), row.command, row.handler != nullptr};
+}
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() { return kCommands; }
+
+const CommandRow* FindCommand(int command) {
+  if (command == 0) return nullptr;  // separators
+  for (const CommandRow& row : kCommands) {
+    if (row.command == command) return &row;
+  }
+  return nullptr;
+}
+
+void RunCommand(App& app, int command) {
+  const CommandRow* row = FindCommand(command);
+  if (row == nullptr || row->handler == nullptr) return;
+  // The dialog the command opens then reads what the user sees.
+  if (row->panel_first == PanelFirst::kYes) StorePanelSettings(app);
+  row->handler(app);
+}
 
 const std::vector<platform::Menu>& MainMenu() {
-  static const std::vector<platform::Menu> menu = {
-      {kFileMenuTitle,
-       {{"&New", kCmdNew},
-        {"&Open...", kCmdOpen},
-        {"&Save", kCmdSave},
-        {"Save &As...", kCmdSaveAs},
-        {"&Print", kCmdPrint},
-        {"", 0},
-        {"E&xit", kCmdExit}}},
-      {"&Radio",
-       {{"&Get data from...", kCmdGetData},
-        {"&Send data to...", kCmdSendData},
-        {"&Com port setup...", kCmdComPortSetup}}},
-      {"&Memory",
-       {{"&View...", kCmdMemoryView},
-        {"&Merge from...", kCmdMerge},
-        {"", 0},
-        {"VFO &A", kCmdVfoA},
-        {"VFO &B", kCmdVfoB},
-        {"&Call Channel", kCmdCallChannel}}},
-      {"&Paging",
-       {{"&Code memories...", kCmdPageCodes},
-        {"&TX Messages...", kCmdTxMessages},
-        {"&Options...", kCmdPagingOptions}}},
-      {"&Autodial", {{"&View...", kCmdAutodialView}}},
-      {"&Help",
-       {{"&Contents", kCmdHelpContents},
-        {"&Search for Help on...", kCmdHelpSearch},
-        {"&How to Use Help", kCmdHelpHowToUse},
-        {"", 0},
-        {"&About...", kCmdAbout}}},
-  };
+  static const std::vector<platform::Menu> menu = [] {
+    std::vector<platform::Menu> menus;
+    for (const CommandRow& row : kCommands) {
+      if (row.debug_only) continue;
+      if (menus.empty() || menus.back().title != row.menu) {
+        menus.push_back({std::string(row.menu), {}});
+      }
+      menus.back().items.push_back(ItemOf(row));
+    }
+    return menus;
+  }();
   return menu;
 }
 
 const std::vector<platform::MenuItem>& DebugMenuItems() {
-  static const std::vector<platform::MenuItem> items = {
-      {"&1 List Doc", kCmdListDocument},
-      {"&2 Reference Copy", kCmdReferenceCopy},
-      {"&3 Reference Compare", kCmdReferenceCompare},
-      {"&4 Edit", kCmdEditImageByte},
-  };
+  static const std::vector<platform::MenuItem> items = [] {
+    std::vector<platform::MenuItem> debug;
+    for (const CommandRow& row : kCommands) {
+      if (row.debug_only) debug.push_back(ItemOf(row));
+    }
+    return debug;
+  }();
   return items;
 }
 

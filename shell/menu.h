@@ -1,10 +1,16 @@
-// The main window's menu and the command numbers its items send.
+// The main window's commands: one table gives each command's menu item, its
+// place in the menu, whether the panel is stored before it runs, and the
+// function that carries it out. The menu and the dispatch are both built from
+// it, so the two cannot disagree.
 #ifndef MEMTREL_SHELL_MENU_H_
 #define MEMTREL_SHELL_MENU_H_
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui.h"
+#include "state/app.h"
 
 namespace memtrel {
 
@@ -41,7 +47,37 @@ enum Command : int {
 // The title of the menu the diagnostics items go into.
 inline constexpr char kFileMenuTitle[] = "&File";
 
-// The whole main menu, in order; separators are items with an empty text.
+// Whether the panel's values are stored into the document before a command
+// runs. kInside: the command stores them itself, at its own moment (after a
+// question, say).
+enum class PanelFirst { kNo, kYes, kInside };
+
+using CommandHandler = void (*)(App& app);
+
+// One row of the command table: a menu item (a separator when text is empty)
+// and what choosing it does. A row without a handler is a command whose work
+// is not in the program yet: its item is greyed.
+struct CommandRow {
+  std::string_view menu;  // the title of the menu the item is in
+  std::string_view text;  // the item's text; empty for a separator
+  int command;
+  PanelFirst panel_first;
+  CommandHandler handler;
+  bool debug_only = false;  // added only with "/debug", above "E&xit"
+};
+
+// Every row, in menu order.
+std::span<const CommandRow> CommandTable();
+
+// The row of command, or nullptr.
+const CommandRow* FindCommand(int command);
+
+// Runs command as its row says: the panel first where marked, then the
+// handler. A command without a row or handler does nothing.
+void RunCommand(App& app, int command);
+
+// The whole main menu without the diagnostics items, in order; separators
+// are items with an empty text.
 const std::vector<platform::Menu>& MainMenu();
 
 // The diagnostics items, in the order they appear above "E&xit".

@@ -47,9 +47,11 @@ QAction* QtMainWindow::MakeAction(QMenu* menu, const platform::MenuItem& item) {
     return action;
   }
   action->setText(ToQString(item.text));
+  // A disabled action shows greyed and never triggers.
+  action->setEnabled(item.enabled);
   const int command = item.command;
-  connect(action, &QAction::triggered, this, [this, command] {
-    if (!destroyed_) procedure_.OnCommand(command);
+  connect(action, &QAction::triggered, this, [this, command, action] {
+    if (!destroyed_ && action->isEnabled()) procedure_.OnCommand(command);
   });
   actions_.emplace(command, action);
   return action;

@@ -134,6 +134,24 @@ class FakeMainWindow : public platform::MainWindow {
   // Runs the posted close requests through the procedure.
   void DeliverPostedCloses(platform::MainWindowProcedure& procedure);
 
+  // The menu item of command, or nullptr when the menu has none.
+  const platform::MenuItem* FindMenuItem(int command) const {
+    for (const platform::Menu& menu : menus) {
+      for (const platform::MenuItem& item : menu.items) {
+        if (item.command == command && !item.text.empty()) return &item;
+      }
+    }
+    return nullptr;
+  }
+  // Chooses a menu item as the user would: a disabled (greyed) item, or one
+  // that is not in the menu, sends nothing. True when the command was sent.
+  bool ChooseMenuItem(int command, platform::MainWindowProcedure& procedure) {
+    const platform::MenuItem* item = FindMenuItem(command);
+    if (item == nullptr || !item->enabled) return false;
+    procedure.OnCommand(command);
+    return true;
+  }
+
  private:
   std::string title_;
   bool shown_ = false;

@@ -117,23 +117,99 @@ TEST_F(MainWindowTest, AboutBoxNamesTheModelAndIgnoresEscape) {
   main_procedure_.OnCommand(kCmdAbout);
 }
 
-TEST_F(MainWindowTest, CommandsThatReadTheDocumentStoreThePanelFirst) {
-  const int storing[] = {
-      kCmdVfoA,          kCmdVfoB,          kCmdCallChannel,
-      kCmdMemoryView,    kCmdMerge,         kCmdPageCodes,
-      kCmdTxMessages,    kCmdPagingOptions, kCmdAutodialView,
-      kCmdReferenceCopy, kCmdListDocument,  kCmdReferenceCompare,
-      kCmdEditImageByte};
-  for (int command : storing) {
-    NewDocument(app_);
-    panel_->Type(kPanelComment, "typed");
-    main_procedure_.OnCommand(command);
-    EXPECT_EQ(GetDocumentComment(app_.document), "typed") << command;
-    EXPECT_TRUE(app_.changed) << command;
+TEST_F(MainWindowTest, MenuHoldsEveryCommandAndGreysThoseNotBuiltYet) {
+  struct Item {
+    std::string text;
+    int command;
+    bool enabled;
+    bool operator==(const Item&) const = default;
+  };
+  using Items = std::vector<Item>;
+  const std::vector<std::pair<std::string, Items>> expected = {
+      {"&File",
+       {{"&New", 4, true},
+        {"&Open...", 5, true},
+        {"&Save", 6, true},
+        {"Save &As...", 7, true},
+        {"&Print", 8, false},
+        {"", 0, true},
+        {"E&xit", 101, true}}},
+      {"&Radio",
+       {{"&Get data from...", 105, true},
+        {"&Send data to...", 106, true},
+        {"&Com port setup...", 107, true}}},
+      {"&Memory",
+       {{"&View...", 112, false},
+        {"&Merge from...", 113, false},
+        {"", 0, true},
+        {"VFO &A", 2, false},
+        {"VFO &B", 3, false},
+        {"&Call Channel", 9, false}}},
+      {"&Paging",
+       {{"&Code memories...", 114, false},
+        {"&TX Messages...", 115, false},
+        {"&Options...", 116, false}}},
+      {"&Autodial", {{"&View...", 117, false}}},
+      {"&Help",
+       {{"&Contents", 102, true},
+        {"&Search for Help on...", 103, true},
+        {"&How to Use Help", 104, true},
+        {"", 0, true},
+        {"&About...", 1, true}}},
+  };
+  std::vector<std::pair<std::string, Items>> menus;
+  for (const platform::Menu& menu : window_->menus) {
+    Items items;
+    for (const platform::MenuItem& item : menu.items) {
+      items.push_back({item.text, item.command, item.enabled});
+    }
+    menus.emplace_back(menu.title, items);
   }
-  for (int command : {int{kCmdPrint}, int{kCmdHelpContents}, 999}) {
+  EXPECT_EQ(menus, expected);
+
+  std::vector<std::pair<std::string, bool>> debug;
+  for (const platform::MenuItem& item : DebugMenuItems()) {
+    debug.emplace_back(item.text, item.enabled);
+  }
+  EXPECT_EQ(debug, (std::vector<std::pair<std::string, bool>>{
+                       {"&1 List Doc", false},
+                       {"&2 Reference Copy", false},
+                       {"&3 Reference Compare", false},
+                       {"&4 Edit", false}}));
+}
+
+TEST_F(MainWindowTest, AGreyedCommandDoesNothingAndLeavesThePanelUnstored) {
+  for (int command : {int{kCmdMemoryView}, int{kCmdPrint}, int{kCmdVfoA}}) {
+    SCOPED_TRACE(command);
+    panel_->Type(kPanelComment, "typed");
+    EXPECT_FALSE(window_->ChooseMenuItem(command, main_procedure_));
+    // Even when the command arrives some other way, it does nothing.
+    main_procedure_.OnCommand(command);
+    EXPECT_EQ(GetDocumentComment(app_.document), "");
+    EXPECT_FALSE(app_.changed);
+    EXPECT_TRUE(ui_.modal_dialogs.empty());
+    EXPECT_TRUE(ui_.messages.empty());
+  }
+  EXPECT_TRUE(window_->ChooseMenuItem(kCmdHelpContents, main_procedure_));
+  EXPECT_EQ(ui_.help_calls.size(), 1u);
+}
+
+TEST_F(MainWindowTest, OnlyCommandsMarkedSoStoreThePanelFirst) {
+  // Send data stores the panel before it asks for a port; the user cancels
+  // the port setup here.
+  panel_->Type(kPanelComment, "typed");
+  ui_.ScriptDialog([](FakeDialog& dialog) { dialog.Close(); });
+  main_procedure_.OnCommand(kCmdSendData);
+  EXPECT_EQ(GetDocumentComment(app_.document), "typed");
+  EXPECT_TRUE(app_.changed);
+
+  for (int command : {int{kCmdHelpContents}, int{kCmdAbout}, 999}) {
+    SCOPED_TRACE(command);
     NewDocument(app_);
     panel_->Type(kPanelComment, "typed");
+    if (command == kCmdAbout) {
+      ui_.ScriptDialog([](FakeDialog& dialog) { dialog.Close(); });
+    }
     main_procedure_.OnCommand(command);
     EXPECT_EQ(GetDocumentComment(app_.document), "") << command;
     EXPECT_FALSE(app_.changed) << command;
