@@ -176,7 +176,9 @@ constexpr ModelTexts kFt11Texts = {"FT11",
                                    "About Yaesu FT-11R Memtrel",
                                    "Yaesu Ft-11R Memtrel",
                                    100000,
-                                   180000};
+                                   180000,
+                                   "FT-11R",
+                                   "zym11"};
 constexpr ModelTexts kFt41Texts = {"FT41",
                                    "Yaesu FT-41",
                                    "FT-41 Memtrel",
@@ -185,7 +187,9 @@ constexpr ModelTexts kFt41Texts = {"FT41",
                                    "About Yaesu FT-41R Memtrel",
                                    "Yaesu FT-41R Memtrel",
                                    420000,
-                                   470000};
+                                   470000,
+                                   "FT-41R",
+                                   "zym41"};
 
 }  // namespace
 

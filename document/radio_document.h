@@ -85,6 +85,9 @@ struct ModelTexts {
   // The receive band in kHz, bounds included (lifted by AllowAnyFrequency).
   std::int32_t band_low_khz;   // 100000 (FT-11), 420000 (FT-41)
   std::int32_t band_high_khz;  // 180000 (FT-11), 470000 (FT-41)
+  // The names the help topics use.
+  std::string_view radio_name;    // "FT-11R": the radio itself
+  std::string_view program_name;  // "zym11": the windowed program's file
 };
 
 const ModelTexts& TextsFor(RadioModel model);

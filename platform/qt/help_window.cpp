@@ -16,7 +16,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "document/radio_document.h"
 
 namespace memtrel::qt {
 namespace {
@@ -38,20 +42,29 @@ struct ModelWords {
   QString program;  // the executable
 };
 
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "100.000 to 180.000 MHz" from the model's band in kHz.
+QString BandText(const ModelTexts& texts) {
+  const auto mhz = [](std::int32_t khz) {
+    return QStringLiteral("%1.%2")
+        .arg(khz / 1000)
+        .arg(khz % 1000, 3, 10, QLatin1Char('0'));
+  };
+  return QStringLiteral("%1 to %2 MHz")
+      .arg(mhz(texts.band_low_khz), mhz(texts.band_high_khz));
+}
+
 ModelWords WordsForHelpFile(std::string_view help_file) {
-  // The same rule that picks the radio model from the executable's name: a
-  // '4' in the file name (not in its directory) means the FT-41R.
-  const QString path = QString::fromUtf8(
-      help_file.data(), static_cast<qsizetype>(help_file.size()));
-  const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                 path.lastIndexOf(QLatin1Char('\\')));
-  const QString name = path.mid(cut + 1);
-  if (name.contains(QLatin1Char('4'))) {
-    return {QStringLiteral("FT-41R"), QStringLiteral("FT-41 Memtrel"),
-            QStringLiteral("420.000 to 470.000 MHz"), QStringLiteral("zym41")};
-  }
-  return {QStringLiteral("FT-11R"), QStringLiteral("FT-11 Memtrel"),
-          QStringLiteral("100.000 to 180.000 MHz"), QStringLiteral("zym11")};
+  // The help file is named after the program, so the rule that picks the
+  // model from the executable's name picks it from the help file's name too.
+  // A bare name has no separator, which that rule reads as FT-11: give it one.
+  const std::string path = "/" + std::string(help_file);
+  const ModelTexts& texts = TextsFor(SelectRadioModel(path));
+  return {FromView(texts.radio_name), FromView(texts.title_base),
+          BandText(texts), FromView(texts.program_name)};
 }
 
 QString TopicForContext(int context) {

@@ -24,6 +24,7 @@
 #include "platform/dialog.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_ui.h"
+#include "tests/fakes/run_as_user.h"
 
 namespace memtrel::qt {
 namespace {
@@ -240,9 +241,13 @@ TEST_F(QtSerialDriverTest, OpenFailuresAreTold) {
 }
 
 TEST_F(QtSerialDriverTest, PermissionDeniedIsNotInUse) {
-  if (geteuid() == 0) GTEST_SKIP() << "root opens any device";
   ASSERT_EQ(chmod(pty_.device().c_str(), 0), 0);
-  EXPECT_EQ(OpenPty(), kOpenFailed);
+  // Root opens any device: the open runs as an unprivileged user.
+  EXPECT_TRUE(fakes::RunAsUnprivilegedUser([&]() -> std::string {
+    const int result = OpenPty();
+    if (result == kOpenFailed) return {};
+    return "open gave " + std::to_string(result);
+  }));
 }
 
 TEST_F(QtSerialDriverTest, ADeviceOpensOnceInThisProgramAndIsLockedForOthers) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/fakes/run_as_user.h"
 
 namespace memtrel::qt {
 namespace {
@@ -156,14 +159,63 @@ TEST_F(IniProfileTest, WriteTakesEffectInAFileSavedWithAUtf8Mark) {
 }
 
 TEST_F(IniProfileTest, AProfileThatCannotBeReadIsNeverReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   Put("[FT-11 Memtrel]\nDataDir=/home/me/radio\n; mine\n");
+  // Root reads every file: the check runs as an unprivileged owner of the
+  // folder and the file.
+  fakes::GiveToCheckUser(dir.string());
+  fakes::GiveToCheckUser(path.string());
   fs::permissions(path, fs::perms::owner_write);
-  IniProfile profile(path);
-  // The folder is writable, so a write could put a new file in its place.
-  EXPECT_FALSE(profile.Write("FT-11 Memtrel", "AllowAnyFrequency", "0"));
+  EXPECT_TRUE(fakes::RunAsUnprivilegedUser([&]() -> std::string {
+    IniProfile profile(path);
+    // The folder is writable, so a write could put a new file in its place.
+    if (profile.Write("FT-11 Memtrel", "AllowAnyFrequency", "0")) {
+      return "an unreadable profile was written";
+    }
+    return {};
+  }));
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Contents(), "[FT-11 Memtrel]\nDataDir=/home/me/radio\n; mine\n");
+}
+
+// The profile is saved the way every file is: what the user set up around
+// it (links, owner, mode) stays as it was.
+TEST_F(IniProfileTest, WritesKeepLinksOwnerAndModeOfTheProfile) {
+  const fs::path real = dir / "kept" / "settings.ini";
+  fs::create_directories(real.parent_path());
+  std::ofstream(real, std::ios::binary) << "[A]\nx=1\n";
+  const fs::path hard = dir / "hard.ini";
+  fs::create_hard_link(real, hard);
+  fs::create_symlink(real, path);
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write |
+                            fs::perms::group_read);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(
+        ::chown(real.c_str(), fakes::kUnprivilegedUid, fakes::kUnprivilegedGid),
+        0);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(real.c_str(), &before), 0);
+
+  IniProfile profile(path);
+  ASSERT_TRUE(profile.Write("A", "y", "2"));
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(Contents(), "[A]\nx=1\ny=2\n");
+  std::ifstream through_hard(hard, std::ios::binary);
+  std::ostringstream hard_text;
+  hard_text << through_hard.rdbuf();
+  EXPECT_EQ(hard_text.str(), "[A]\nx=1\ny=2\n");  // still the same file
+  struct stat after {};
+  ASSERT_EQ(::stat(real.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+
+  // A dangling link gets its file made where it points.
+  fs::remove(path);
+  fs::create_symlink(dir / "later.ini", path);
+  ASSERT_TRUE(IniProfile(path).Write("B", "z", "3"));
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_TRUE(fs::is_regular_file(dir / "later.ini"));
 }
 
 TEST_F(IniProfileTest, DefaultPathHonoursMemtrelProfile) {
