@@ -158,8 +158,10 @@ Replace ReplaceAtomically(const std::string& target, std::string_view contents,
   const int fd = CreateTemporary(folder, prefix, temporary);
   if (fd < 0) {
     // A folder that refuses new files may still let an existing file be
-    // written.
-    if (existing != nullptr) return Replace::kWriteInPlace;
+    // written. Any other failure (a full disk) must not cost the old file.
+    if (existing != nullptr && (errno == EACCES || errno == EPERM)) {
+      return Replace::kWriteInPlace;
+    }
     result = SaveResult::kCannotCreate;
     return Replace::kDone;
   }
