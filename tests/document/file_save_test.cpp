@@ -3,6 +3,7 @@
 #include "platform/file_save.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,30 @@ TEST_F(FileSaveTest, AFileThatIsNotRegularIsRefusedForReadingAtOnce) {
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text, "Cannot open file:\n" + path);
   }
+}
+
+TEST_F(FileSaveTest, ASaveKilledHalfWayLeavesTheOldOrTheNewFileWhole) {
+  const std::string path = File("big.rdf");
+  const std::string old_text(4 << 20, 'o');
+  const std::string new_text(4 << 20, 'n');
+  Put(path, old_text);
+  for (int delay_us : {0, 2000, 8000, 30000}) {
+    SCOPED_TRACE(delay_us);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      SaveFile(path, new_text);
+      ::_exit(0);
+    }
+    ASSERT_GT(writer, 0);
+    ::usleep(static_cast<useconds_t>(delay_us));
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    const std::string now = ReadText(path);
+    EXPECT_TRUE(now == old_text || now == new_text) << "a mix of both";
+  }
+  // The next save clears whatever the killed writers left behind.
+  ASSERT_EQ(SaveFile(path, "done"), SaveResult::kSaved);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"big.rdf"});
 }
 
 }  // namespace
