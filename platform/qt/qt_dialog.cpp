@@ -420,7 +420,8 @@ void QtDialog::ListSetTopIndex(int id, int index) {
     list->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
-void QtDialog::SetTabStops(int /*id*/, const std::vector<int>& /*dialog_units*/) {
+void QtDialog::SetTabStops(int /*id*/,
+                           const std::vector<int>& /*dialog_units*/) {
   // Columns under a heading come with the list box work of the house.
 }
 
@@ -555,6 +556,26 @@ void QtDialog::ShowModeless(QWidget* parent) {
   Settle();
   procedure_.OnInit(*this);
   if (root_) root_->show();
+}
+
+void QtDialog::ShowOwned(QWidget* owner) {
+  owner_ = owner;
+  // A dialog window with the owner as parent stays above it and goes with
+  // it, but takes nothing from it: the owner keeps its input.
+  root_->setParent(owner, Qt::Dialog | Qt::CustomizeWindowHint |
+                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint);
+  root_->setWindowModality(Qt::NonModal);
+  // Opened while its owner is disabled (printing), it still takes input.
+  root_->setEnabled(true);
+  if (QLayout* layout = root_->layout()) {
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+  }
+  Settle();
+  // Where it opens unless the procedure moves it.
+  CenterOverOwner();
+  procedure_.OnInit(*this);
+  if (!ended_ && root_) root_->show();
 }
 
 }  // namespace memtrel::qt

@@ -13,11 +13,11 @@
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "platform/serial_driver.h"
-#include "state/app.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/panel.h"
+#include "state/app.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_ui.h"
 #include "tests/fakes/scratch_folder.h"
@@ -86,7 +86,7 @@ class ShellTest : public ::testing::Test {
         ui_.CreateMainWindow("FT-11 Memtrel", MainMenu(), main_procedure_));
     app_.main_window = window_;
     panel_ = static_cast<fakes::FakeDialog*>(
-        ui_.CreateModelessDialog("DlgMain", window_, panel_procedure_));
+        ui_.CreatePanel("DlgMain", window_, panel_procedure_));
     app_.panel = panel_;
     for (int id = kPanelLockPtt; id <= kPanelAlphaNumeric; ++id) {
       panel_->SetAutoCheck(id);
