@@ -420,8 +420,7 @@ void QtDialog::ListSetTopIndex(int id, int index) {
     list->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
-void QtDialog::SetTabStops(int /*id*/,
-                           const std::vector<int>& /*dialog_units*/) {
+void QtDialog::SetTabStops(int /*id*/, const std::vector<int>& /*dialog_units*/) {
   // Columns under a heading come with the list box work of the house.
 }
 

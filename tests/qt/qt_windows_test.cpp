@@ -166,7 +166,9 @@ TEST_F(PanelOnQtTest, DisabledMainWindowTakesNoInputWhileItsDialogsDo) {
   UserClickAt(lock, box);
   QTest::keyClick(lock, Qt::Key_Space);
   EXPECT_EQ(lock->isChecked(), was_checked);
-  UserClick(window->menuBar());
+  QMenuBar* menu_bar = window->menuBar();
+  UserClickAt(menu_bar,
+              menu_bar->actionGeometry(menu_bar->actions().first()).center());
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   window->close();  // the title bar's close button
   EXPECT_EQ(window_procedure.closes, 0);
