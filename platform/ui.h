@@ -56,7 +56,8 @@ class MainWindow : public Window {
   virtual void Destroy() = 0;
   // Sizes the window so that its client area shows exactly the panel.
   virtual void FitToPanel(Dialog& panel) = 0;
-  // Enables or disables the window's input (printing disables it).
+  // Enables or disables the window's input, the panel's included (printing
+  // disables it); modeless dialogs and output windows it owns stay usable.
   virtual void Enable(bool enabled) = 0;
 };
 
@@ -97,10 +98,20 @@ class Ui : public MessageBoxes {
   // or kDialogCancel when the dialog cannot be created.
   virtual int RunModalDialog(std::string_view template_name, Window* owner,
                              DialogProcedure& procedure) = 0;
-  // Creates a modeless child dialog of parent (the main settings panel).
+  // Creates the settings panel: the one modeless dialog that fills the main
+  // window's client area. nullptr when it cannot be created.
+  virtual Dialog* CreatePanel(std::string_view template_name,
+                              MainWindow* main_window,
+                              DialogProcedure& procedure) = 0;
+  // Creates a modeless dialog in a window of its own that stays above its
+  // owner (may be null) and leaves the owner usable; it never replaces the
+  // panel. It opens centred over the owner unless its procedure places it.
+  // nullptr when it cannot be created.
   virtual Dialog* CreateModelessDialog(std::string_view template_name,
-                                       Window* parent,
+                                       Window* owner,
                                        DialogProcedure& procedure) = 0;
+  // Destroys a dialog made by CreatePanel or CreateModelessDialog; safe from
+  // inside the dialog's own handlers.
   virtual void DestroyModelessDialog(Dialog* dialog) = 0;
 
   virtual MainWindow* CreateMainWindow(std::string_view title,

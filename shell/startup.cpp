@@ -89,8 +89,7 @@ int RunProgram(App& app, const StartupInfo& info) {
   }
   app.main_window = main_window;
 
-  app.panel =
-      app.ui.CreateModelessDialog("DlgMain", main_window, procedures.panel);
+  app.panel = app.ui.CreatePanel("DlgMain", main_window, procedures.panel);
   if (app.panel != nullptr) main_window->FitToPanel(*app.panel);
 
   if (app.debug) {

@@ -46,6 +46,10 @@ class ConsoleUi : public platform::Ui {
   void Beep() override {}
   int RunModalDialog(std::string_view template_name, platform::Window* owner,
                      platform::DialogProcedure& procedure) override;
+  platform::Dialog* CreatePanel(std::string_view, platform::MainWindow*,
+                                platform::DialogProcedure&) override {
+    return nullptr;
+  }
   platform::Dialog* CreateModelessDialog(std::string_view, platform::Window*,
                                          platform::DialogProcedure&) override {
     return nullptr;

@@ -557,4 +557,24 @@ void QtDialog::ShowModeless(QWidget* parent) {
   if (root_) root_->show();
 }
 
+void QtDialog::ShowOwned(QWidget* owner) {
+  owner_ = owner;
+  // A dialog window with the owner as parent stays above it and goes with
+  // it, but takes nothing from it: the owner keeps its input.
+  root_->setParent(owner, Qt::Dialog | Qt::CustomizeWindowHint |
+                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint);
+  root_->setWindowModality(Qt::NonModal);
+  // Opened while its owner is disabled (printing), it still takes input.
+  root_->setEnabled(true);
+  if (QLayout* layout = root_->layout()) {
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+  }
+  Settle();
+  // Where it opens unless the procedure moves it.
+  CenterOverOwner();
+  procedure_.OnInit(*this);
+  if (!ended_ && root_) root_->show();
+}
+
 }  // namespace memtrel::qt

@@ -47,6 +47,10 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   int RunModal(QWidget* owner);
   // Puts the dialog into parent as a child window, initialises and shows it.
   void ShowModeless(QWidget* parent);
+  // Shows the dialog modelessly in a window of its own that stays above
+  // owner (may be null), at the template's size and centred over the owner
+  // unless the procedure's OnInit places it.
+  void ShowOwned(QWidget* owner);
 
   QWidget* widget() const override { return root_; }
   QWidget* control(int id) const;

@@ -130,6 +130,8 @@ void QtMainWindow::Destroy() {
 void QtMainWindow::FitToPanel(platform::Dialog& panel) {
   QWidget* widget = WidgetOf(&panel);
   if (widget == nullptr) return;
+  // Only the panel fills the window; another dialog never replaces it.
+  if (panel_ && panel_ != widget) return;
   if (centralWidget() != widget) SetPanel(widget);
   widget->ensurePolished();
   widget->setFixedSize(
@@ -142,11 +144,28 @@ void QtMainWindow::FitToPanel(platform::Dialog& panel) {
   setFixedSize(sizeHint());
 }
 
+void QtMainWindow::Enable(bool enabled) {
+  setEnabled(enabled);
+  if (enabled) return;
+  // Disabling a widget disables every window it owns as well. The dialogs
+  // and output windows owned by the main window or its panel (the printing
+  // dialog with its Cancel button) must keep taking input; menus and other
+  // pop-ups stay off with the window.
+  for (QWidget* child : findChildren<QWidget*>()) {
+    const Qt::WindowType type = child->windowType();
+    if (child->isWindow() && (type == Qt::Dialog || type == Qt::Window) &&
+        !child->testAttribute(Qt::WA_ForceDisabled)) {
+      child->setEnabled(true);
+    }
+  }
+}
+
 void QtMainWindow::closeEvent(QCloseEvent* event) {
   // Closing is the procedure's decision: it asks about unsaved changes and
-  // calls Destroy when the window may go.
+  // calls Destroy when the window may go. A disabled window (printing) takes
+  // no close request at all, as it takes no other input.
   event->ignore();
-  if (!destroyed_) procedure_.OnClose();
+  if (!destroyed_ && isEnabled()) procedure_.OnClose();
 }
 
 }  // namespace memtrel::qt

@@ -33,6 +33,8 @@ class QtMainWindow : public QMainWindow,
   QWidget* widget() const override { return const_cast<QtMainWindow*>(this); }
   // Makes the panel the window's client area.
   void SetPanel(QWidget* panel);
+  // The panel while it lives, or nullptr.
+  QWidget* panel() const { return panel_; }
   bool destroyed() const { return destroyed_; }
   // The menu action of a command, or nullptr (tests use it).
   QAction* ActionFor(int command) const;
@@ -46,7 +48,7 @@ class QtMainWindow : public QMainWindow,
   void PostClose() override;
   void Destroy() override;
   void FitToPanel(platform::Dialog& panel) override;
-  void Enable(bool enabled) override { setEnabled(enabled); }
+  void Enable(bool enabled) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

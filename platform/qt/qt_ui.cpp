@@ -15,10 +15,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_output_window.h"
+#include "platform/qt/qt_printer.h"
 
 namespace memtrel::qt {
 
@@ -161,6 +165,10 @@ QtUi::QtUi() {
 }
 
 QtUi::~QtUi() {
+  for (const QPointer<QtOutputWindow>& window : output_windows_) {
+    delete window.data();
+  }
+  output_windows_.clear();
   for (QtDialog* dialog : modeless_) delete dialog;
   modeless_.clear();
   main_window_.reset();
@@ -201,18 +209,30 @@ int QtUi::RunModalDialog(std::string_view template_name,
   return dialog->RunModal(WidgetOf(owner));
 }
 
+platform::Dialog* QtUi::CreatePanel(std::string_view template_name,
+                                    platform::MainWindow* main_window,
+                                    platform::DialogProcedure& procedure) {
+  auto* main = dynamic_cast<QtMainWindow*>(main_window);
+  // One panel at a time: a new central widget would delete the living one
+  // under its dialog.
+  if (main == nullptr || main->panel() != nullptr) return nullptr;
+  std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
+  if (!dialog) return nullptr;
+  main->SetPanel(dialog->widget());
+  QtDialog* created = dialog.release();
+  modeless_.push_back(created);
+  created->ShowModeless(main);
+  return created;
+}
+
 platform::Dialog* QtUi::CreateModelessDialog(
-    std::string_view template_name, platform::Window* parent,
+    std::string_view template_name, platform::Window* owner,
     platform::DialogProcedure& procedure) {
   std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
   if (!dialog) return nullptr;
-  QWidget* parent_widget = WidgetOf(parent);
-  if (auto* main = dynamic_cast<QtMainWindow*>(parent)) {
-    main->SetPanel(dialog->widget());
-  }
   QtDialog* created = dialog.release();
   modeless_.push_back(created);
-  created->ShowModeless(parent_widget);
+  created->ShowOwned(WidgetOf(owner));
   return created;
 }
 
@@ -253,10 +273,64 @@ void QtUi::Help(std::string_view help_file, platform::HelpCommand command,
   ShowHelp(help_file, command, context);
 }
 
+namespace {
+
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Holds back the keys and clicks that reach the program while it waits, and
+// hands them on, in order, once the wait is over. The window system's own
+// input already waits in its queue (the loop excludes it); this catches what
+// arrives by other ways, such as input posted to a widget.
+class InputHolder : public QObject {
+ public:
+  InputHolder() { QCoreApplication::instance()->installEventFilter(this); }
+  ~InputHolder() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+    for (auto& [receiver, event] : held_) {
+      if (receiver) {
+        QCoreApplication::postEvent(receiver, event.release());
+      }
+    }
+  }
+  InputHolder(const InputHolder&) = delete;
+  InputHolder& operator=(const InputHolder&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType() || !IsUserInput(event->type())) return false;
+    held_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
+
+}  // namespace
+
 bool QtUi::RunModalDelay(platform::Window* /*owner*/, int milliseconds) {
   if (milliseconds <= 0) return true;
   // The program keeps painting and its timers run, but clicks and keys wait
   // until the delay is over.
+  InputHolder holder;
   QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
@@ -358,24 +432,41 @@ int QtUi::RunEventLoop() {
   return code;
 }
 
-std::optional<platform::PrintChoice> QtUi::PrintDialog(platform::Window*,
-                                                     int) {
-  return std::nullopt;
+std::optional<platform::PrintChoice> QtUi::PrintDialog(platform::Window* owner,
+                                                       int copies) {
+  return RunPrintDialog(WidgetOf(owner), copies);
 }
 
 std::unique_ptr<platform::PrintJob> QtUi::OpenPrintJob(
-    const platform::PrintChoice&) {
-  return nullptr;
+    const platform::PrintChoice& choice) {
+  return QtPrintJob::Open(choice);
 }
 
-void QtUi::PrintPreview(platform::Window*, std::string_view,
-                        const std::function<void(platform::PrintJob&)>&) {}
-
-platform::OutputWindow* QtUi::CreateOutputWindow(std::string_view,
-                                                 platform::Window*) {
-  return nullptr;
+void QtUi::PrintPreview(
+    platform::Window* owner, std::string_view title,
+    const std::function<void(platform::PrintJob&)>& render) {
+  RunPrintPreview(WidgetOf(owner), title, render);
 }
 
-void QtUi::DestroyOutputWindow(platform::OutputWindow*) {}
+platform::OutputWindow* QtUi::CreateOutputWindow(std::string_view caption,
+                                                 platform::Window* owner) {
+  // Windows whose owner took them along are forgotten first.
+  std::erase_if(output_windows_,
+                [](const QPointer<QtOutputWindow>& window) { return !window; });
+  auto* window = new QtOutputWindow(caption, WidgetOf(owner));
+  output_windows_.emplace_back(window);
+  return window;
+}
+
+void QtUi::DestroyOutputWindow(platform::OutputWindow* window) {
+  auto it = std::find_if(output_windows_.begin(), output_windows_.end(),
+                         [window](const QPointer<QtOutputWindow>& known) {
+                           return known && known.data() == window;
+                         });
+  if (it == output_windows_.end()) return;
+  QtOutputWindow* gone = it->data();
+  output_windows_.erase(it);
+  delete gone;
+}
 
 }  // namespace memtrel::qt

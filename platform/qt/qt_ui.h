@@ -5,12 +5,14 @@
 #define MEMTREL_PLATFORM_QT_QT_UI_H_
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/qt/qt_output_window.h"
 #include "platform/ui.h"
 
 class QLocalServer;
@@ -39,8 +41,11 @@ class QtUi : public QObject, public platform::Ui {
   void Beep() override;
   int RunModalDialog(std::string_view template_name, platform::Window* owner,
                      platform::DialogProcedure& procedure) override;
+  platform::Dialog* CreatePanel(std::string_view template_name,
+                                platform::MainWindow* main_window,
+                                platform::DialogProcedure& procedure) override;
   platform::Dialog* CreateModelessDialog(
-      std::string_view template_name, platform::Window* parent,
+      std::string_view template_name, platform::Window* owner,
       platform::DialogProcedure& procedure) override;
   void DestroyModelessDialog(platform::Dialog* dialog) override;
   platform::MainWindow* CreateMainWindow(
@@ -82,6 +87,7 @@ class QtUi : public QObject, public platform::Ui {
 
   std::unique_ptr<QtMainWindow> main_window_;
   std::vector<QtDialog*> modeless_;
+  std::vector<QPointer<QtOutputWindow>> output_windows_;
   QLocalServer* server_ = nullptr;
   bool main_window_gone_ = false;
   bool loop_running_ = false;

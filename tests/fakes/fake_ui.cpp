@@ -270,6 +270,17 @@ int FakeUi::RunModalDialog(std::string_view template_name,
   return dialog.result();
 }
 
+platform::Dialog* FakeUi::CreatePanel(std::string_view template_name,
+                                      platform::MainWindow* main_window,
+                                      platform::DialogProcedure& procedure) {
+  if (main_window == nullptr || panel_ != nullptr) return nullptr;
+  modeless.push_back(std::make_unique<FakeDialog>(
+      *this, std::string(template_name), main_window, procedure));
+  panel_ = modeless.back().get();
+  panel_->Init();
+  return panel_;
+}
+
 platform::Dialog* FakeUi::CreateModelessDialog(
     std::string_view template_name, platform::Window* parent,
     platform::DialogProcedure& procedure) {
@@ -281,6 +292,7 @@ platform::Dialog* FakeUi::CreateModelessDialog(
 }
 
 void FakeUi::DestroyModelessDialog(platform::Dialog* dialog) {
+  if (dialog == panel_) panel_ = nullptr;
   modeless.erase(std::remove_if(modeless.begin(), modeless.end(),
                                 [&](const std::unique_ptr<FakeDialog>& d) {
                                   return d.get() == dialog;

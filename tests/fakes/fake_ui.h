@@ -192,6 +192,11 @@ class FakeUi : public platform::Ui {
   void Beep() override { ++beeps; }
   int RunModalDialog(std::string_view template_name, platform::Window* owner,
                      platform::DialogProcedure& procedure) override;
+  // The panel is one of a kind: a second one while the first lives, or one
+  // without a main window, is refused as the Qt side refuses it.
+  platform::Dialog* CreatePanel(std::string_view template_name,
+                                platform::MainWindow* main_window,
+                                platform::DialogProcedure& procedure) override;
   platform::Dialog* CreateModelessDialog(
       std::string_view template_name, platform::Window* parent,
       platform::DialogProcedure& procedure) override;
@@ -265,12 +270,13 @@ class FakeUi : public platform::Ui {
   FakeDialog* current_dialog() const {
     return modal_stack_.empty() ? nullptr : modal_stack_.back();
   }
-  FakeDialog* panel() const {
-    return modeless.empty() ? nullptr : modeless.front().get();
-  }
+  // The dialog CreatePanel made, while it lives; other modeless dialogs are
+  // in modeless beside it.
+  FakeDialog* panel() const { return panel_; }
 
  private:
   std::vector<FakeDialog*> modal_stack_;
+  FakeDialog* panel_ = nullptr;
 };
 
 }  // namespace memtrel::fakes

@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -240,8 +243,7 @@ TEST(QtMainWindowTest, WindowFitsThePanelExactlyAndCannotBeResized) {
   RecordingWindowProcedure procedure;
   PanelProcedure panel_procedure;
   auto* window = ui.CreateMainWindow("FT-11 Memtrel", kMenus, procedure);
-  platform::Dialog* panel =
-      ui.CreateModelessDialog("DlgMain", window, panel_procedure);
+  platform::Dialog* panel = ui.CreatePanel("DlgMain", window, panel_procedure);
   ASSERT_NE(panel, nullptr);
   window->FitToPanel(*panel);
   window->Show();
@@ -274,6 +276,63 @@ TEST(ModalDelayTest, ReturnsAfterTheWaitWhileTheProgramStaysAlive) {
   timer.start(20);
   EXPECT_TRUE(ui.RunModalDelay(nullptr, 200));
   EXPECT_GT(ticks, 0);
+}
+
+// Keys and clicks that reach the program while it waits are held back and
+// handled, in order, once the wait is over; none is handled during it.
+TEST(ModalDelayTest, UserInputIsHandledOnlyAfterTheDelay) {
+  QtUi ui;
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  auto* button = new QPushButton("Go", &window);
+  auto* box = new QPushButton("Window", &window);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(edit);
+  layout->addWidget(button);
+  layout->addWidget(box);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  edit->setFocus();
+  int clicks = 0, window_clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  QObject::connect(box, &QPushButton::clicked, [&] { ++window_clicks; });
+
+  QString text_during = "unread";
+  int clicks_during = -1, window_clicks_during = -1;
+  QTimer::singleShot(30, [&] {
+    // Input posted to the widgets...
+    QCoreApplication::postEvent(
+        edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    QCoreApplication::postEvent(
+        edit,
+        new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+    const QPointF centre = QRectF(button->rect()).center();
+    for (QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QCoreApplication::postEvent(
+          button,
+          new QMouseEvent(
+              type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+              Qt::NoModifier));
+    }
+    // ...and a click delivered by the window system.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      box->mapTo(&window, box->rect().center()));
+  });
+  QTimer::singleShot(150, [&] {
+    text_during = edit->text();
+    clicks_during = clicks;
+    window_clicks_during = window_clicks;
+  });
+  EXPECT_TRUE(ui.RunModalDelay(nullptr, 300));
+  EXPECT_EQ(text_during, "");
+  EXPECT_EQ(clicks_during, 0);
+  EXPECT_EQ(window_clicks_during, 0);
+
+  QTRY_COMPARE(edit->text(), QStringLiteral("a"));
+  QTRY_COMPARE(clicks, 1);
+  QTRY_COMPARE(window_clicks, 1);
 }
 
 // --- the single instance ---

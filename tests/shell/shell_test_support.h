@@ -86,7 +86,7 @@ class ShellTest : public ::testing::Test {
         ui_.CreateMainWindow("FT-11 Memtrel", MainMenu(), main_procedure_));
     app_.main_window = window_;
     panel_ = static_cast<fakes::FakeDialog*>(
-        ui_.CreateModelessDialog("DlgMain", window_, panel_procedure_));
+        ui_.CreatePanel("DlgMain", window_, panel_procedure_));
     app_.panel = panel_;
     for (int id = kPanelLockPtt; id <= kPanelAlphaNumeric; ++id) {
       panel_->SetAutoCheck(id);

@@ -1,0 +1,66 @@
+#include "platform/qt/qt_output_window.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QListWidget>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace memtrel::qt {
+
+QtOutputWindow::QtOutputWindow(std::string_view caption, QWidget* owner)
+    : QWidget(owner, Qt::Window), list_(new QListWidget(this)) {
+  setObjectName(QStringLiteral("memtrel_output_window"));
+  setWindowTitle(QString::fromUtf8(caption.data(),
+                                   static_cast<qsizetype>(caption.size())));
+  // It shows output while its owner may be disabled (a long listing).
+  setEnabled(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(list_);
+  // The system's fixed-pitch font; the hints make the match a fixed-pitch
+  // face even where the system names no such font.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setFixedPitch(true);
+  font.setStyleHint(QFont::Monospace);
+  list_->setFont(font);
+  list_->setSelectionMode(QAbstractItemView::NoSelection);
+  list_->setUniformItemSizes(true);
+  // The lower right part of the screen: a quarter of its width, half its
+  // height, out of the way of the main window.
+  if (QScreen* screen = owner != nullptr ? owner->screen() : this->screen()) {
+    const QRect area = screen->availableGeometry();
+    setGeometry(area.x() + area.width() * 3 / 4, area.y() + area.height() / 2,
+                area.width() / 4, area.height() / 2);
+  }
+  show();
+}
+
+void QtOutputWindow::AddLine(std::string_view line) {
+  // Closed by the user: it comes back, as a new window would.
+  if (isHidden()) show();
+  list_->addItem(
+      QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  list_->scrollToItem(list_->item(list_->count() - 1));
+}
+
+void QtOutputWindow::DeleteFirstLine() {
+  if (list_->count() > 0) delete list_->takeItem(0);
+}
+
+int QtOutputWindow::LineCount() const { return list_->count(); }
+
+std::string QtOutputWindow::Line(int index) const {
+  const QListWidgetItem* item = list_->item(index);
+  return item == nullptr ? std::string() : item->text().toUtf8().toStdString();
+}
+
+void QtOutputWindow::Clear() { list_->clear(); }
+
+void QtOutputWindow::closeEvent(QCloseEvent* event) {
+  // Closing loses the lines; the object stays until it is destroyed.
+  event->accept();
+  list_->clear();
+}
+
+}  // namespace memtrel::qt

@@ -1,0 +1,281 @@
+// Printing on Qt: a job into a PDF file read back with poppler's pdftotext
+// (lines, pages, fixed columns), the abort check and abandoning, the print
+// dialog's choice and the preview drawing through the same job.
+#include "platform/qt/qt_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_ui.h"
+
+namespace memtrel::qt {
+namespace {
+
+// Runs act on the next modal widget to appear.
+void OnNextModal(std::function<void(QWidget*)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      poll->stop();
+      poll->deleteLater();
+      act(modal);
+    }
+  });
+  poll->start();
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(20000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of each page, as pdftotext lays it out.
+QStringList PagesOf(const QString& pdf) {
+  QStringList pages = Run("pdftotext", {"-layout", pdf, "-"}).split('\f');
+  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}
+
+struct Word {
+  double x_min;
+  double y_min;
+};
+
+// Each word of the file with where it starts, in points.
+std::multimap<QString, Word> WordsOf(const QString& pdf) {
+  const QString html = Run("pdftotext", {"-bbox", pdf, "-"});
+  static const QRegularExpression kWord(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  std::multimap<QString, Word> words;
+  for (const auto& match : kWord.globalMatch(html)) {
+    words.emplace(match.captured(3), Word{match.captured(1).toDouble(),
+                                          match.captured(2).toDouble()});
+  }
+  return words;
+}
+
+class PdfJobTest : public testing::Test {
+ protected:
+  std::unique_ptr<platform::PrintJob> OpenPdf() {
+    return ui.OpenPrintJob({"", path.toStdString(), 1});
+  }
+
+  QtUi ui;
+  QTemporaryDir dir;
+  QString path = dir.filePath("list.pdf");
+};
+
+TEST_F(PdfJobTest, LinesPagesAndFixedColumnsReachTheFile) {
+  std::unique_ptr<platform::PrintJob> job = OpenPdf();
+  ASSERT_NE(job, nullptr);
+  // Nothing exists before the document starts.
+  EXPECT_FALSE(QFile::exists(path));
+
+  // The metrics are the printer's, not the screen's: a 10-point line is
+  // about a seventh of an inch.
+  const int ppi = job->PixelsPerInchY();
+  EXPECT_GE(ppi, 300);
+  EXPECT_EQ(job->PixelsPerInchX(), ppi);
+  const int line = job->LineHeight();
+  EXPECT_GE(line, ppi * 10 / 72);
+  EXPECT_LE(line, ppi * 16 / 72);
+  EXPECT_GT(job->PrintableHeight(), 8 * ppi);
+  EXPECT_LT(job->PrintableHeight(), 12 * ppi);
+
+  int checks = 0;
+  EXPECT_TRUE(job->SetAbortCheck([&] {
+    ++checks;
+    return true;
+  }));
+  ASSERT_TRUE(job->StartDocument("Memory list"));
+  ASSERT_TRUE(job->StartPage());
+  // Narrow and wide letters before a column: the column only lines up in a
+  // fixed-pitch font.
+  job->DrawText(0, 0, "iiiiiiii COLA");
+  job->DrawText(0, line, "WWWWWWWW COLB");
+  EXPECT_TRUE(job->EndPage());
+  ASSERT_TRUE(job->StartPage());
+  job->DrawText(0, 0, "second page line");
+  EXPECT_TRUE(job->EndPage());
+  EXPECT_TRUE(job->EndDocument());
+  // Once between each piece of work: three lines and two page ends.
+  EXPECT_EQ(checks, 5);
+  // Finished is finished.
+  EXPECT_FALSE(job->StartPage());
+  EXPECT_FALSE(job->EndDocument());
+  job.reset();
+
+  const QStringList pages = PagesOf(path);
+  ASSERT_EQ(pages.size(), 2) << pages.join("|").toStdString();
+  EXPECT_TRUE(pages[0].contains("iiiiiiii COLA"));
+  EXPECT_TRUE(pages[0].contains("WWWWWWWW COLB"));
+  EXPECT_FALSE(pages[0].contains("second page"));
+  EXPECT_TRUE(pages[1].contains("second page line"));
+
+  const auto words = WordsOf(path);
+  ASSERT_EQ(words.count("COLA"), 1u);
+  ASSERT_EQ(words.count("COLB"), 1u);
+  const Word a = words.find("COLA")->second;
+  const Word b = words.find("COLB")->second;
+  EXPECT_NEAR(a.x_min, b.x_min, 0.5);
+  // One line height further down, in points.
+  EXPECT_NEAR(b.y_min - a.y_min, line * 72.0 / ppi, 0.5);
+}
+
+TEST_F(PdfJobTest, AbandonedJobOutputsNothingMore) {
+  struct Case {
+    const char* name;
+    bool by_check;  // the abort check says stop, or Abandon is called
+  };
+  for (const Case& c : {Case{"abort check", true}, Case{"Abandon", false}}) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path);
+    std::unique_ptr<platform::PrintJob> job = OpenPdf();
+    ASSERT_NE(job, nullptr);
+    bool keep_going = true;
+    int checks = 0;
+    job->SetAbortCheck([&] {
+      ++checks;
+      return keep_going;
+    });
+    ASSERT_TRUE(job->StartDocument("Memory list"));
+    ASSERT_TRUE(job->StartPage());
+    job->DrawText(0, 0, "printed before");
+    if (c.by_check) {
+      keep_going = false;
+    } else {
+      job->Abandon();
+    }
+    job->DrawText(0, 100, "never printed");
+    // The check is not asked again once the job is gone.
+    EXPECT_EQ(checks, c.by_check ? 2 : 1);
+    EXPECT_FALSE(job->EndPage());
+    EXPECT_FALSE(job->StartPage());
+    EXPECT_FALSE(job->EndDocument());
+    EXPECT_FALSE(job->SetAbortCheck([] { return true; }));
+    job.reset();
+    // Half a document is no document: no file is left.
+    EXPECT_FALSE(QFile::exists(path));
+  }
+}
+
+TEST_F(PdfJobTest, JobsThatProduceNoFile) {
+  // Never started.
+  OpenPdf().reset();
+  EXPECT_FALSE(QFile::exists(path));
+  // Started, then dropped without its end.
+  {
+    std::unique_ptr<platform::PrintJob> job = OpenPdf();
+    ASSERT_TRUE(job->StartDocument("Memory list"));
+    ASSERT_TRUE(job->StartPage());
+    job->DrawText(0, 0, "unfinished");
+  }
+  EXPECT_FALSE(QFile::exists(path));
+  // A printer that does not exist is no job at all.
+  EXPECT_EQ(ui.OpenPrintJob({"No Such Printer 7", "", 1}), nullptr);
+}
+
+TEST(PrintPreviewTest, ShowsThePagesOfTheSameJob) {
+  QtUi ui;
+  int renders = 0;
+  bool same_class = false;
+  int ppi = 0;
+  int shown_pages = -1;
+  QString title;
+  OnNextModal([&](QWidget* modal) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+    ASSERT_NE(preview, nullptr);
+    title = preview->windowTitle();
+    auto* widget = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(widget, nullptr);
+    shown_pages = widget->pageCount();
+    preview->reject();
+  });
+  ui.PrintPreview(nullptr, "Print Preview", [&](platform::PrintJob& job) {
+    ++renders;
+    same_class = dynamic_cast<QtPrintJob*>(&job) != nullptr;
+    ppi = job.PixelsPerInchY();
+    job.StartDocument("Memory list");
+    for (int page = 0; page < 2; ++page) {
+      job.StartPage();
+      job.DrawText(0, 0, "page");
+      job.EndPage();
+    }
+    job.EndDocument();
+  });
+  EXPECT_GE(renders, 1);
+  EXPECT_TRUE(same_class);
+  // The preview lays out at the printer's resolution, as a print does.
+  EXPECT_GE(ppi, 300);
+  EXPECT_EQ(shown_pages, 2);
+  EXPECT_EQ(title, "Print Preview");
+}
+
+TEST(PrintDialogTest, CopiesPresetCancelAndPrintToFile) {
+  QtUi ui;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("chosen.pdf");
+  struct Case {
+    bool accept;
+  };
+  for (const Case& c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.accept ? "accepted" : "cancelled");
+    int preset = -1;
+    OnNextModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QPrintDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      for (QSpinBox* spin : dialog->findChildren<QSpinBox*>()) {
+        if (spin->objectName() == "copies") preset = spin->value();
+      }
+      if (!c.accept) {
+        dialog->reject();
+        return;
+      }
+      // The user picks printing to a PDF file and asks for two copies.
+      auto* printers = dialog->findChild<QComboBox*>("printers");
+      ASSERT_NE(printers, nullptr);
+      printers->setCurrentIndex(printers->count() - 1);
+      auto* file = dialog->findChild<QLineEdit*>("filename");
+      ASSERT_NE(file, nullptr);
+      file->setText(pdf);
+      for (QSpinBox* spin : dialog->findChildren<QSpinBox*>()) {
+        if (spin->objectName() == "copies") spin->setValue(2);
+      }
+      dialog->accept();
+    });
+    const auto choice = ui.PrintDialog(nullptr, 3);
+    EXPECT_EQ(preset, 3);
+    if (!c.accept) {
+      EXPECT_FALSE(choice.has_value());
+      continue;
+    }
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->pdf_path, pdf.toStdString());
+    EXPECT_EQ(choice->copies, 2);
+  }
+}
+
+}  // namespace
+}  // namespace memtrel::qt
