@@ -31,7 +31,7 @@ constexpr PagingOptionValue kPageAlertValues[] = {{"off", "Off"},
 
 constexpr std::string_view kPageAlertName = "page-alert";
 
-constexpr PagingOptionSpec kOptionList[] = {
+constexpr PagingOptionInfo kOptionList[] = {
     {"one-touch-paging", "One Touch paging", kOnOff},
     {"long-page-tx-delay", "Long page TX delay", kOnOff},
     {"rx-message-memory", "RX Message Memory", kRxMemoryValues},
@@ -131,7 +131,7 @@ void WritePagingOptions(RadioDocument& doc, const PagingOptions& options) {
          options.message_receive_enable);
 }
 
-std::span<const PagingOptionSpec> PagingOptionList() { return kOptionList; }
+std::span<const PagingOptionInfo> PagingOptionList() { return kOptionList; }
 
 std::optional<PagingOptionValue> GetPagingOption(const RadioDocument& doc,
                                                  std::string_view name) {

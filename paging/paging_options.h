@@ -62,14 +62,14 @@ struct PagingOptionValue {
   std::string_view name;     // "3-rings"
   std::string_view caption;  // "3 Rings", as the dialog shows it
 };
-struct PagingOptionSpec {
+struct PagingOptionInfo {
   std::string_view name;     // "page-alert"
   std::string_view caption;  // "Page Alert", as the dialog names it
   std::span<const PagingOptionValue> values;
 };
-std::span<const PagingOptionSpec> PagingOptionList();
+std::span<const PagingOptionInfo> PagingOptionList();
 
-// The value an option has in the document (its entry in the spec's values),
+// The value an option has in the document (one of its listed values),
 // or nothing for an unknown option name.
 std::optional<PagingOptionValue> GetPagingOption(const RadioDocument& doc,
                                                  std::string_view name);

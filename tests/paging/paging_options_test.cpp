@@ -233,8 +233,8 @@ TEST(PagingOptionByNameTest, NamesMatchTheDialogAndUnknownOnesAreRefused) {
   EXPECT_EQ(GetPagingOption(doc, "page-alert")->caption, "3 Rings");
 
   std::vector<std::string> captions;
-  for (const PagingOptionSpec& spec : PagingOptionList()) {
-    captions.emplace_back(spec.caption);
+  for (const PagingOptionInfo& option : PagingOptionList()) {
+    captions.emplace_back(option.caption);
   }
   EXPECT_EQ(captions,
             (std::vector<std::string>{
