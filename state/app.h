@@ -95,6 +95,10 @@ struct App {
 
   // Kept for the run by the editing dialogs.
   int last_tone_index = 0;
+
+  // Autodial: show the DTMF keys * and # for the digits E and F. On at start,
+  // kept for the run, never stored.
+  bool use_star_hash = true;
 };
 
 }  // namespace memtrel

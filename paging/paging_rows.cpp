@@ -1,0 +1,88 @@
+#include "paging/paging_rows.h"
+
+namespace memtrel {
+namespace {
+
+bool StartsCharacter(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+int PagingEntry(int k, int count) {
+  if (k == 0) k = 10;
+  return k >= 1 && k <= count ? k : 0;
+}
+
+bool MapBit(const RadioDocument& doc, std::size_t offset, int k) {
+  const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> ((k - 1) % 8));
+  return (doc.bytes[offset + static_cast<std::size_t>((k - 1) / 8)] & mask) !=
+         0;
+}
+
+void SetMapBit(RadioDocument& doc, std::size_t offset, int k, bool on) {
+  const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> ((k - 1) % 8));
+  std::uint8_t& byte =
+      doc.bytes[offset + static_cast<std::size_t>((k - 1) / 8)];
+  byte = static_cast<std::uint8_t>(byte & ~mask);
+  if (on) byte = static_cast<std::uint8_t>(byte | mask);
+}
+
+std::string KeypadRowLabel(int k) {
+  return k == 10 ? std::string("0") : std::to_string(k);
+}
+
+std::string_view PagingMessageText(PagingMessage message) {
+  switch (message) {
+    case PagingMessage::kNone:
+      return "";
+    case PagingMessage::kCodeNotThreeDigits:
+      return "Code Memory must be three digits";
+    case PagingMessage::kPersonalIdBlank:
+      return "Personal ID cannot be blank\nPlease enter three digits";
+    case PagingMessage::kTooManyDigits:
+      return "Too many digits in phone number\nPlease limit to 15 digits";
+    case PagingMessage::kInvalidDigit:
+      return "Invalid digit in number\nPlease use 0-9, A-F, # or *";
+    case PagingMessage::kNoSuchEntry:
+      return "No such memory";
+  }
+  return "";
+}
+
+void ShowPagingMessage(platform::MessageBoxes& boxes, platform::Window* owner,
+                       PagingMessage message) {
+  if (message == PagingMessage::kNone) return;
+  boxes.ShowMessage(owner, PagingMessageText(message), kInputErrorCaption,
+                    platform::Icon::kStop, platform::Buttons::kOk);
+}
+
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (StartsCharacter(text[i]) && ++characters > count) {
+      return std::string(text.substr(0, i));
+    }
+  }
+  return std::string(text);
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t characters = 0;
+  for (char c : text) characters += StartsCharacter(c) ? 1 : 0;
+  return characters;
+}
+
+std::string AlphaInput(std::string_view text) {
+  std::string plain;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      plain += c;
+    } else if (StartsCharacter(c)) {
+      plain += '-';
+    }
+  }
+  return plain;
+}
+
+}  // namespace memtrel
