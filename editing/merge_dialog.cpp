@@ -105,13 +105,18 @@ bool DlgProcMergeMem::OnCommand(platform::Dialog& dialog, int id,
 
 void DlgProcMergeMem::Ok(platform::Dialog& dialog) {
   start_channel_ = ParseUnsigned16(dialog.GetText(kMergeStart));
-  app_.merge_options.overwrite = dialog.IsChecked(kMergeOverwrite);
   MergeRequest request;
   request.filter = Filter();
   request.start_channel = start_channel_;
-  request.overwrite = app_.merge_options.overwrite;
+  request.overwrite = dialog.IsChecked(kMergeOverwrite);
   request.rules = Rules();
   const MergeOutcome outcome = MergeChannels(app_.document, source_, request);
+  // The overwrite choice is taken once the start channel and the selection
+  // have passed.
+  if (outcome.check == MergeCheck::kNoRoom ||
+      outcome.check == MergeCheck::kOk) {
+    app_.merge_options.overwrite = request.overwrite;
+  }
   switch (outcome.check) {
     case MergeCheck::kIllegalStartChannel:
       ShowMergeMessage(app_, MergeCheckMessage(outcome.check),
