@@ -99,6 +99,17 @@ struct App {
   // Autodial: show the DTMF keys * and # for the digits E and F. On at start,
   // kept for the run, never stored.
   bool use_star_hash = true;
+
+  // The merge's options, kept for the run (not in the profile) and shown
+  // again the next time the merge dialog opens.
+  struct MergeOptions {
+    std::string key;        // the comment key, at most 30 characters
+    std::string key_upper;  // its upper-case copy, used for matching
+    bool use_key = false;
+    bool ham_only = false;
+    bool overwrite = false;
+  };
+  MergeOptions merge_options;
 };
 
 }  // namespace memtrel

@@ -1,0 +1,263 @@
+#include "editing/channel_editor.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "document/codecs.h"
+#include "editing/text_helpers.h"
+
+namespace memtrel {
+
+namespace {
+
+constexpr std::int32_t kLowestFrequencyKhz = 60000;
+constexpr std::int32_t kHighestFrequencyKhz = 999995;
+constexpr std::int32_t kHighestTransmitKhz = 999999;
+
+// The bits of byte 8 and 9 a stored record keeps.
+constexpr std::uint8_t kOffsetBits =
+    kOffsetMinusBit | kOffsetPlusBit | kOffsetTxFrequencyBit;
+constexpr std::uint8_t kPageModeBits = 0x30;
+constexpr int kPageModeShift = 4;
+constexpr std::uint8_t kToneIndexBits = 0x3F;
+constexpr std::uint8_t kEncodeBit = 0x40;
+constexpr std::uint8_t kDecodeBit = 0x80;
+
+int TuneStepIndex(const RadioDocument& doc) {
+  return (doc.bytes[kTuneStepWordOffset + 1] >> 4) & 0x0F;
+}
+
+}  // namespace
+
+bool PassesFrequencyTest(std::int32_t khz, const FrequencyRules& rules) {
+  if (khz < kLowestFrequencyKhz || khz > kHighestFrequencyKhz) return false;
+  if (rules.allow_any_frequency) return true;
+  const ModelTexts& texts = TextsFor(rules.model);
+  return khz >= texts.band_low_khz && khz <= texts.band_high_khz;
+}
+
+std::string FormatFrequency(std::int32_t khz) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%03d", static_cast<int>(khz / 1000),
+                static_cast<int>(std::abs(khz % 1000)));
+  return text;
+}
+
+std::string FormatFrequencyOrEmpty(std::int32_t khz) {
+  return khz == 0 ? std::string() : FormatFrequency(khz);
+}
+
+std::int32_t WorkOutTransmit(std::int32_t rx, std::int32_t typed_tx,
+                             OffsetKind kind, std::int32_t offset_khz) {
+  std::int32_t tx = rx;
+  switch (kind) {
+    case OffsetKind::kMinus:
+      tx = rx - offset_khz;
+      break;
+    case OffsetKind::kPlus:
+      tx = rx + offset_khz;
+      break;
+    case OffsetKind::kTxFrequency:
+      tx = typed_tx;
+      break;
+    case OffsetKind::kSimplex:
+      break;
+  }
+  if (tx < 0 || tx > kHighestTransmitKhz) tx = rx;
+  return tx;
+}
+
+bool IsMemoryTarget(int p) { return p >= 1; }
+
+bool IsEditableTarget(const RadioDocument& doc, int p) {
+  if (p < kEditVfoB) return false;
+  if (IsMemoryTarget(p)) return IsValidChannel(doc, p);
+  return true;
+}
+
+std::uint8_t* EditTargetRecord(RadioDocument& doc, int p) {
+  if (!IsEditableTarget(doc, p)) return nullptr;
+  switch (p) {
+    case kEditCallChannel:
+      return doc.data() + kCallChannelOffset;
+    case kEditVfoA:
+      return doc.data() + kVfoAOffset;
+    case kEditVfoB:
+      return doc.data() + kVfoBOffset;
+    default:
+      return GetChannelRecord(doc, p);
+  }
+}
+
+std::string EditorCaption(const RadioDocument& doc, int p) {
+  switch (p) {
+    case kEditCallChannel:
+      return "Edit Call Channel";
+    case kEditVfoA:
+      return "Edit VFO A";
+    case kEditVfoB:
+      return "Edit VFO B";
+    default:
+      return "Edit Memory Channel " + GetChannelLabel(doc, p);
+  }
+}
+
+std::optional<EditorValues> ReadEditorValues(const RadioDocument& doc, int p,
+                                             int last_tone_index) {
+  if (!IsEditableTarget(doc, p)) return std::nullopt;
+  EditorValues values;
+  if (IsMemoryTarget(p) && !IsChannelProgrammed(doc, p)) {
+    values.tone_index = last_tone_index >= 0 && last_tone_index < kToneCount
+                            ? last_tone_index
+                            : 0;
+    return values;
+  }
+  // The record lies inside doc; the const_cast only finds it.
+  const std::uint8_t* record =
+      EditTargetRecord(const_cast<RadioDocument&>(doc), p);
+  const std::int32_t rx = GetReceiveKhz(record);
+  const OffsetKind kind = GetOffsetKind(record);
+  const std::int32_t tx = WorkOutTransmit(rx, UnpackBcd(record + 5, 6), kind,
+                                          GetRepeaterOffsetKhz(doc));
+  values.receive = FormatFrequency(rx);
+  values.transmit = FormatFrequency(tx);
+  const int tone = GetToneIndex(record);
+  values.tone_index = tone < kToneCount ? tone : 0;
+  values.encode = (record[0] & kEncodeBit) != 0;
+  values.decode = (record[0] & kDecodeBit) != 0;
+  values.offset = kind;
+  values.page =
+      static_cast<PageMode>((record[9] & kPageModeBits) >> kPageModeShift);
+  if (IsMemoryTarget(p)) {
+    values.skip = !IsChannelScanned(doc, p);
+    values.mask = !IsChannelVisible(doc, p);
+    if (HasRadioAlpha(doc, p)) {
+      AlphaText text{};
+      DecodeAlpha(text, record + kChannelRecordSize);
+      values.alpha = text.data();
+    } else {
+      values.alpha = GetChannelAlphaText(doc, p);
+    }
+    values.comment = GetChannelComment(doc, p);
+  }
+  return values;
+}
+
+EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
+                                const EditorValues& values,
+                                const FrequencyRules& rules) {
+  EditorOutcome outcome;
+  std::uint8_t* target = EditTargetRecord(doc, p);
+  if (target == nullptr) {
+    outcome.result = kEditCancelled;
+    return outcome;
+  }
+  const bool memory = IsMemoryTarget(p);
+
+  // 1. The receive frequency; an empty field clears a memory channel.
+  const std::int32_t rx = ParseFrequency(values.receive);
+  if (!PassesFrequencyTest(rx, rules)) {
+    if (memory && rx == 0) {
+      if (IsChannelProgrammed(doc, p)) {
+        ClearChannel(doc, p);
+        outcome.result = kEditChanged;
+      } else {
+        outcome.result = kEditUnchanged;
+      }
+      return outcome;
+    }
+    outcome.result = kEditCancelled;
+    outcome.refused = true;
+    return outcome;
+  }
+
+  // 2. The channel's own bits.
+  bool changed = false;
+  if (memory) {
+    changed = !IsChannelProgrammed(doc, p) ||
+              values.skip != !IsChannelScanned(doc, p) ||
+              values.mask != !IsChannelVisible(doc, p);
+    SetChannelProgrammed(doc, p, true);
+    SetChannelScanned(doc, p, !values.skip);
+    SetChannelVisible(doc, p, !values.mask);
+  }
+
+  // 3..5. Frequencies and the offset kind.
+  std::uint8_t record[kChannelRecordSize];
+  std::copy(target, target + kChannelRecordSize, record);
+  PackBcd(record + 2, rx, 6);
+  record[8] &= static_cast<std::uint8_t>(~kOffsetBits);
+  const std::int32_t offset = GetRepeaterOffsetKhz(doc);
+  std::int32_t tx = rx;
+  switch (values.offset) {
+    case OffsetKind::kMinus:
+      record[8] |= kOffsetMinusBit;
+      tx = rx - offset;
+      break;
+    case OffsetKind::kPlus:
+      record[8] |= kOffsetPlusBit;
+      tx = rx + offset;
+      break;
+    case OffsetKind::kTxFrequency:
+      record[8] |= kOffsetTxFrequencyBit;
+      tx = ParseFrequency(values.transmit);
+      if (!PassesFrequencyTest(tx, rules)) tx = rx;
+      PackBcd(record + 5, tx, 6);
+      break;
+    case OffsetKind::kSimplex:
+      break;
+  }
+  if (!PassesFrequencyTest(tx, rules)) tx = rx;
+
+  // 6. Offsets the radios cannot work with only warn.
+  outcome.offset_warning = std::abs(rx - tx) > kMaxSupportedOffsetKhz;
+
+  // 7..9. Page mode, tone and tune step.
+  record[9] = static_cast<std::uint8_t>(
+      (record[9] & ~kPageModeBits) |
+      ((static_cast<int>(values.page) << kPageModeShift) & kPageModeBits));
+  if (values.tone_index >= 0 && values.tone_index < kToneCount) {
+    record[0] = static_cast<std::uint8_t>((record[0] & ~kToneIndexBits) |
+                                          values.tone_index);
+  }
+  record[0] = static_cast<std::uint8_t>((record[0] & kToneIndexBits) |
+                                        (values.encode ? kEncodeBit : 0) |
+                                        (values.decode ? kDecodeBit : 0));
+  record[1] = static_cast<std::uint8_t>(TuneStepIndex(doc) * 0x11);
+
+  // 10. Store the record only when it differs; the transmit bytes then take
+  // the worked-out transmit frequency.
+  if (!std::equal(record, record + kChannelRecordSize, target)) {
+    changed = true;
+    PackBcd(record + 5, tx, 6);
+    record[8] &= kOffsetBits;
+    record[9] &= kPageModeBits;
+    std::copy(record, record + kChannelRecordSize, target);
+  }
+
+  // 11. Alpha text and comment of a memory channel.
+  if (memory) {
+    std::string alpha = ToUpperAscii(CutUtf8(values.alpha, kAlphaTextLimit));
+    if (IsBlank(alpha)) alpha.clear();
+    if (alpha != GetChannelAlphaText(doc, p)) {
+      SetChannelAlphaText(doc, p, alpha);
+      changed = true;
+    }
+    if (IsAlphaNumericMode(doc)) {
+      SetRadioAlpha(doc, p, !alpha.empty());
+      EncodeAlpha(target + kChannelRecordSize, alpha, 14);
+    }
+    const std::string comment = CutUtf8(values.comment, kCommentTextLimit);
+    if (comment != GetChannelComment(doc, p)) {
+      SetChannelComment(doc, p, comment);
+      changed = true;
+    }
+  }
+
+  // 12.
+  outcome.tone_index = record[0] & kToneIndexBits;
+  outcome.result = changed ? kEditChanged : kEditUnchanged;
+  return outcome;
+}
+
+}  // namespace memtrel

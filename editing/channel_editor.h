@@ -1,0 +1,119 @@
+// The rules of the channel editor, free of any dialog: the frequency test, the
+// values the editor shows for a record, and OK, which turns those values back
+// into the record and says whether anything changed and which message to show.
+// The dialog (channel_editor_dialog.h) and the command line both use them.
+#ifndef MEMTREL_EDITING_CHANNEL_EDITOR_H_
+#define MEMTREL_EDITING_CHANNEL_EDITOR_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document/channels.h"
+#include "document/radio_document.h"
+
+namespace memtrel {
+
+// What the editor edits: p >= 1 memory channel p, 0 the call channel, -1 VFO
+// A, -2 VFO B.
+inline constexpr int kEditCallChannel = 0;
+inline constexpr int kEditVfoA = -1;
+inline constexpr int kEditVfoB = -2;
+
+// Editor results: the dialog's end values.
+inline constexpr int kEditCancelled = -1;
+inline constexpr int kEditUnchanged = 0;
+inline constexpr int kEditChanged = 1;
+
+// Field sizes of the editor's boxes.
+inline constexpr int kFrequencyTextLimit = 10;
+inline constexpr int kAlphaTextLimit = 6;
+inline constexpr int kCommentTextLimit = 31;
+// Offsets above this many kHz are beyond the radios; the editor warns.
+inline constexpr std::int32_t kMaxSupportedOffsetKhz = 9950;
+
+inline constexpr std::string_view kInvalidReceiveText =
+    "A valid receive frequency is required";
+inline constexpr std::string_view kLargeOffsetText =
+    "Warning: Transmit offset greater than 9.95 Mhz is not supported by the "
+    "FT-11/41.";
+
+enum class PageMode { kNone = 0, kPage = 1, kTriggerPage = 2, kCode = 3 };
+
+// Which band a frequency must lie in.
+struct FrequencyRules {
+  RadioModel model = RadioModel::kFt11;
+  bool allow_any_frequency = false;
+};
+
+// A frequency in kHz passes when it lies in 60.000..999.995 MHz and, unless
+// any frequency is allowed, in the model's receive band (bounds included).
+bool PassesFrequencyTest(std::int32_t khz, const FrequencyRules& rules);
+
+// "%d.%03d" of a kHz value; FormatFrequencyOrEmpty gives "" for 0.
+std::string FormatFrequency(std::int32_t khz);
+std::string FormatFrequencyOrEmpty(std::int32_t khz);
+
+// The worked-out transmit frequency for an offset kind: rx -/+ the repeater
+// offset, typed_tx for a separate transmit frequency, rx for simplex; rx
+// again when the result lies outside 0..999999 kHz.
+std::int32_t WorkOutTransmit(std::int32_t rx, std::int32_t typed_tx,
+                             OffsetKind kind, std::int32_t offset_khz);
+
+// The editor's controls as plain values.
+struct EditorValues {
+  std::string receive;   // receive frequency text
+  std::string transmit;  // transmit frequency text
+  int tone_index = -1;   // 0..38, or -1 for no selection
+  bool encode = false;
+  bool decode = false;
+  OffsetKind offset = OffsetKind::kSimplex;
+  PageMode page = PageMode::kNone;
+  // Memory channels only.
+  bool skip = false;
+  bool mask = false;
+  std::string alpha;
+  std::string comment;
+};
+
+// Whether p names a record the editor can open in doc.
+bool IsEditableTarget(const RadioDocument& doc, int p);
+bool IsMemoryTarget(int p);
+
+// The record p edits, or nullptr when there is none.
+std::uint8_t* EditTargetRecord(RadioDocument& doc, int p);
+
+// "Edit Memory Channel L1", "Edit VFO A", "Edit VFO B", "Edit Call Channel".
+std::string EditorCaption(const RadioDocument& doc, int p);
+
+// The values the editor opens with; nothing when p names no record. An
+// unprogrammed memory channel opens empty with last_tone_index preselected.
+std::optional<EditorValues> ReadEditorValues(const RadioDocument& doc, int p,
+                                             int last_tone_index);
+
+// What OK did.
+struct EditorOutcome {
+  // kEditUnchanged or kEditChanged when the editor may close; kEditCancelled
+  // when the receive frequency was refused (the editor stays open and shows
+  // kInvalidReceiveText; nothing was changed).
+  int result = kEditUnchanged;
+  bool refused = false;
+  // The transmit offset exceeds 9.95 MHz: show kLargeOffsetText (the record
+  // is stored all the same).
+  bool offset_warning = false;
+  // The tone index of the new record, which LastToneIndex takes on a change;
+  // -1 when no record was written (an emptied receive box cleared the
+  // channel, or the frequency was refused).
+  int tone_index = -1;
+};
+
+// OK of the editor: checks the receive frequency, rebuilds the record p from
+// values and stores the alpha text and comment of a memory channel.
+EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
+                                const EditorValues& values,
+                                const FrequencyRules& rules);
+
+}  // namespace memtrel
+
+#endif  // MEMTREL_EDITING_CHANNEL_EDITOR_H_

@@ -1,0 +1,136 @@
+#include "editing/channel_list.h"
+
+#include <cstdio>
+
+#include "document/channels.h"
+#include "document/codecs.h"
+
+namespace memtrel {
+
+namespace {
+
+constexpr int kBandEdgeChannels = 4;
+
+std::string_view OffsetMarker(OffsetKind kind) {
+  switch (kind) {
+    case OffsetKind::kMinus:
+      return "-";
+    case OffsetKind::kPlus:
+      return "+";
+    case OffsetKind::kTxFrequency:
+      return kSeparateTxMarker;
+    case OffsetKind::kSimplex:
+      break;
+  }
+  return "";
+}
+
+std::string_view PageMarker(const std::uint8_t* record) {
+  switch ((record[9] >> 4) & 0x03) {
+    case 1:
+      return "P";
+    case 2:
+      return "TP";
+    case 3:
+      return "C";
+    default:
+      return "";
+  }
+}
+
+std::string_view ToneMarker(const std::uint8_t* record) {
+  const bool encode = (record[0] & 0x40) != 0;
+  const bool decode = (record[0] & 0x80) != 0;
+  if (encode && decode) return "ED";
+  if (decode) return "D";
+  if (encode) return "E";
+  return "";
+}
+
+}  // namespace
+
+std::string FormatChannelListLine(const RadioDocument& doc, int k) {
+  std::string label = GetChannelLabel(doc, k);
+  if (label.empty() || !IsChannelProgrammed(doc, k)) return label;
+  const std::uint8_t* record = GetChannelRecord(doc, k);
+  const std::int32_t rx = GetReceiveKhz(record);
+  std::string alpha;
+  if (IsAlphaNumericMode(doc) && HasRadioAlpha(doc, k)) {
+    AlphaText text{};
+    DecodeAlpha(text, record + kChannelRecordSize);
+    alpha = text.data();
+  }
+  char frequency[24];
+  std::snprintf(frequency, sizeof frequency, "%d.%03d",
+                static_cast<int>(rx / 1000), static_cast<int>(rx % 1000));
+  std::string line = std::move(label);
+  line.reserve(48);
+  line += '\t';
+  line += frequency;
+  line += OffsetMarker(GetOffsetKind(record));
+  line += '\t';
+  line += PageMarker(record);
+  line += '\t';
+  line += ToneMarker(record);
+  line += '\t';
+  if (!IsChannelScanned(doc, k)) line += 'S';
+  line += '\t';
+  if (!IsChannelVisible(doc, k)) line += 'M';
+  line += '\t';
+  line += alpha;
+  return line;
+}
+
+int LastOrdinaryChannel(const RadioDocument& doc) {
+  return GetChannelCount(doc) - kBandEdgeChannels;
+}
+
+bool MoveChannelUp(RadioDocument& doc, int k) {
+  if (k < 2 || k > GetChannelCount(doc)) return false;
+  SwapChannels(doc, k - 1, k);
+  return true;
+}
+
+bool MoveChannelDown(RadioDocument& doc, int k) {
+  if (k < 1 || k > GetChannelCount(doc) - 1) return false;
+  SwapChannels(doc, k, k + 1);
+  return true;
+}
+
+bool ClearListChannel(RadioDocument& doc, int k) {
+  if (k < 1 || k > GetChannelCount(doc)) return false;
+  ClearChannel(doc, k);
+  return true;
+}
+
+bool DeleteChannel(RadioDocument& doc, int k) {
+  const int last = LastOrdinaryChannel(doc);
+  if (k < 1 || k > last) return false;
+  for (int i = k; i <= last - 1; ++i) CopyChannel(doc, i, i + 1);
+  ClearChannel(doc, last);
+  return true;
+}
+
+bool InsertBlankChannel(RadioDocument& doc, int k) {
+  const int last = LastOrdinaryChannel(doc);
+  if (k < 1 || k > last) return false;
+  for (int i = last; i >= k + 1; --i) CopyChannel(doc, i, i - 1);
+  ClearChannel(doc, k);
+  return true;
+}
+
+std::string InsertBlankQuestion(const RadioDocument& doc, int k) {
+  const int last = LastOrdinaryChannel(doc);
+  if (k < 1 || k > last || !IsChannelProgrammed(doc, last)) return {};
+  char text[96];
+  std::snprintf(text, sizeof text,
+                "Memory channel %d is active and will be deleted\nProceed?",
+                last);
+  return text;
+}
+
+bool ChannelListCanClose(const RadioDocument& doc) {
+  return IsChannelProgrammed(doc, 1);
+}
+
+}  // namespace memtrel

@@ -1,0 +1,22 @@
+// Small text helpers shared by the editing rules.
+#ifndef MEMTREL_EDITING_TEXT_HELPERS_H_
+#define MEMTREL_EDITING_TEXT_HELPERS_H_
+
+#include <string>
+#include <string_view>
+
+namespace memtrel {
+
+// The text with the letters a..z made capitals; other bytes stay.
+std::string ToUpperAscii(std::string_view text);
+
+// At most max_bytes bytes of text, never ending inside a UTF-8 sequence.
+std::string CutUtf8(std::string_view text, std::size_t max_bytes);
+
+// A box's text read as an unsigned decimal number (spaces around it allowed);
+// 0 when it is no number or above 65535.
+int ParseUnsigned16(std::string_view text);
+
+}  // namespace memtrel
+
+#endif  // MEMTREL_EDITING_TEXT_HELPERS_H_
