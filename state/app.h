@@ -95,6 +95,9 @@ struct App {
 
   // Kept for the run by the editing dialogs.
   int last_tone_index = 0;
+
+  // The diagnostics' "Debug" output window, while it exists.
+  platform::OutputWindow* debug_window = nullptr;
 };
 
 }  // namespace memtrel
