@@ -369,7 +369,8 @@ std::optional<platform::PrintChoice> FakeUi::PrintDialog(
     platform::Window* owner, int copies) {
   print_dialogs.push_back({owner, copies});
   if (print_choices.empty()) return std::nullopt;
-  std::optional<platform::PrintChoice> choice = std::move(print_choices.front());
+  std::optional<platform::PrintChoice> choice =
+      std::move(print_choices.front());
   print_choices.pop_front();
   return choice;
 }
@@ -406,8 +407,7 @@ void FakeUi::DestroyOutputWindow(platform::OutputWindow* window) {
                        return w.get() == window;
                      }),
       output_windows.end());
-  output_windows_destroyed +=
-      static_cast<int>(before - output_windows.size());
+  output_windows_destroyed += static_cast<int>(before - output_windows.size());
 }
 
 }  // namespace memtrel::fakes
