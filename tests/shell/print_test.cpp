@@ -578,9 +578,9 @@ TEST_F(PrintCommandTest, CancelAbandonsTheJobQuietly) {
   EXPECT_EQ(job.AllPages()[0]->lines.size(), 2u);
   // The rest of copy 1 is walked, and no copy 2.
   EXPECT_EQ(job.lines_drawn(),
-            static_cast<int>(MemoryListLines(app_.document, app_.model,
-                                             app_.document_name)
-                                 ->size()));
+            static_cast<int>(
+                MemoryListLines(app_.document, app_.model, app_.document_name)
+                    ->size()));
   EXPECT_FALSE(job.documents[0].ended);
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_TRUE(window_->enabled());
