@@ -310,6 +310,10 @@ PrintResult PrintTextOnJob(platform::PrintJob& job, const PrintText& text,
   } else {
     result.abandoned = true;
   }
+  // The installed check refers to this run's flag; a job that is asked
+  // again later (a preview keeps its job) gets the final answer instead.
+  const bool keep_going = !aborted;
+  job.SetAbortCheck([keep_going] { return keep_going; });
   return result;
 }
 
