@@ -594,7 +594,9 @@ TEST_F(PrintCommandTest, ClosingTheProgressDialogCancelsToo) {
   job.action = [&] { PrintingDialog()->Close(); };
   PrintMemoryList(app_);
   EXPECT_TRUE(job.abandoned());
-  EXPECT_TRUE(job.AllPages().empty() || job.AllPages()[0]->lines.empty());
+  ASSERT_EQ(job.AllPages().size(), 1u);
+  EXPECT_TRUE(job.AllPages()[0]->lines.empty());
+  EXPECT_TRUE(window_->enabled());
 }
 
 TEST_F(PrintCommandTest, FailuresShowTheirMessagesAndCleanUp) {
