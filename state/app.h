@@ -110,6 +110,9 @@ struct App {
     bool overwrite = false;
   };
   MergeOptions merge_options;
+
+  // The diagnostics' "Debug" output window, while it exists.
+  platform::OutputWindow* debug_window = nullptr;
 };
 
 }  // namespace memtrel

@@ -338,4 +338,88 @@ bool FakeUi::RunModalDelay(platform::Window* /*owner*/, int milliseconds) {
   return !delay_fails;
 }
 
+namespace {
+
+// Hands a job kept by the fake to the code under test, which owns and drops
+// only this wrapper.
+class KeptPrintJob : public platform::PrintJob {
+ public:
+  explicit KeptPrintJob(FakePrintJob& job) : job_(job) {}
+  bool SetAbortCheck(std::function<bool()> keep_going) override {
+    return job_.SetAbortCheck(std::move(keep_going));
+  }
+  bool StartDocument(std::string_view name) override {
+    return job_.StartDocument(name);
+  }
+  bool EndDocument() override { return job_.EndDocument(); }
+  bool StartPage() override { return job_.StartPage(); }
+  bool EndPage() override { return job_.EndPage(); }
+  void DrawText(int x, int y, std::string_view text) override {
+    job_.DrawText(x, y, text);
+  }
+  int PixelsPerInchX() const override { return job_.PixelsPerInchX(); }
+  int PixelsPerInchY() const override { return job_.PixelsPerInchY(); }
+  int PrintableHeight() const override { return job_.PrintableHeight(); }
+  int LineHeight() const override { return job_.LineHeight(); }
+  void Abandon() override { job_.Abandon(); }
+
+ private:
+  FakePrintJob& job_;
+};
+
+std::unique_ptr<FakePrintJob> NextJob(
+    std::deque<std::unique_ptr<FakePrintJob>>& prepared) {
+  if (prepared.empty()) return std::make_unique<FakePrintJob>();
+  std::unique_ptr<FakePrintJob> job = std::move(prepared.front());
+  prepared.pop_front();
+  return job;
+}
+
+}  // namespace
+
+std::optional<platform::PrintChoice> FakeUi::PrintDialog(
+    platform::Window* owner, int copies) {
+  print_dialogs.push_back({owner, copies});
+  if (print_choices.empty()) return std::nullopt;
+  std::optional<platform::PrintChoice> choice =
+      std::move(print_choices.front());
+  print_choices.pop_front();
+  return choice;
+}
+
+std::unique_ptr<platform::PrintJob> FakeUi::OpenPrintJob(
+    const platform::PrintChoice& choice) {
+  opened_jobs.push_back(choice);
+  if (open_print_job_fails) return nullptr;
+  print_jobs.push_back(NextJob(prepared_jobs));
+  return std::make_unique<KeptPrintJob>(*print_jobs.back());
+}
+
+void FakeUi::PrintPreview(
+    platform::Window* owner, std::string_view title,
+    const std::function<void(platform::PrintJob&)>& render) {
+  previews.push_back({owner, std::string(title)});
+  preview_jobs.push_back(NextJob(prepared_jobs));
+  render(*preview_jobs.back());
+}
+
+platform::OutputWindow* FakeUi::CreateOutputWindow(std::string_view caption,
+                                                   platform::Window* owner) {
+  if (output_window_fails) return nullptr;
+  output_windows.push_back(
+      std::make_unique<FakeOutputWindow>(std::string(caption), owner));
+  return output_windows.back().get();
+}
+
+void FakeUi::DestroyOutputWindow(platform::OutputWindow* window) {
+  const auto before = output_windows.size();
+  output_windows.erase(
+      std::remove_if(output_windows.begin(), output_windows.end(),
+                     [&](const std::unique_ptr<FakeOutputWindow>& w) {
+                       return w.get() == window;
+                     }),
+      output_windows.end());
+  output_windows_destroyed += static_cast<int>(before - output_windows.size());
+}
+
 }  // namespace memtrel::fakes

@@ -14,6 +14,8 @@
 
 #include "platform/dialog.h"
 #include "platform/ui.h"
+#include "tests/fakes/fake_output_window.h"
+#include "tests/fakes/fake_printer.h"
 
 namespace memtrel::fakes {
 
@@ -213,21 +215,48 @@ class FakeUi : public platform::Ui {
   void Help(std::string_view help_file, platform::HelpCommand command,
             int context) override;
   bool RunModalDelay(platform::Window* owner, int milliseconds) override;
-  std::optional<platform::PrintChoice> PrintDialog(platform::Window*,
-                                                   int) override {
-    return std::nullopt;
-  }
+  // The print dialog answers from print_choices (empty: cancelled).
+  std::optional<platform::PrintChoice> PrintDialog(platform::Window* owner,
+                                                   int copies) override;
+  // Hands out the next prepared job (or a new one) and keeps it in
+  // print_jobs; nullptr while open_print_job_fails is set.
   std::unique_ptr<platform::PrintJob> OpenPrintJob(
-      const platform::PrintChoice&) override {
-    return nullptr;
+      const platform::PrintChoice& choice) override;
+  // Runs render once on a job kept in preview_jobs.
+  void PrintPreview(
+      platform::Window* owner, std::string_view title,
+      const std::function<void(platform::PrintJob&)>& render) override;
+  // Makes a window kept in output_windows; nullptr while
+  // output_window_fails is set.
+  platform::OutputWindow* CreateOutputWindow(std::string_view caption,
+                                             platform::Window* owner) override;
+  void DestroyOutputWindow(platform::OutputWindow* window) override;
+
+  // Printing and output windows: scripts and records.
+  struct PrintDialogCall {
+    platform::Window* owner;
+    int copies;
+  };
+  struct PreviewCall {
+    platform::Window* owner;
+    std::string title;
+  };
+  // A job with metrics and failures set by the test, handed out next.
+  FakePrintJob& PrepareJob() {
+    prepared_jobs.push_back(std::make_unique<FakePrintJob>());
+    return *prepared_jobs.back();
   }
-  void PrintPreview(platform::Window*, std::string_view,
-                    const std::function<void(platform::PrintJob&)>&) override {}
-  platform::OutputWindow* CreateOutputWindow(std::string_view,
-                                             platform::Window*) override {
-    return nullptr;
-  }
-  void DestroyOutputWindow(platform::OutputWindow*) override {}
+  std::deque<std::optional<platform::PrintChoice>> print_choices;
+  std::vector<PrintDialogCall> print_dialogs;
+  std::deque<std::unique_ptr<FakePrintJob>> prepared_jobs;
+  std::vector<platform::PrintChoice> opened_jobs;  // the choices, in order
+  std::vector<std::unique_ptr<FakePrintJob>> print_jobs;
+  std::vector<std::unique_ptr<FakePrintJob>> preview_jobs;
+  std::vector<PreviewCall> previews;
+  bool open_print_job_fails = false;
+  std::vector<std::unique_ptr<FakeOutputWindow>> output_windows;  // live ones
+  int output_windows_destroyed = 0;
+  bool output_window_fails = false;
   void ProcessPendingEvents() override {}
   bool ActivateRunningInstance(std::string_view class_name) override {
     instance_class = std::string(class_name);
