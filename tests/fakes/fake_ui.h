@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/ui.h"
 
@@ -21,6 +22,14 @@ class FakeUi;
 
 // A dialog whose controls live in memory. Tests read and change the controls
 // and act as the user with Click, Type, Select, Tick and Close.
+//
+// When the dialog's template has a control table registered with the FakeUi
+// (strict mode), every operation on an id the table does not have, or on a
+// control of a kind the operation does not fit, fails the running test; and
+// the controls behave as their kind does on screen: check boxes and radio
+// buttons check themselves when clicked, radio buttons of one group exclude
+// each other, an upper-case edit capitalises typed letters, a drop-down list
+// shows its selected item as its text.
 class FakeDialog : public platform::Dialog {
  public:
   struct Control {
@@ -94,12 +103,37 @@ class FakeDialog : public platform::Dialog {
   bool TimerRunning(int timer_id) const { return timers_.count(timer_id) > 0; }
   int TimerPeriod(int timer_id) const;
   const std::deque<int>& pending_serial() const { return pending_serial_; }
-  // Marks a check box or radio button as self-toggling (auto).
+  // Marks a check box or radio button as self-toggling (auto). In strict
+  // mode every check box and radio button is.
   void SetAutoCheck(int id, bool on = true) { auto_check_[id] = on; }
+  // The control table of the dialog's template, or nullptr (not strict).
+  const platform::DialogSpec* spec() const { return spec_; }
 
  private:
+  // What an operation needs of a control.
+  enum class Use {
+    kAny,
+    kText,
+    kLimit,
+    kCheck,
+    kList,
+    kListBox,
+    kTabStops,
+    kClick
+  };
+  // In strict mode: fails the test unless id is in the table with a kind
+  // that fits use. Returns the control's kind when known.
+  std::optional<platform::ControlKind> Kind(int id, Use use,
+                                            const char* operation) const;
+  bool IsKind(int id, platform::ControlKind kind) const;
+  // Keeps text within the control's limit (in characters).
+  void StoreText(Control& c, std::string_view text);
+  // Clears the other radio buttons of id's group.
+  void ClearRadioGroup(int id);
+
   FakeUi& ui_;
   std::string template_name_;
+  const platform::DialogSpec* spec_ = nullptr;
   platform::Window* owner_;
   platform::DialogProcedure& procedure_;
   mutable std::map<int, Control> controls_;
@@ -215,6 +249,16 @@ class FakeUi : public platform::Ui {
     return 0;
   }
 
+  // Strict mode: dialogs of spec's template check every control operation
+  // against spec (the table must outlive the FakeUi; they are constants).
+  void Register(const platform::DialogSpec& spec) {
+    specs_[std::string(spec.template_name)] = &spec;
+  }
+  const platform::DialogSpec* SpecFor(std::string_view template_name) const {
+    auto it = specs_.find(std::string(template_name));
+    return it == specs_.end() ? nullptr : it->second;
+  }
+
   // Scripting.
   void AnswerNext(platform::Answer answer) { answers.push_back(answer); }
   void ScriptDialog(DialogScript script) {
@@ -253,6 +297,7 @@ class FakeUi : public platform::Ui {
 
  private:
   std::vector<FakeDialog*> modal_stack_;
+  std::map<std::string, const platform::DialogSpec*> specs_;
 };
 
 }  // namespace memtrel::fakes
