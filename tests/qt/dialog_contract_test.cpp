@@ -138,6 +138,7 @@ class QtHost {
       rect = list->visualItemRect(list->item(row));
     }
     const QImage image = surface->grab().toImage();
+    rect = rect.intersected(image.rect());
     const int gap = 2 * dialog_->AverageCharWidth();
     const QColor background = image.pixelColor(rect.right() - 1, rect.top());
     int clusters = -1;
@@ -415,6 +416,31 @@ TYPED_TEST(DialogContractTest, TextsOfLabelsButtonsAndGroups) {
     EXPECT_EQ(d.GetText(id), "600 KHz \xC2\xB1");
   }
   EXPECT_TRUE(this->host.procedure.commands.empty());
+}
+
+// Past the stops given, columns go on at the last interval; a list without
+// stops has one every 32 dialog units, as a list box does.
+TEST(QtTabStopsTest, StopsRepeatPastTheLastOne) {
+  QtHost host;
+  platform::Dialog& d = host.dialog();
+  const int average = static_cast<qt::QtDialog&>(d).AverageCharWidth();
+  auto pixels = [average](int units) { return (units * average + 2) / 4; };
+
+  d.ListAdd(kList, "M\tM\tM");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(host.ColumnX(kList, 0, 2) - host.ColumnX(kList, 0, 1), pixels(32));
+
+  d.SetTabStops(kList, {40});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(host.ColumnX(kList, 0, 2) - host.ColumnX(kList, 0, 1), pixels(40));
+
+  d.SetTabStops(kList, {20, 50});
+  d.ListAdd(kList, "M\tM\tM\tM");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(host.ColumnX(kList, 1, 2) - host.ColumnX(kList, 1, 1),
+            pixels(50) - pixels(20));
+  EXPECT_EQ(host.ColumnX(kList, 1, 3) - host.ColumnX(kList, 1, 2),
+            pixels(50) - pixels(20));
 }
 
 // The strict fake refuses ids the form does not have and operations that do
