@@ -29,8 +29,8 @@ inline constexpr platform::ControlSpec kDlgAboutControls[] = {
     {101, platform::ControlKind::kLabel, "Yaesu Ft-11R Memtrel", ""},
     {platform::kIdOk, platform::ControlKind::kDefaultButton, "OK", ""},
 };
-inline constexpr platform::DialogSpec kDlgAboutSpec{"DlgAbout",
-                                                    kDlgAboutControls};
+inline constexpr platform::DialogSpec kDlgAboutDialog{"DlgAbout",
+                                                      kDlgAboutControls};
 
 // The About box "DlgAbout".
 class DlgProcAbout : public platform::DialogProcedure {

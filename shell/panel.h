@@ -92,7 +92,8 @@ inline constexpr platform::ControlSpec kDlgMainControls[] = {
     {kPanelAlphaNumeric, platform::ControlKind::kCheckBox, "Memory A/N display",
      "group_toggles"},
 };
-inline constexpr platform::DialogSpec kDlgMainSpec{"DlgMain", kDlgMainControls};
+inline constexpr platform::DialogSpec kDlgMainDialog{"DlgMain",
+                                                     kDlgMainControls};
 
 // The offset the panel stores when the typed text is no usable offset.
 inline constexpr std::int32_t kDefaultRepeaterOffsetKhz = 600;

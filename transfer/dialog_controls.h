@@ -17,7 +17,7 @@ inline constexpr platform::ControlSpec kDlgProcSetupPortControls[] = {
     {platform::kIdOk, platform::ControlKind::kDefaultButton, "OK", ""},
     {platform::kIdCancel, platform::ControlKind::kButton, "Cancel", ""},
 };
-inline constexpr platform::DialogSpec kDlgProcSetupPortSpec{
+inline constexpr platform::DialogSpec kDlgProcSetupPortDialog{
     kSetupPortTemplate, kDlgProcSetupPortControls};
 
 inline constexpr platform::ControlSpec kDlgReadFT11Controls[] = {
@@ -25,8 +25,8 @@ inline constexpr platform::ControlSpec kDlgReadFT11Controls[] = {
     {platform::kIdCancel, platform::ControlKind::kDefaultButton, "Cancel", ""},
     {platform::kIdHelp, platform::ControlKind::kButton, "Help", ""},
 };
-inline constexpr platform::DialogSpec kDlgReadFT11Spec{kReceiveTemplate,
-                                                       kDlgReadFT11Controls};
+inline constexpr platform::DialogSpec kDlgReadFT11Dialog{kReceiveTemplate,
+                                                         kDlgReadFT11Controls};
 
 inline constexpr platform::ControlSpec kDlgWriteFT11Controls[] = {
     {kProgressControl, platform::ControlKind::kOwnerDrawn, "", ""},
@@ -39,14 +39,14 @@ inline constexpr platform::ControlSpec kDlgWriteFT11Controls[] = {
     {platform::kIdCancel, platform::ControlKind::kButton, "Cancel", ""},
     {platform::kIdHelp, platform::ControlKind::kButton, "Help", ""},
 };
-inline constexpr platform::DialogSpec kDlgWriteFT11Spec{kSendTemplate,
-                                                        kDlgWriteFT11Controls};
+inline constexpr platform::DialogSpec kDlgWriteFT11Dialog{
+    kSendTemplate, kDlgWriteFT11Controls};
 
 inline constexpr platform::ControlSpec kDlgWriteFT11DoneControls[] = {
     {platform::kIdOk, platform::ControlKind::kDefaultButton, "OK", ""},
     {platform::kIdHelp, platform::ControlKind::kButton, "Help", ""},
 };
-inline constexpr platform::DialogSpec kDlgWriteFT11DoneSpec{
+inline constexpr platform::DialogSpec kDlgWriteFT11DoneDialog{
     kSendDoneTemplate, kDlgWriteFT11DoneControls};
 
 }  // namespace memtrel

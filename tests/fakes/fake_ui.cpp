@@ -90,12 +90,12 @@ FakeDialog::FakeDialog(FakeUi& ui, std::string template_name,
                        platform::DialogProcedure& procedure)
     : ui_(ui),
       template_name_(std::move(template_name)),
-      spec_(ui.SpecFor(template_name_)),
+      table_(ui.TableFor(template_name_)),
       owner_(owner),
       procedure_(procedure) {
   // The controls start with their template texts, as the loaded form does.
-  if (spec_ == nullptr) return;
-  for (const platform::ControlSpec& control : spec_->controls) {
+  if (table_ == nullptr) return;
+  for (const platform::ControlSpec& control : table_->controls) {
     if (control.kind != ControlKind::kDropList) {
       controls_[control.id].text = std::string(control.text);
     }
@@ -104,8 +104,8 @@ FakeDialog::FakeDialog(FakeUi& ui, std::string template_name,
 
 std::optional<ControlKind> FakeDialog::Kind(int id, Use use,
                                             const char* operation) const {
-  if (spec_ == nullptr) return std::nullopt;
-  const platform::ControlSpec* control = platform::FindControl(*spec_, id);
+  if (table_ == nullptr) return std::nullopt;
+  const platform::ControlSpec* control = platform::FindControl(*table_, id);
   if (control == nullptr) {
     ADD_FAILURE() << template_name_ << ": " << operation << " on control " << id
                   << ", which the dialog does not have";
@@ -146,8 +146,8 @@ std::optional<ControlKind> FakeDialog::Kind(int id, Use use,
 }
 
 bool FakeDialog::IsKind(int id, ControlKind kind) const {
-  if (spec_ == nullptr) return false;
-  const platform::ControlSpec* control = platform::FindControl(*spec_, id);
+  if (table_ == nullptr) return false;
+  const platform::ControlSpec* control = platform::FindControl(*table_, id);
   return control != nullptr && control->kind == kind;
 }
 
@@ -157,8 +157,8 @@ void FakeDialog::StoreText(Control& c, std::string_view text) {
 
 void FakeDialog::ClearRadioGroup(int id) {
   if (!IsKind(id, ControlKind::kRadioButton)) return;
-  const std::string_view group = platform::FindControl(*spec_, id)->group;
-  for (const platform::ControlSpec& other : spec_->controls) {
+  const std::string_view group = platform::FindControl(*table_, id)->group;
+  for (const platform::ControlSpec& other : table_->controls) {
     if (other.id != id && other.kind == ControlKind::kRadioButton &&
         other.group == group) {
       controls_[other.id].checked = false;
@@ -367,8 +367,8 @@ bool FakeDialog::Click(int id) {
   // Enter and Escape send OK and Cancel whether or not the form has them.
   const bool keyboard_command =
       id == platform::kIdOk || id == platform::kIdCancel;
-  const auto kind = keyboard_command && spec_ != nullptr &&
-                            platform::FindControl(*spec_, id) == nullptr
+  const auto kind = keyboard_command && table_ != nullptr &&
+                            platform::FindControl(*table_, id) == nullptr
                         ? std::nullopt
                         : Kind(id, Use::kClick, "Click");
   auto it = auto_check_.find(id);

@@ -107,7 +107,7 @@ class FakeDialog : public platform::Dialog {
   // mode every check box and radio button is.
   void SetAutoCheck(int id, bool on = true) { auto_check_[id] = on; }
   // The control table of the dialog's template, or nullptr (not strict).
-  const platform::DialogSpec* spec() const { return spec_; }
+  const platform::DialogSpec* table() const { return table_; }
 
  private:
   // What an operation needs of a control.
@@ -133,7 +133,7 @@ class FakeDialog : public platform::Dialog {
 
   FakeUi& ui_;
   std::string template_name_;
-  const platform::DialogSpec* spec_ = nullptr;
+  const platform::DialogSpec* table_ = nullptr;
   platform::Window* owner_;
   platform::DialogProcedure& procedure_;
   mutable std::map<int, Control> controls_;
@@ -249,14 +249,15 @@ class FakeUi : public platform::Ui {
     return 0;
   }
 
-  // Strict mode: dialogs of spec's template check every control operation
-  // against spec (the table must outlive the FakeUi; they are constants).
-  void Register(const platform::DialogSpec& spec) {
-    specs_[std::string(spec.template_name)] = &spec;
+  // Strict mode: dialogs of the table's template check every control
+  // operation against it (the table must outlive the FakeUi; the tables are
+  // constants).
+  void Register(const platform::DialogSpec& table) {
+    tables_[std::string(table.template_name)] = &table;
   }
-  const platform::DialogSpec* SpecFor(std::string_view template_name) const {
-    auto it = specs_.find(std::string(template_name));
-    return it == specs_.end() ? nullptr : it->second;
+  const platform::DialogSpec* TableFor(std::string_view template_name) const {
+    auto it = tables_.find(std::string(template_name));
+    return it == tables_.end() ? nullptr : it->second;
   }
 
   // Scripting.
@@ -297,7 +298,7 @@ class FakeUi : public platform::Ui {
 
  private:
   std::vector<FakeDialog*> modal_stack_;
-  std::map<std::string, const platform::DialogSpec*> specs_;
+  std::map<std::string, const platform::DialogSpec*> tables_;
 };
 
 }  // namespace memtrel::fakes

@@ -55,7 +55,8 @@ constexpr platform::ControlSpec kHostTestControls[] = {
     {platform::kIdOk, ControlKind::kDefaultButton, "OK", ""},
     {kOther, ControlKind::kButton, "Other", ""},
 };
-constexpr platform::DialogSpec kHostTestSpec{"DlgHostTest", kHostTestControls};
+constexpr platform::DialogSpec kHostTestDialog{"DlgHostTest",
+                                               kHostTestControls};
 
 class RecordingProcedure : public platform::DialogProcedure {
  public:
@@ -70,7 +71,7 @@ class RecordingProcedure : public platform::DialogProcedure {
 class FakeHost {
  public:
   FakeHost() {
-    ui_.Register(kHostTestSpec);
+    ui_.Register(kHostTestDialog);
     dialog_ = static_cast<fakes::FakeDialog*>(
         ui_.CreateModelessDialog("DlgHostTest", nullptr, procedure));
   }
@@ -447,7 +448,7 @@ TEST(QtTabStopsTest, StopsRepeatPastTheLastOne) {
 // not fit the control's kind, so a mistyped id fails the test that makes it.
 TEST(StrictFakeDialogTest, MistypedIdsAndWrongKindsFail) {
   fakes::FakeUi ui;
-  ui.Register(kHostTestSpec);
+  ui.Register(kHostTestDialog);
   RecordingProcedure procedure;
   auto* d = static_cast<fakes::FakeDialog*>(
       ui.CreateModelessDialog("DlgHostTest", nullptr, procedure));

@@ -84,10 +84,11 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Strict mode: a control id a dialog does not have fails the test.
-    for (const platform::DialogSpec* spec :
-         {&kDlgMainSpec, &kDlgAboutSpec, &kDlgProcSetupPortSpec,
-          &kDlgReadFT11Spec, &kDlgWriteFT11Spec, &kDlgWriteFT11DoneSpec}) {
-      ui_.Register(*spec);
+    for (const platform::DialogSpec* table :
+         {&kDlgMainDialog, &kDlgAboutDialog, &kDlgProcSetupPortDialog,
+          &kDlgReadFT11Dialog, &kDlgWriteFT11Dialog,
+          &kDlgWriteFT11DoneDialog}) {
+      ui_.Register(*table);
     }
     window_ = static_cast<fakes::FakeMainWindow*>(
         ui_.CreateMainWindow("FT-11 Memtrel", MainMenu(), main_procedure_));

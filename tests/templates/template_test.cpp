@@ -50,8 +50,8 @@ using platform::DialogSpec;
 
 // Every dialog's control table. A new dialog is checked by adding its table.
 const DialogSpec kDialogSpecs[] = {
-    kDlgMainSpec,     kDlgAboutSpec,     kDlgProcSetupPortSpec,
-    kDlgReadFT11Spec, kDlgWriteFT11Spec, kDlgWriteFT11DoneSpec,
+    kDlgMainDialog,     kDlgAboutDialog,     kDlgProcSetupPortDialog,
+    kDlgReadFT11Dialog, kDlgWriteFT11Dialog, kDlgWriteFT11DoneDialog,
 };
 
 struct ControlCase {

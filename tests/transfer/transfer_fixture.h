@@ -23,10 +23,10 @@ class TransferTest : public ::testing::Test {
  public:
   // Strict mode: a control id a dialog does not have fails the test.
   TransferTest() {
-    for (const platform::DialogSpec* spec :
-         {&kDlgProcSetupPortSpec, &kDlgReadFT11Spec, &kDlgWriteFT11Spec,
-          &kDlgWriteFT11DoneSpec}) {
-      ui.Register(*spec);
+    for (const platform::DialogSpec* table :
+         {&kDlgProcSetupPortDialog, &kDlgReadFT11Dialog, &kDlgWriteFT11Dialog,
+          &kDlgWriteFT11DoneDialog}) {
+      ui.Register(*table);
     }
   }
 
