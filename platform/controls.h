@@ -22,7 +22,7 @@ enum class ControlKind {
   kCombo,          // drop-down combo box, typing allowed
   kListBox,        // list box, optionally with tab stops drawn as columns
   kGroupBox,
-  kOwnerDrawn,     // a control the procedure paints (the progress bar)
+  kOwnerDrawn,  // a control the procedure paints (the progress bar)
 };
 
 struct ControlSpec {
@@ -36,6 +36,31 @@ struct DialogSpec {
   std::string_view template_name;
   std::span<const ControlSpec> controls;
 };
+
+// The control of the table with that id, or nullptr.
+constexpr const ControlSpec* FindControl(const DialogSpec& dialog, int id) {
+  for (const ControlSpec& control : dialog.controls) {
+    if (control.id == id) return &control;
+  }
+  return nullptr;
+}
+
+// Kinds that hold an edit text the user types into.
+constexpr bool IsEditKind(ControlKind kind) {
+  return kind == ControlKind::kEdit || kind == ControlKind::kUpperCaseEdit ||
+         kind == ControlKind::kCombo;
+}
+
+// Kinds that hold a list of items.
+constexpr bool IsListKind(ControlKind kind) {
+  return kind == ControlKind::kListBox || kind == ControlKind::kDropList ||
+         kind == ControlKind::kCombo;
+}
+
+// Kinds that carry a check mark.
+constexpr bool IsCheckKind(ControlKind kind) {
+  return kind == ControlKind::kCheckBox || kind == ControlKind::kRadioButton;
+}
 
 }  // namespace memtrel::platform
 

@@ -37,9 +37,15 @@ inline constexpr int kSerialEvent = 0x0004;
 
 class Dialog : public Window {
  public:
-  // Texts of edits, statics, buttons, combo boxes (the edit part).
+  // Texts of edits, statics, buttons, combo boxes (the edit part), in
+  // UTF-8. A drop-down list's text is its selected item; setting it selects
+  // the item of that text (without regard to case), or none. An edit whose
+  // template marks it upper-case turns typed letters into capitals; the
+  // program's own texts are shown as they are set.
   virtual std::string GetText(int id) const = 0;
   virtual void SetText(int id, std::string_view text) = 0;
+  // Limits an edit's (or a combo box's edit part's) typed and set text to
+  // limit characters, not bytes; a longer text is cut. 0 lifts the limit.
   virtual void SetTextLimit(int id, int limit) = 0;
   // Check boxes and radio buttons.
   virtual bool IsChecked(int id) const = 0;
@@ -49,7 +55,10 @@ class Dialog : public Window {
   // Gives the control the focus; an edit has its whole text selected.
   virtual void SetFocus(int id) = 0;
 
-  // List boxes and combo boxes. Indexes from 0; -1 means none.
+  // List boxes and combo boxes. Indexes from 0; -1 means none. Adding and
+  // inserting return the new item's index and never select; an index of -1
+  // (or past the end) appends. Deleting the selected item leaves no
+  // selection. The program's changes are never reported as the user's.
   virtual void ListClear(int id) = 0;
   virtual int ListAdd(int id, std::string_view text) = 0;
   virtual int ListInsert(int id, int index, std::string_view text) = 0;
@@ -58,11 +67,18 @@ class Dialog : public Window {
   virtual std::string ListItemText(int id, int index) const = 0;
   virtual int ListSelection(int id) const = 0;
   virtual void ListSelect(int id, int index) = 0;
+  // The first visible row of a list box; setting a row it does not have
+  // leaves the list where it is.
   virtual int ListTopIndex(int id) const = 0;
   virtual void ListSetTopIndex(int id, int index) = 0;
+  // Off: the list is not repainted until it is turned on again.
   virtual void SetRedraw(int id, bool on) = 0;
-  // Tab stops of a list box in dialog units (a quarter of the dialog font's
-  // average character width); each tab in an item starts the next column.
+  // Tab stops of a list box or a label in dialog units (a quarter of the
+  // dialog font's average letter width), measured from the control's left
+  // edge; each tab starts the next column at the next stop. One stop repeats
+  // at its interval; past several stops the last interval repeats; without
+  // stops a list box has one every 32 units. A heading label with the same
+  // stops at the list's left edge lines up with the list's columns.
   virtual void SetTabStops(int id, const std::vector<int>& dialog_units) = 0;
 
   virtual std::string GetCaption() const = 0;

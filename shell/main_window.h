@@ -4,6 +4,7 @@
 #ifndef MEMTREL_SHELL_MAIN_WINDOW_H_
 #define MEMTREL_SHELL_MAIN_WINDOW_H_
 
+#include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/ui.h"
 #include "state/app.h"
@@ -24,6 +25,14 @@ class WndProcMain : public platform::MainWindowProcedure {
  private:
   App& app_;
 };
+
+// The About box "DlgAbout": the program's name and an OK button.
+inline constexpr platform::ControlSpec kDlgAboutControls[] = {
+    {101, platform::ControlKind::kLabel, "Yaesu Ft-11R Memtrel", ""},
+    {platform::kIdOk, platform::ControlKind::kDefaultButton, "OK", ""},
+};
+inline constexpr platform::DialogSpec kDlgAboutDialog{"DlgAbout",
+                                                      kDlgAboutControls};
 
 // The About box "DlgAbout".
 class DlgProcAbout : public platform::DialogProcedure {

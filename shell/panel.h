@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/controls.h"
 #include "platform/dialog.h"
 #include "state/app.h"
 
@@ -41,6 +42,58 @@ enum PanelControl : int {
   kPanelDtmfMusical = 127,
   kPanelAlphaNumeric = 128,
 };
+
+// The controls of "DlgMain" as the panel addresses them.
+inline constexpr platform::ControlSpec kDlgMainControls[] = {
+    {kPanelPower, platform::ControlKind::kDropList, "", ""},
+    {kPanelRepeaterOffset, platform::ControlKind::kCombo, "", ""},
+    {kPanelTuneStep, platform::ControlKind::kDropList, "", ""},
+    {kPanelBatterySaver, platform::ControlKind::kDropList, "", ""},
+    {kPanelAutoPowerOff, platform::ControlKind::kDropList, "", ""},
+    {kPanelComment, platform::ControlKind::kEdit, "", ""},
+    {kPanelLockPtt, platform::ControlKind::kCheckBox, "PL - Push to talk",
+     "group_lock_switch"},
+    {kPanelLockKeypad, platform::ControlKind::kCheckBox, "KL - Keypad",
+     "group_lock_switch"},
+    {kPanelLockDial, platform::ControlKind::kCheckBox, "DL - Dial",
+     "group_lock_switch"},
+    {kPanelLockVolume, platform::ControlKind::kCheckBox, "VL - Volume",
+     "group_lock_switch"},
+    {111, platform::ControlKind::kGroupBox, " Keypad Beeper ", ""},
+    {kPanelBeeperOn, platform::ControlKind::kCheckBox, "On", "c111"},
+    {kPanelBeeperMusical, platform::ControlKind::kRadioButton, "Musical",
+     "c111"},
+    {kPanelBeeperDtmf, platform::ControlKind::kRadioButton, "DTMF", "c111"},
+    {115, platform::ControlKind::kGroupBox, " Auto Power Off Alert ", ""},
+    {kPanelAlertBuiltIn, platform::ControlKind::kRadioButton, "Built In",
+     "c115"},
+    {kPanelAlertDtmfMem0, platform::ControlKind::kRadioButton, "DTMF Mem 0",
+     "c115"},
+    {kPanelAutoRepeaterShift, platform::ControlKind::kCheckBox,
+     "Auto repeater shift", "group_toggles"},
+    {kPanelMemoryOnly, platform::ControlKind::kCheckBox, "Memory only mode",
+     "group_toggles"},
+    {kPanelGeneralCoverage, platform::ControlKind::kCheckBox,
+     "General coverage receive", "group_toggles"},
+    {kPanelDialVolume, platform::ControlKind::kCheckBox, "Dial controls volume",
+     "group_toggles"},
+    {kPanelTxSave, platform::ControlKind::kCheckBox, "TX Save",
+     "group_toggles"},
+    {kPanelKeypadAutodial, platform::ControlKind::kCheckBox,
+     "Keypad autodial mode", "group_toggles"},
+    {kPanelResumeScan, platform::ControlKind::kCheckBox,
+     "Resume scan in 5 seconds", "group_toggles"},
+    {kPanelLampOnAdapter, platform::ControlKind::kCheckBox,
+     "Lamp on in power adapter", "group_toggles"},
+    {kPanelDtmfFast, platform::ControlKind::kCheckBox, "DTMF fast playback ",
+     "group_toggles"},
+    {kPanelDtmfMusical, platform::ControlKind::kCheckBox,
+     "DTMF musical playback ", "group_toggles"},
+    {kPanelAlphaNumeric, platform::ControlKind::kCheckBox, "Memory A/N display",
+     "group_toggles"},
+};
+inline constexpr platform::DialogSpec kDlgMainDialog{"DlgMain",
+                                                     kDlgMainControls};
 
 // The offset the panel stores when the typed text is no usable offset.
 inline constexpr std::int32_t kDefaultRepeaterOffsetKhz = 600;

@@ -18,8 +18,11 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QUiLoader>
+#include <QValidator>
 #include <algorithm>
 
 #include "platform/qt/qt_canvas.h"
@@ -38,6 +41,160 @@ std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
 
 bool IsOwnerDrawn(const QWidget* widget) {
   return widget->property("ownerDraw").toBool();
+}
+
+// The largest text limit, an edit control's default.
+constexpr int kNoLimit = 32767;
+// Tab stops of a list box without stops of its own, in dialog units.
+constexpr int kDefaultTabStopUnits = 32;
+// The property of a label that draws its text in columns: its tab stops in
+// pixels from its left edge.
+constexpr char kTabStopsProperty[] = "memtrelTabStops";
+
+// Characters (code points), not UTF-16 units: a letter outside the basic
+// plane counts as one, as it does in a UTF-8 text.
+int CharacterCount(const QString& text) {
+  int count = 0;
+  for (QChar c : text) {
+    if (!c.isLowSurrogate()) ++count;
+  }
+  return count;
+}
+
+QString FirstCharacters(const QString& text, int limit) {
+  int count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!text[i].isLowSurrogate() && ++count > limit) return text.left(i);
+  }
+  return text;
+}
+
+// Refuses typing or pasting that would make the text longer than the limit,
+// counted in characters (QLineEdit's own limit counts UTF-16 units).
+class CharacterLimit : public QValidator {
+ public:
+  CharacterLimit(QObject* parent, int limit)
+      : QValidator(parent), limit_(limit) {}
+  int limit() const { return limit_; }
+  State validate(QString& input, int& /*pos*/) const override {
+    return CharacterCount(input) > limit_ ? Invalid : Acceptable;
+  }
+
+ private:
+  int limit_;
+};
+
+int LimitOf(const QLineEdit* edit) {
+  auto* limit = dynamic_cast<const CharacterLimit*>(edit->validator());
+  return limit != nullptr ? limit->limit() : kNoLimit;
+}
+
+// The first tab stop right of x. Past the last stop given, the stops go on
+// at the interval of the last two (of the one stop, or of the default).
+int NextStop(const QList<int>& stops, int default_interval, int x) {
+  for (int stop : stops) {
+    if (stop > x) return stop;
+  }
+  int interval = default_interval;
+  if (stops.size() == 1) interval = stops.front();
+  if (stops.size() >= 2) interval = stops.back() - stops[stops.size() - 2];
+  interval = std::max(1, interval);
+  const int last = stops.isEmpty() ? 0 : stops.back();
+  return last + ((x - last) / interval + 1) * interval;
+}
+
+// Draws the tab-separated parts of text from rect's left edge: each part
+// after a tab starts at the next stop, stops measured from origin.
+// Returns the right end of the last part.
+int DrawTabbedText(QPainter* painter, const QRect& rect, int origin,
+                   const QString& text, const QList<int>& stops,
+                   int default_interval, const QFontMetrics& metrics) {
+  int x = rect.left();
+  const QStringList parts = text.split(QLatin1Char('\t'));
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (i > 0) x = origin + NextStop(stops, default_interval, x - origin);
+    const int width = metrics.horizontalAdvance(parts[i]);
+    if (painter != nullptr) {
+      painter->drawText(QRect(x, rect.top(), width + 1, rect.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                        parts[i]);
+    }
+    x += width;
+  }
+  return x;
+}
+
+// Draws a list box's items in columns at its tab stops, measured from the
+// list's left edge, so that a label with the same stops placed at that edge
+// heads the columns.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  TabStopDelegate(QListWidget* list, int default_interval)
+      : QStyledItemDelegate(list),
+        list_(list),
+        default_interval_(default_interval) {}
+  void SetStops(QList<int> stops) { stops_ = std::move(stops); }
+  const QList<int>& stops() const { return stops_; }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    const QString text = item.text;
+    const QRect text_rect =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    // Background, selection and focus as usual, the text by columns.
+    item.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+    QPalette::ColorGroup group = QPalette::Disabled;
+    if (item.state & QStyle::State_Enabled) {
+      group = (item.state & QStyle::State_Active) ? QPalette::Normal
+                                                  : QPalette::Inactive;
+    }
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(
+        group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                     : QPalette::Text));
+    DrawTabbedText(painter, text_rect, Origin(), text, stops_,
+                   default_interval_, QFontMetrics(item.font));
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const int end =
+        DrawTabbedText(nullptr, QRect(), Origin(), item.text, stops_,
+                       default_interval_, QFontMetrics(item.font));
+    size.setWidth(std::max(size.width(), end - Origin() + 8));
+    return size;
+  }
+
+ private:
+  // The list's left edge in the coordinates of its viewport, where the items
+  // are painted.
+  int Origin() const {
+    return -list_->viewport()->x() - list_->horizontalScrollBar()->value();
+  }
+
+  QListWidget* list_;
+  int default_interval_;
+  QList<int> stops_;
+};
+
+// A label with tab stops needs the width of its last column.
+void FitTabbedLabel(QLabel* label, int default_interval) {
+  const auto stops = label->property(kTabStopsProperty).value<QList<int>>();
+  const QMargins margins = label->contentsMargins();
+  const int end = DrawTabbedText(nullptr, QRect(), 0, label->text(), stops,
+                                 default_interval, label->fontMetrics());
+  label->setMinimumWidth(end + margins.right() + label->margin());
 }
 
 // A combo box keeps "no selection" when items are added, as a list box does;
@@ -101,6 +258,19 @@ void QtDialog::ConnectControls() {
       connect(button, &QAbstractButton::clicked, this,
               [this, id] { Command(id, Notification::kClicked); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      if (edit->property("upperCase").toBool()) {
+        // Typed letters become capitals as they are typed, before the
+        // procedure hears of the change; the program's own texts stay as
+        // they are set.
+        connect(edit, &QLineEdit::textEdited, this, [edit](const QString& t) {
+          QString upper = t;
+          for (QChar& c : upper) c = c.toUpper();
+          if (upper == t) return;
+          const int cursor = edit->cursorPosition();
+          edit->setText(upper);
+          edit->setCursorPosition(cursor);
+        });
+      }
       connect(edit, &QLineEdit::textEdited, this,
               [this, id] { Command(id, Notification::kChanged); });
       edit->installEventFilter(this);
@@ -123,6 +293,8 @@ void QtDialog::ConnectControls() {
       }
       combo->installEventFilter(this);
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+      list->setItemDelegate(new TabStopDelegate(
+          list, StopsInPixels({kDefaultTabStopUnits}).front()));
       connect(list, &QListWidget::currentRowChanged, this,
               [this, id] { Command(id, Notification::kSelectionChanged); });
       connect(list, &QListWidget::itemDoubleClicked, this,
@@ -135,6 +307,21 @@ void QtDialog::ConnectControls() {
 int QtDialog::IdOf(QObject* object) const {
   auto it = ids_.find(object);
   return it == ids_.end() ? 0 : it->second;
+}
+
+int QtDialog::AverageCharWidth() const {
+  // The average over the letters, as a dialog's base unit is measured.
+  static const QString kLetters =
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const QFontMetrics metrics(root_ ? root_->font() : QApplication::font());
+  return (metrics.horizontalAdvance(kLetters) + 26) / 52;
+}
+
+QList<int> QtDialog::StopsInPixels(const std::vector<int>& dialog_units) const {
+  const int average = AverageCharWidth();
+  QList<int> stops;
+  for (int units : dialog_units) stops.push_back((units * average + 2) / 4);
+  return stops;
 }
 
 QWidget* QtDialog::control(int id) const {
@@ -181,6 +368,16 @@ bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
   }
 
   if (event->type() == QEvent::Paint) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label != nullptr && label->property(kTabStopsProperty).isValid()) {
+      QPainter painter(label);
+      painter.setPen(label->palette().color(label->foregroundRole()));
+      const auto stops = label->property(kTabStopsProperty).value<QList<int>>();
+      DrawTabbedText(&painter, label->contentsRect(), 0, label->text(), stops,
+                     StopsInPixels({kDefaultTabStopUnits}).front(),
+                     label->fontMetrics());
+      return true;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget != nullptr && IsOwnerDrawn(widget)) {
       QPainter painter(widget);
@@ -234,15 +431,18 @@ void QtDialog::SetText(int id, std::string_view text) {
   const QString value = ToQString(text);
   ++quiet_;
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setText(value);
+    edit->setText(FirstCharacters(value, LimitOf(edit)));
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setTextFormat(Qt::PlainText);
     label->setText(value);
+    if (label->property(kTabStopsProperty).isValid()) {
+      FitTabbedLabel(label, StopsInPixels({kDefaultTabStopUnits}).front());
+    }
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(value);
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     if (combo->isEditable()) {
-      combo->setEditText(value);
+      combo->setEditText(FirstCharacters(value, LimitOf(combo->lineEdit())));
     } else {
       combo->setCurrentIndex(combo->findText(value, Qt::MatchFixedString));
     }
@@ -256,12 +456,20 @@ void QtDialog::SetText(int id, std::string_view text) {
 
 void QtDialog::SetTextLimit(int id, int limit) {
   // 0 asks for the largest limit, as an edit control's default.
-  const int length = limit > 0 ? limit : 32767;
+  const int length = limit > 0 ? limit : kNoLimit;
   QWidget* widget = control(id);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setMaxLength(length);
-  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    if (QLineEdit* line = combo->lineEdit()) line->setMaxLength(length);
+  QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) edit = combo->lineEdit();
+  if (edit == nullptr) return;
+  delete edit->validator();
+  edit->setValidator(new CharacterLimit(edit, length));
+  // A UTF-16 bound that the character limit never reaches first.
+  edit->setMaxLength(std::min(kNoLimit, 2 * length));
+  // A longer text is cut to the new limit.
+  if (CharacterCount(edit->text()) > length) {
+    ++quiet_;
+    edit->setText(FirstCharacters(edit->text(), length));
+    --quiet_;
   }
 }
 
@@ -353,9 +561,27 @@ void QtDialog::ListDelete(int id, int index) {
   QWidget* widget = control(id);
   ++quiet_;
   if (auto* list = qobject_cast<QListWidget*>(widget)) {
-    if (index >= 0 && index < list->count()) delete list->takeItem(index);
+    if (index >= 0 && index < list->count()) {
+      const bool was_selected = ListSelection(id) == index;
+      delete list->takeItem(index);
+      // QListWidget moves the selection to the next row; a list box leaves
+      // none.
+      if (was_selected) {
+        list->clearSelection();
+        list->setCurrentRow(-1);
+      }
+    }
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    if (index >= 0 && index < combo->count()) combo->removeItem(index);
+    if (index >= 0 && index < combo->count()) {
+      const bool was_selected = combo->currentIndex() == index;
+      const QString edit_text = combo->currentText();
+      combo->removeItem(index);
+      // No other item takes the selection; an edit part keeps its text.
+      if (was_selected) {
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable()) combo->setEditText(edit_text);
+      }
+    }
   }
   --quiet_;
 }
@@ -420,8 +646,21 @@ void QtDialog::ListSetTopIndex(int id, int index) {
     list->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
-void QtDialog::SetTabStops(int /*id*/, const std::vector<int>& /*dialog_units*/) {
-  // Columns under a heading come with the list box work of the house.
+void QtDialog::SetTabStops(int id, const std::vector<int>& dialog_units) {
+  QWidget* widget = control(id);
+  const QList<int> stops = StopsInPixels(dialog_units);
+  if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    if (auto* delegate = dynamic_cast<TabStopDelegate*>(list->itemDelegate())) {
+      delegate->SetStops(stops);
+    }
+    list->doItemsLayout();
+    list->viewport()->update();
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setProperty(kTabStopsProperty, QVariant::fromValue(stops));
+    label->installEventFilter(this);
+    FitTabbedLabel(label, StopsInPixels({kDefaultTabStopUnits}).front());
+    label->update();
+  }
 }
 
 void QtDialog::SetRedraw(int id, bool on) {

@@ -6,6 +6,7 @@
 #define MEMTREL_PLATFORM_QT_QT_DIALOG_H_
 
 #include <QEventLoop>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dialog.h"
 
@@ -54,6 +56,9 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
 
   QWidget* widget() const override { return root_; }
   QWidget* control(int id) const;
+  // A horizontal dialog unit in pixels times four: the average width of a
+  // letter of the dialog's font.
+  int AverageCharWidth() const;
   bool ended() const { return ended_; }
 
   // platform::Dialog
@@ -97,6 +102,8 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   // Lays the form out so that control sizes are known before OnInit.
   void Settle();
   int IdOf(QObject* object) const;
+  // Tab stops of a list box or label in pixels from its left edge.
+  QList<int> StopsInPixels(const std::vector<int>& dialog_units) const;
 
   QPointer<QWidget> root_;
   platform::DialogProcedure& procedure_;

@@ -1,5 +1,7 @@
 #include "tests/fakes/fake_ui.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -7,99 +9,290 @@ namespace memtrel::fakes {
 
 using platform::Notification;
 
+namespace {
+
+using platform::ControlKind;
+
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kLabel:
+      return "label";
+    case ControlKind::kButton:
+      return "button";
+    case ControlKind::kDefaultButton:
+      return "default button";
+    case ControlKind::kCheckBox:
+      return "check box";
+    case ControlKind::kRadioButton:
+      return "radio button";
+    case ControlKind::kEdit:
+      return "edit";
+    case ControlKind::kUpperCaseEdit:
+      return "upper-case edit";
+    case ControlKind::kDropList:
+      return "drop-down list";
+    case ControlKind::kCombo:
+      return "combo box";
+    case ControlKind::kListBox:
+      return "list box";
+    case ControlKind::kGroupBox:
+      return "group box";
+    case ControlKind::kOwnerDrawn:
+      return "owner-drawn control";
+  }
+  return "control";
+}
+
+bool IsButtonKind(ControlKind kind) {
+  return kind == ControlKind::kButton || kind == ControlKind::kDefaultButton ||
+         platform::IsCheckKind(kind);
+}
+
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The first limit characters (not bytes) of text.
+std::string_view FirstCharacters(std::string_view text, int limit) {
+  int characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsContinuation(text[i]) && ++characters > limit) {
+      return text.substr(0, i);
+    }
+  }
+  return text;
+}
+
+// Capitals of the ASCII and Latin-1 letters, as an upper-case edit shows
+// what is typed; every other character stays as it is.
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto byte = static_cast<unsigned char>(out[i]);
+    if (byte >= 'a' && byte <= 'z') {
+      out[i] = static_cast<char>(byte - 'a' + 'A');
+    } else if (byte == 0xC3 && i + 1 < out.size()) {
+      // U+00E0..U+00FE except U+00F7 (division sign): 0xC3 0xA0..0xBE.
+      auto next = static_cast<unsigned char>(out[i + 1]);
+      if (next >= 0xA0 && next <= 0xBE && next != 0xB7) {
+        out[i + 1] = static_cast<char>(next - 0x20);
+      }
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 FakeDialog::FakeDialog(FakeUi& ui, std::string template_name,
                        platform::Window* owner,
                        platform::DialogProcedure& procedure)
     : ui_(ui),
       template_name_(std::move(template_name)),
+      table_(ui.TableFor(template_name_)),
       owner_(owner),
-      procedure_(procedure) {}
+      procedure_(procedure) {
+  // The controls start with their template texts, as the loaded form does.
+  if (table_ == nullptr) return;
+  for (const platform::ControlSpec& control : table_->controls) {
+    if (control.kind != ControlKind::kDropList) {
+      controls_[control.id].text = std::string(control.text);
+    }
+  }
+}
+
+std::optional<ControlKind> FakeDialog::Kind(int id, Use use,
+                                            const char* operation) const {
+  if (table_ == nullptr) return std::nullopt;
+  const platform::ControlSpec* control = platform::FindControl(*table_, id);
+  if (control == nullptr) {
+    ADD_FAILURE() << template_name_ << ": " << operation << " on control " << id
+                  << ", which the dialog does not have";
+    return std::nullopt;
+  }
+  const ControlKind kind = control->kind;
+  bool fits = true;
+  switch (use) {
+    case Use::kAny:
+      break;
+    case Use::kText:
+      fits = kind != ControlKind::kListBox && kind != ControlKind::kOwnerDrawn;
+      break;
+    case Use::kLimit:
+      fits = platform::IsEditKind(kind);
+      break;
+    case Use::kCheck:
+      fits = platform::IsCheckKind(kind);
+      break;
+    case Use::kList:
+      fits = platform::IsListKind(kind);
+      break;
+    case Use::kListBox:
+      fits = kind == ControlKind::kListBox;
+      break;
+    case Use::kTabStops:
+      fits = kind == ControlKind::kListBox || kind == ControlKind::kLabel;
+      break;
+    case Use::kClick:
+      fits = IsButtonKind(kind);
+      break;
+  }
+  if (!fits) {
+    ADD_FAILURE() << template_name_ << ": " << operation << " on control " << id
+                  << " (" << KindName(kind) << ")";
+  }
+  return kind;
+}
+
+bool FakeDialog::IsKind(int id, ControlKind kind) const {
+  if (table_ == nullptr) return false;
+  const platform::ControlSpec* control = platform::FindControl(*table_, id);
+  return control != nullptr && control->kind == kind;
+}
+
+void FakeDialog::StoreText(Control& c, std::string_view text) {
+  c.text = std::string(c.limit > 0 ? FirstCharacters(text, c.limit) : text);
+}
+
+void FakeDialog::ClearRadioGroup(int id) {
+  if (!IsKind(id, ControlKind::kRadioButton)) return;
+  const std::string_view group = platform::FindControl(*table_, id)->group;
+  for (const platform::ControlSpec& other : table_->controls) {
+    if (other.id != id && other.kind == ControlKind::kRadioButton &&
+        other.group == group) {
+      controls_[other.id].checked = false;
+    }
+  }
+}
 
 std::string FakeDialog::GetText(int id) const {
+  Kind(id, Use::kText, "GetText");
   const Control& c = controls_[id];
-  if (c.limit <= 0) return c.text;
-  // The limit counts characters, as the real controls do, not UTF-8 bytes.
-  int characters = 0;
-  for (std::size_t i = 0; i < c.text.size(); ++i) {
-    const bool starts_character =
-        (static_cast<unsigned char>(c.text[i]) & 0xC0) != 0x80;
-    if (starts_character && ++characters > c.limit) return c.text.substr(0, i);
+  if (IsKind(id, ControlKind::kDropList)) {
+    // A drop-down list shows its selected item, or nothing.
+    return c.selection >= 0 ? c.items[c.selection] : std::string();
   }
   return c.text;
 }
 
 void FakeDialog::SetText(int id, std::string_view text) {
-  controls_[id].text = std::string(text);
+  Kind(id, Use::kText, "SetText");
+  Control& c = controls_[id];
+  if (IsKind(id, ControlKind::kDropList)) {
+    // Setting a drop-down list's text selects the item of that text (without
+    // regard to case), or none.
+    c.selection = -1;
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+      if (UpperCase(c.items[i]) == UpperCase(text)) {
+        c.selection = static_cast<int>(i);
+        break;
+      }
+    }
+    return;
+  }
+  StoreText(c, text);
 }
 
 void FakeDialog::SetTextLimit(int id, int limit) {
-  controls_[id].limit = limit;
+  Kind(id, Use::kLimit, "SetTextLimit");
+  Control& c = controls_[id];
+  c.limit = limit;
+  // A text longer than the new limit is cut, as the edit controls do.
+  StoreText(c, std::string(c.text));
 }
 
-bool FakeDialog::IsChecked(int id) const { return controls_[id].checked; }
+bool FakeDialog::IsChecked(int id) const {
+  Kind(id, Use::kCheck, "IsChecked");
+  return controls_[id].checked;
+}
 
 void FakeDialog::SetChecked(int id, bool checked) {
+  Kind(id, Use::kCheck, "SetChecked");
+  if (checked) ClearRadioGroup(id);
   controls_[id].checked = checked;
 }
 
 void FakeDialog::Enable(int id, bool enabled) {
+  Kind(id, Use::kAny, "Enable");
   controls_[id].enabled = enabled;
 }
 
-bool FakeDialog::IsEnabled(int id) const { return controls_[id].enabled; }
+bool FakeDialog::IsEnabled(int id) const {
+  Kind(id, Use::kAny, "IsEnabled");
+  return controls_[id].enabled;
+}
 
-void FakeDialog::SetFocus(int id) { focus_ = id; }
+void FakeDialog::SetFocus(int id) {
+  Kind(id, Use::kAny, "SetFocus");
+  focus_ = id;
+}
 
 void FakeDialog::ListClear(int id) {
+  Kind(id, Use::kList, "ListClear");
   Control& c = controls_[id];
   c.items.clear();
   c.selection = -1;
   c.top = 0;
+  // Emptying a combo box empties its edit part too.
+  if (IsKind(id, ControlKind::kCombo)) c.text.clear();
 }
 
 int FakeDialog::ListAdd(int id, std::string_view text) {
-  Control& c = controls_[id];
-  c.items.emplace_back(text);
-  return static_cast<int>(c.items.size()) - 1;
+  return ListInsert(id, -1, text);
 }
 
 int FakeDialog::ListInsert(int id, int index, std::string_view text) {
+  Kind(id, Use::kList, "ListInsert");
   Control& c = controls_[id];
   if (index < 0 || index > static_cast<int>(c.items.size())) {
     index = static_cast<int>(c.items.size());
   }
   c.items.insert(c.items.begin() + index, std::string(text));
+  // Inserting never selects; the selected item keeps its selection.
   if (c.selection >= index) ++c.selection;
   return index;
 }
 
 void FakeDialog::ListDelete(int id, int index) {
+  Kind(id, Use::kList, "ListDelete");
   Control& c = controls_[id];
   if (index < 0 || index >= static_cast<int>(c.items.size())) return;
   c.items.erase(c.items.begin() + index);
+  // Deleting the selected item leaves no selection.
   if (c.selection == index) {
     c.selection = -1;
   } else if (c.selection > index) {
     --c.selection;
   }
+  const int count = static_cast<int>(c.items.size());
+  if (c.top >= count) c.top = std::max(0, count - 1);
 }
 
 int FakeDialog::ListCount(int id) const {
+  Kind(id, Use::kList, "ListCount");
   return static_cast<int>(controls_[id].items.size());
 }
 
 std::string FakeDialog::ListItemText(int id, int index) const {
+  Kind(id, Use::kList, "ListItemText");
   const Control& c = controls_[id];
   if (index < 0 || index >= static_cast<int>(c.items.size())) return {};
   return c.items[index];
 }
 
-int FakeDialog::ListSelection(int id) const { return controls_[id].selection; }
+int FakeDialog::ListSelection(int id) const {
+  Kind(id, Use::kList, "ListSelection");
+  return controls_[id].selection;
+}
 
 void FakeDialog::ListSelect(int id, int index) {
+  Kind(id, Use::kList, "ListSelect");
   Control& c = controls_[id];
   if (index < 0 || index >= static_cast<int>(c.items.size())) {
     c.selection = -1;
+    // A combo box without a selection shows an empty edit part.
+    if (IsKind(id, ControlKind::kCombo)) c.text.clear();
     return;
   }
   c.selection = index;
@@ -107,14 +300,27 @@ void FakeDialog::ListSelect(int id, int index) {
   c.text = c.items[index];
 }
 
-int FakeDialog::ListTopIndex(int id) const { return controls_[id].top; }
-
-void FakeDialog::ListSetTopIndex(int id, int index) {
-  controls_[id].top = index;
+int FakeDialog::ListTopIndex(int id) const {
+  Kind(id, Use::kListBox, "ListTopIndex");
+  return controls_[id].top;
 }
 
-void FakeDialog::SetRedraw(int id, bool on) { controls_[id].redraw = on; }
+void FakeDialog::ListSetTopIndex(int id, int index) {
+  Kind(id, Use::kListBox, "ListSetTopIndex");
+  Control& c = controls_[id];
+  // A row the list does not have leaves the list where it is.
+  if (index >= 0 && index < static_cast<int>(c.items.size())) c.top = index;
+}
+
+void FakeDialog::SetRedraw(int id, bool on) {
+  Kind(id, Use::kList, "SetRedraw");
+  Control& c = controls_[id];
+  if (on && !c.redraw) ++c.repaints;
+  c.redraw = on;
+}
+
 void FakeDialog::SetTabStops(int id, const std::vector<int>& dialog_units) {
+  Kind(id, Use::kTabStops, "SetTabStops");
   controls_[id].tab_stops = dialog_units;
 }
 
@@ -135,9 +341,13 @@ bool FakeDialog::StartTimer(int timer_id, int milliseconds) {
 
 void FakeDialog::StopTimer(int timer_id) { timers_.erase(timer_id); }
 
-void FakeDialog::Repaint(int id) { ++controls_[id].repaints; }
+void FakeDialog::Repaint(int id) {
+  Kind(id, Use::kAny, "Repaint");
+  ++controls_[id].repaints;
+}
 
 platform::Size FakeDialog::ControlSize(int id) const {
+  Kind(id, Use::kAny, "ControlSize");
   return controls_[id].size;
 }
 
@@ -154,21 +364,40 @@ void FakeDialog::Init() { procedure_.OnInit(*this); }
 
 bool FakeDialog::Click(int id) {
   if (ended_) return false;
+  // Enter and Escape send OK and Cancel whether or not the form has them.
+  const bool keyboard_command =
+      id == platform::kIdOk || id == platform::kIdCancel;
+  const auto kind = keyboard_command && table_ != nullptr &&
+                            platform::FindControl(*table_, id) == nullptr
+                        ? std::nullopt
+                        : Kind(id, Use::kClick, "Click");
   auto it = auto_check_.find(id);
-  if (it != auto_check_.end() && it->second) {
-    controls_[id].checked = !controls_[id].checked;
+  const bool auto_check = (it != auto_check_.end() && it->second) ||
+                          (kind && platform::IsCheckKind(*kind));
+  if (auto_check) {
+    if (kind == ControlKind::kRadioButton) {
+      // A radio button is checked by its click, never cleared.
+      ClearRadioGroup(id);
+      controls_[id].checked = true;
+    } else {
+      controls_[id].checked = !controls_[id].checked;
+    }
   }
   return procedure_.OnCommand(*this, id, Notification::kClicked);
 }
 
 void FakeDialog::Type(int id, std::string_view text) {
   if (ended_) return;
-  controls_[id].text = std::string(text);
+  const auto kind = Kind(id, Use::kLimit, "Type");
+  StoreText(controls_[id], kind == ControlKind::kUpperCaseEdit
+                               ? UpperCase(text)
+                               : std::string(text));
   procedure_.OnCommand(*this, id, Notification::kChanged);
 }
 
 void FakeDialog::LoseFocus(int id) {
   if (ended_) return;
+  Kind(id, Use::kAny, "LoseFocus");
   procedure_.OnCommand(*this, id, Notification::kLostFocus);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/ui.h"
 #include "tests/fakes/fake_output_window.h"
@@ -23,6 +24,14 @@ class FakeUi;
 
 // A dialog whose controls live in memory. Tests read and change the controls
 // and act as the user with Click, Type, Select, Tick and Close.
+//
+// When the dialog's template has a control table registered with the FakeUi
+// (strict mode), every operation on an id the table does not have, or on a
+// control of a kind the operation does not fit, fails the running test; and
+// the controls behave as their kind does on screen: check boxes and radio
+// buttons check themselves when clicked, radio buttons of one group exclude
+// each other, an upper-case edit capitalises typed letters, a drop-down list
+// shows its selected item as its text.
 class FakeDialog : public platform::Dialog {
  public:
   struct Control {
@@ -96,12 +105,37 @@ class FakeDialog : public platform::Dialog {
   bool TimerRunning(int timer_id) const { return timers_.count(timer_id) > 0; }
   int TimerPeriod(int timer_id) const;
   const std::deque<int>& pending_serial() const { return pending_serial_; }
-  // Marks a check box or radio button as self-toggling (auto).
+  // Marks a check box or radio button as self-toggling (auto). In strict
+  // mode every check box and radio button is.
   void SetAutoCheck(int id, bool on = true) { auto_check_[id] = on; }
+  // The control table of the dialog's template, or nullptr (not strict).
+  const platform::DialogSpec* table() const { return table_; }
 
  private:
+  // What an operation needs of a control.
+  enum class Use {
+    kAny,
+    kText,
+    kLimit,
+    kCheck,
+    kList,
+    kListBox,
+    kTabStops,
+    kClick
+  };
+  // In strict mode: fails the test unless id is in the table with a kind
+  // that fits use. Returns the control's kind when known.
+  std::optional<platform::ControlKind> Kind(int id, Use use,
+                                            const char* operation) const;
+  bool IsKind(int id, platform::ControlKind kind) const;
+  // Keeps text within the control's limit (in characters).
+  void StoreText(Control& c, std::string_view text);
+  // Clears the other radio buttons of id's group.
+  void ClearRadioGroup(int id);
+
   FakeUi& ui_;
   std::string template_name_;
+  const platform::DialogSpec* table_ = nullptr;
   platform::Window* owner_;
   platform::DialogProcedure& procedure_;
   mutable std::map<int, Control> controls_;
@@ -267,6 +301,17 @@ class FakeUi : public platform::Ui {
     return 0;
   }
 
+  // Strict mode: dialogs of the table's template check every control
+  // operation against it (the table must outlive the FakeUi; the tables are
+  // constants).
+  void Register(const platform::DialogSpec& table) {
+    tables_[std::string(table.template_name)] = &table;
+  }
+  const platform::DialogSpec* TableFor(std::string_view template_name) const {
+    auto it = tables_.find(std::string(template_name));
+    return it == tables_.end() ? nullptr : it->second;
+  }
+
   // Scripting.
   void AnswerNext(platform::Answer answer) { answers.push_back(answer); }
   void ScriptDialog(DialogScript script) {
@@ -306,6 +351,7 @@ class FakeUi : public platform::Ui {
  private:
   std::vector<FakeDialog*> modal_stack_;
   FakeDialog* panel_ = nullptr;
+  std::map<std::string, const platform::DialogSpec*> tables_;
 };
 
 }  // namespace memtrel::fakes

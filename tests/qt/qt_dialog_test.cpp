@@ -124,10 +124,14 @@ TEST_F(DialogHostTest, TextsReachEachKindOfControlAndComeBack) {
   EXPECT_EQ(Widget<QLabel>(kLabel)->textFormat(), Qt::PlainText);
   EXPECT_EQ(dialog->GetText(999), "");  // no such control
 
+  // A limit refuses what would make the text longer (limits in characters
+  // are checked on both hosts in the contract suite).
   dialog->SetTextLimit(kEdit, 7);
-  EXPECT_EQ(Widget<QLineEdit>(kEdit)->maxLength(), 7);
-  dialog->SetTextLimit(kEditCombo, 20);
-  EXPECT_EQ(Widget<QComboBox>(kEditCombo)->lineEdit()->maxLength(), 20);
+  auto* edit = Widget<QLineEdit>(kEdit);
+  edit->setFocus();
+  edit->end(false);
+  QTest::keyClicks(edit, "0");
+  EXPECT_EQ(edit->text(), "146.520");
 
   dialog->SetCaption("Edit Memory");
   EXPECT_EQ(root->windowTitle(), "Edit Memory");

@@ -253,7 +253,12 @@ TEST_F(PanelTest, EachCheckBoxTogglesItsOwnBitOnly) {
     }
 
     app_.changed = false;
-    panel_->Click(c.id);
+    // A second click toggles a check box back; a radio button stays checked
+    // and its partner is the one the user clicks.
+    int undo = c.id;
+    if (c.id == kPanelBeeperDtmf) undo = kPanelBeeperMusical;
+    if (c.id == kPanelAlertDtmfMem0) undo = kPanelAlertBuiltIn;
+    panel_->Click(undo);
     StorePanelSettings(app_);
     EXPECT_EQ(app_.document, before);
     EXPECT_TRUE(app_.changed);

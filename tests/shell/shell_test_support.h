@@ -13,14 +13,15 @@
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "platform/serial_driver.h"
-#include "state/app.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/panel.h"
+#include "state/app.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_ui.h"
 #include "tests/fakes/scratch_folder.h"
+#include "transfer/dialog_controls.h"
 
 namespace memtrel::shell_tests {
 
@@ -82,6 +83,13 @@ inline RadioDocument Blank(RadioModel model = RadioModel::kFt11) {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Strict mode: a control id a dialog does not have fails the test.
+    for (const platform::DialogSpec* table :
+         {&kDlgMainDialog, &kDlgAboutDialog, &kDlgProcSetupPortDialog,
+          &kDlgReadFT11Dialog, &kDlgWriteFT11Dialog,
+          &kDlgWriteFT11DoneDialog}) {
+      ui_.Register(*table);
+    }
     window_ = static_cast<fakes::FakeMainWindow*>(
         ui_.CreateMainWindow("FT-11 Memtrel", MainMenu(), main_procedure_));
     app_.main_window = window_;

@@ -14,12 +14,21 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUiLoader>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/controls.h"
+#include "shell/main_window.h"
+#include "shell/panel.h"
+#include "transfer/dialog_controls.h"
+
+namespace memtrel {
 namespace {
 
 std::unique_ptr<QWidget> LoadTemplate(const QString& name) {
@@ -35,162 +44,121 @@ std::unique_ptr<QWidget> LoadTemplate(const QString& name) {
   return widget;
 }
 
-enum class Kind {
-  kLabel,
-  kButton,
-  kDefaultButton,
-  kCheckBox,
-  kRadioButton,
-  kEdit,
-  kList,   // drop-down list, no typing
-  kCombo,  // drop-down combo box, typing allowed
-  kGroupBox,
-  kProgress,  // owner-drawn, disabled button
+using platform::ControlKind;
+using platform::ControlSpec;
+using platform::DialogSpec;
+
+// Every dialog's control table. A new dialog is checked by adding its table.
+const DialogSpec kDialogSpecs[] = {
+    kDlgMainDialog,     kDlgAboutDialog,     kDlgProcSetupPortDialog,
+    kDlgReadFT11Dialog, kDlgWriteFT11Dialog, kDlgWriteFT11DoneDialog,
 };
 
 struct ControlCase {
-  const char* dialog;
-  const char* name;
-  Kind kind;
-  const char* text;
-  const char* group;  // object name of the enclosing group box, or nullptr
+  std::string_view dialog;
+  ControlSpec control;
 };
 
 void PrintTo(const ControlCase& c, std::ostream* os) {
-  *os << c.dialog << "." << c.name;
+  *os << c.dialog << ".c" << c.control.id;
 }
 
-// The controls with ids, as the dialog procedures use them.
-const ControlCase kControls[] = {
-    {"DlgMain", "c101", Kind::kList, "", nullptr},
-    {"DlgMain", "c102", Kind::kCombo, "", nullptr},
-    {"DlgMain", "c103", Kind::kList, "", nullptr},
-    {"DlgMain", "c104", Kind::kList, "", nullptr},
-    {"DlgMain", "c105", Kind::kList, "", nullptr},
-    {"DlgMain", "c106", Kind::kEdit, "", nullptr},
-    {"DlgMain", "c107", Kind::kCheckBox, "PL - Push to talk",
-     "group_lock_switch"},
-    {"DlgMain", "c108", Kind::kCheckBox, "KL - Keypad", "group_lock_switch"},
-    {"DlgMain", "c109", Kind::kCheckBox, "DL - Dial", "group_lock_switch"},
-    {"DlgMain", "c110", Kind::kCheckBox, "VL - Volume", "group_lock_switch"},
-    {"DlgMain", "c111", Kind::kGroupBox, " Keypad Beeper ", nullptr},
-    {"DlgMain", "c112", Kind::kCheckBox, "On", "c111"},
-    {"DlgMain", "c113", Kind::kRadioButton, "Musical", "c111"},
-    {"DlgMain", "c114", Kind::kRadioButton, "DTMF", "c111"},
-    {"DlgMain", "c115", Kind::kGroupBox, " Auto Power Off Alert ", nullptr},
-    {"DlgMain", "c116", Kind::kRadioButton, "Built In", "c115"},
-    {"DlgMain", "c117", Kind::kRadioButton, "DTMF Mem 0", "c115"},
-    {"DlgMain", "c118", Kind::kCheckBox, "Auto repeater shift",
-     "group_toggles"},
-    {"DlgMain", "c119", Kind::kCheckBox, "Memory only mode", "group_toggles"},
-    {"DlgMain", "c120", Kind::kCheckBox, "General coverage receive",
-     "group_toggles"},
-    {"DlgMain", "c121", Kind::kCheckBox, "Dial controls volume",
-     "group_toggles"},
-    {"DlgMain", "c122", Kind::kCheckBox, "TX Save", "group_toggles"},
-    {"DlgMain", "c123", Kind::kCheckBox, "Keypad autodial mode",
-     "group_toggles"},
-    {"DlgMain", "c124", Kind::kCheckBox, "Resume scan in 5 seconds",
-     "group_toggles"},
-    {"DlgMain", "c125", Kind::kCheckBox, "Lamp on in power adapter",
-     "group_toggles"},
-    {"DlgMain", "c126", Kind::kCheckBox, "DTMF fast playback ",
-     "group_toggles"},
-    {"DlgMain", "c127", Kind::kCheckBox, "DTMF musical playback ",
-     "group_toggles"},
-    {"DlgMain", "c128", Kind::kCheckBox, "Memory A/N display", "group_toggles"},
+std::vector<ControlCase> AllControls() {
+  std::vector<ControlCase> cases;
+  for (const DialogSpec& dialog : kDialogSpecs) {
+    for (const ControlSpec& control : dialog.controls) {
+      cases.push_back({dialog.template_name, control});
+    }
+  }
+  return cases;
+}
 
-    {"DlgAbout", "c101", Kind::kLabel, "Yaesu Ft-11R Memtrel", nullptr},
-    {"DlgAbout", "c1", Kind::kDefaultButton, "OK", nullptr},
-
-    {"DlgProcSetupPort", "c101", Kind::kList, "", nullptr},
-    {"DlgProcSetupPort", "c1", Kind::kDefaultButton, "OK", nullptr},
-    {"DlgProcSetupPort", "c2", Kind::kButton, "Cancel", nullptr},
-
-    {"DlgReadFT11", "c101", Kind::kProgress, "", nullptr},
-    {"DlgReadFT11", "c2", Kind::kDefaultButton, "Cancel", nullptr},
-    {"DlgReadFT11", "c998", Kind::kButton, "Help", nullptr},
-
-    {"DlgWriteFT11", "c101", Kind::kProgress, "", nullptr},
-    {"DlgWriteFT11", "c102", Kind::kCheckBox, "Use template file", nullptr},
-    {"DlgWriteFT11", "c103", Kind::kButton, "Browse Template", nullptr},
-    {"DlgWriteFT11", "c104", Kind::kLabel, "None", nullptr},
-    {"DlgWriteFT11", "c1", Kind::kDefaultButton, "OK", nullptr},
-    {"DlgWriteFT11", "c2", Kind::kButton, "Cancel", nullptr},
-    {"DlgWriteFT11", "c998", Kind::kButton, "Help", nullptr},
-
-    {"DlgWriteFT11Done", "c1", Kind::kDefaultButton, "OK", nullptr},
-    {"DlgWriteFT11Done", "c998", Kind::kButton, "Help", nullptr},
-};
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 class ControlTest : public testing::TestWithParam<ControlCase> {};
 
 TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
   const ControlCase& c = GetParam();
-  auto dialog = LoadTemplate(QString::fromLatin1(c.dialog));
+  auto dialog = LoadTemplate(ToQString(c.dialog));
   ASSERT_TRUE(dialog);
-  const QString name = QString::fromLatin1(c.name);
-  const QString text = QString::fromUtf8(c.text);
+  const QString name = QStringLiteral("c%1").arg(c.control.id);
+  const QString text = ToQString(c.control.text);
   // The dialog host finds controls by name: a second control of that name
   // would take the procedure's commands away from the first.
   ASSERT_EQ(dialog->findChildren<QWidget*>(name).size(), 1);
   QWidget* control = dialog->findChild<QWidget*>(name);
 
-  switch (c.kind) {
-    case Kind::kLabel: {
+  switch (c.control.kind) {
+    case ControlKind::kLabel: {
       auto* label = qobject_cast<QLabel*>(control);
       ASSERT_TRUE(label);
       EXPECT_EQ(label->text(), text);
       break;
     }
-    case Kind::kButton:
-    case Kind::kDefaultButton: {
+    case ControlKind::kButton:
+    case ControlKind::kDefaultButton: {
       auto* button = qobject_cast<QPushButton*>(control);
       ASSERT_TRUE(button);
       EXPECT_EQ(button->text(), text);
-      EXPECT_EQ(button->isDefault(), c.kind == Kind::kDefaultButton);
+      EXPECT_EQ(button->isDefault(),
+                c.control.kind == ControlKind::kDefaultButton);
+      EXPECT_FALSE(button->property("ownerDraw").toBool());
       EXPECT_TRUE(button->isEnabled());
       break;
     }
-    case Kind::kCheckBox: {
+    case ControlKind::kCheckBox: {
       auto* box = qobject_cast<QCheckBox*>(control);
       ASSERT_TRUE(box);
       EXPECT_EQ(box->text(), text);
       EXPECT_FALSE(box->isTristate());
       break;
     }
-    case Kind::kRadioButton: {
+    case ControlKind::kRadioButton: {
       auto* button = qobject_cast<QRadioButton*>(control);
       ASSERT_TRUE(button);
       EXPECT_EQ(button->text(), text);
       EXPECT_TRUE(button->autoExclusive());
       break;
     }
-    case Kind::kEdit: {
+    case ControlKind::kEdit:
+    case ControlKind::kUpperCaseEdit: {
       auto* edit = qobject_cast<QLineEdit*>(control);
       ASSERT_TRUE(edit);
       EXPECT_EQ(edit->text(), text);
       EXPECT_FALSE(edit->isReadOnly());
+      // The dialog host turns typed letters into capitals by this property.
+      EXPECT_EQ(edit->property("upperCase").toBool(),
+                c.control.kind == ControlKind::kUpperCaseEdit);
       break;
     }
-    case Kind::kList:
-    case Kind::kCombo: {
+    case ControlKind::kListBox: {
+      auto* list = qobject_cast<QListWidget*>(control);
+      ASSERT_TRUE(list);
+      EXPECT_EQ(list->count(), 0);
+      EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+      break;
+    }
+    case ControlKind::kDropList:
+    case ControlKind::kCombo: {
       auto* combo = qobject_cast<QComboBox*>(control);
       ASSERT_TRUE(combo);
-      EXPECT_EQ(combo->isEditable(), c.kind == Kind::kCombo);
+      EXPECT_EQ(combo->isEditable(), c.control.kind == ControlKind::kCombo);
       // The procedures fill the lists when the dialog opens; items in the
       // template would show up twice.
       EXPECT_EQ(combo->count(), 0);
       break;
     }
-    case Kind::kGroupBox: {
+    case ControlKind::kGroupBox: {
       auto* group = qobject_cast<QGroupBox*>(control);
       ASSERT_TRUE(group);
       EXPECT_EQ(group->title(), text);
       EXPECT_FALSE(group->isCheckable());
       break;
     }
-    case Kind::kProgress: {
+    case ControlKind::kOwnerDrawn: {
+      // The owner-drawn controls are the transfer dialogs' progress bars.
       auto* button = qobject_cast<QPushButton*>(control);
       ASSERT_TRUE(button);
       EXPECT_TRUE(button->property("ownerDraw").toBool());
@@ -211,19 +179,20 @@ TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
       break;
     }
   }
-  if (c.group) {
-    ASSERT_TRUE(enclosing) << "expected inside " << c.group;
-    EXPECT_EQ(enclosing->objectName(), QString::fromLatin1(c.group));
+  if (!c.control.group.empty()) {
+    ASSERT_TRUE(enclosing) << "expected inside " << c.control.group;
+    EXPECT_EQ(enclosing->objectName(), ToQString(c.control.group));
   } else {
     EXPECT_FALSE(enclosing)
         << "inside " << enclosing->objectName().toStdString();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, ControlTest, testing::ValuesIn(kControls),
+INSTANTIATE_TEST_SUITE_P(Templates, ControlTest,
+                         testing::ValuesIn(AllControls()),
                          [](const testing::TestParamInfo<ControlCase>& info) {
-                           return std::string(info.param.dialog) + "_" +
-                                  info.param.name;
+                           return std::string(info.param.dialog) + "_c" +
+                                  std::to_string(info.param.control.id);
                          });
 
 struct DialogCase {
@@ -394,3 +363,4 @@ TEST(SetupPortTest, PortListShowsDevicePathsInFull) {
 }
 
 }  // namespace
+}  // namespace memtrel

@@ -13,6 +13,7 @@
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_serial_driver.h"
 #include "tests/fakes/fake_ui.h"
+#include "transfer/dialog_controls.h"
 #include "transfer/serial_port.h"
 #include "transfer/transfer.h"
 
@@ -20,6 +21,15 @@ namespace memtrel {
 
 class TransferTest : public ::testing::Test {
  public:
+  // Strict mode: a control id a dialog does not have fails the test.
+  TransferTest() {
+    for (const platform::DialogSpec* table :
+         {&kDlgProcSetupPortDialog, &kDlgReadFT11Dialog, &kDlgWriteFT11Dialog,
+          &kDlgWriteFT11DoneDialog}) {
+      ui.Register(*table);
+    }
+  }
+
   // Opens COM1 and forgets the calls that took, so tests see only their own.
   void OpenCom1() {
     app.port.number = 1;
