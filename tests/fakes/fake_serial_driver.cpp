@@ -90,7 +90,8 @@ unsigned FakeSerialDriver::GetEventMask(int id, unsigned mask) {
   return flags;
 }
 
-bool FakeSerialDriver::EnableNotification(int id, platform::Dialog* dialog,
+bool FakeSerialDriver::EnableNotification(int id,
+                                          platform::SerialListener* dialog,
                                           int receive_threshold,
                                           int transmit_threshold) {
   calls.push_back(std::string(dialog ? "Notify on " : "Notify off ") +

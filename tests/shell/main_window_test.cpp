@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, GetDataTakesTheReceivedImageAndDecodesRadioNames) {
   PortIsOpen();
   ui_.ScriptDialog([&](FakeDialog& dialog) {
     EXPECT_EQ(dialog.template_name(), "DlgReadFT11");
-    std::copy(radio.Image(), radio.Image() + kImageSize, app_.transfer.buffer);
+    std::copy(radio.Image(), radio.Image() + kImageSize, app_.scratch.Image());
     dialog.End(platform::kDialogOk);
   });
   main_procedure_.OnCommand(kCmdGetData);

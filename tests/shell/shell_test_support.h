@@ -45,7 +45,7 @@ class QuietSerialDriver : public platform::SerialDriver {
   int GetError(int) override { return 0; }
   void SetEventMask(int, unsigned) override {}
   unsigned GetEventMask(int, unsigned) override { return 0; }
-  bool EnableNotification(int, platform::Dialog*, int, int) override {
+  bool EnableNotification(int, platform::SerialListener*, int, int) override {
     return true;
   }
   int Read(int, std::uint8_t*, int) override { return 0; }
