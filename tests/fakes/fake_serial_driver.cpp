@@ -184,4 +184,16 @@ int FakeSerialDriver::IdOf(std::string_view name) const {
   return -1;
 }
 
+std::vector<std::string> FakeSerialDriver::OpenedNames() const {
+  std::vector<std::string> names;
+  for (const auto& [id, port] : ports) names.push_back(port.name);
+  return names;
+}
+
+int FakeSerialDriver::ClosedCount() const {
+  int closed = 0;
+  for (const auto& [id, port] : ports) closed += port.open ? 0 : 1;
+  return closed;
+}
+
 }  // namespace memtrel::fakes

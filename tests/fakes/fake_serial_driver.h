@@ -83,6 +83,10 @@ class FakeSerialDriver : public platform::SerialDriver {
   Port* OpenPort(std::string_view name);
   // The id of the open port with this name, or -1.
   int IdOf(std::string_view name) const;
+  // The names of the ports opened so far, in the order they were opened.
+  std::vector<std::string> OpenedNames() const;
+  // How many opened ports were closed again.
+  int ClosedCount() const;
   void ClearCalls() { calls.clear(); }
 
  private:
