@@ -116,7 +116,7 @@ start_radio receive "$work/sent.rdf" --timeout-ms 60000
 "$MEMTREL" send --port "$device" "$work/radio.rdf" 2>"$work/send.err" &
 send_pid=$!
 wait_for_line "$work/send.err" "Sending" "$send_pid"
-kill -INT "$send_pid"
+kill -TERM "$send_pid"  # (an INT is ignored by a background job)
 wait "$send_pid" || true  # once it has ended, the device is closed
 sim_ticks() { awk '{ print $14 + $15 }' "/proc/$radio_pid/stat"; }
 t0=$(sim_ticks)
