@@ -21,8 +21,8 @@
 #include "platform/qt/ini_profile.h"
 #include "platform/qt/qt_serial_driver.h"
 #include "platform/qt/qt_ui.h"
-#include "shell/startup.h"
 #include "state/app.h"
+#include "shell/startup.h"
 
 namespace {
 
