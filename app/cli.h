@@ -1,9 +1,13 @@
-// The command-line tool `memtrel`: its command table and the helpers the
-// commands share for reading their arguments.
+// The command-line tool `memtrel`: its exit statuses, the declarative option
+// tables its commands are described by, and the one parser that reads every
+// command's arguments from its table and prints its usage and --help.
 #ifndef MEMTREL_APP_CLI_H_
 #define MEMTREL_APP_CLI_H_
 
+#include <map>
 #include <optional>
+#include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,47 +16,105 @@
 
 namespace memtrel {
 
-// One entry of the command table. run gets the arguments after the command's
-// name and returns the exit status.
-struct CliCommand {
-  std::string_view name;
-  std::string_view usage;  // the arguments, e.g. "[--model ft11|ft41] FILE"
-  int (*run)(const std::vector<std::string>& args);
-};
-
 inline constexpr int kCliOk = 0;
 inline constexpr int kCliFailed = 1;      // the command ran and failed
 inline constexpr int kCliUsageError = 2;  // the command line was wrong
 
+// What an option takes after its name ("--opt value" or "--opt=value").
+enum class CliValue {
+  kNone,    // a switch: --force
+  kText,    // any text: --port /dev/ttyUSB0
+  kModel,   // ft11 or ft41, in any case: --model FT41
+  kNumber,  // a whole number from min to max: --wait-seconds 30
+};
+
+struct CliOption {
+  std::string_view name;  // "--port"
+  CliValue value = CliValue::kNone;
+  std::string_view placeholder;  // "DEVICE" in the usage line
+  std::string_view help;         // one line for --help
+  bool required = false;
+  long min = 0;  // kNumber only
+  long max = 0;
+};
+
+// The --model option every command of one radio model shares.
+inline constexpr CliOption kModelOption{
+    "--model", CliValue::kModel, "ft11|ft41", "the radio model (default ft11)"};
+
+// An operand, e.g. the radio data file; every operand is required.
+struct CliOperand {
+  std::string_view name;  // "FILE"
+  std::string_view help;
+};
+
+// The arguments of one command as its table read them.
+class CliArguments {
+ public:
+  // The model --model named, FT-11 without it.
+  RadioModel model = RadioModel::kFt11;
+  std::vector<std::string> operands;
+
+  // Whether the option was given (a switch, or an option with its value).
+  bool Has(std::string_view name) const;
+  // The value given to the option, or fallback without one.
+  std::string Value(std::string_view name,
+                    std::string_view fallback = {}) const;
+  // The value of a kNumber option, or fallback without one.
+  long Number(std::string_view name, long fallback = 0) const;
+
+  // Filled by the parser.
+  std::map<std::string, std::string, std::less<>> values;
+};
+
+struct CliCommand;
+using CliRun = int (*)(const CliCommand& command, const CliArguments& args);
+
+// One command: its name, what it does (lines shown under its usage), its
+// options and operands in the order the usage line shows them, and the
+// function that runs it on the parsed arguments and returns the exit status.
+struct CliCommand {
+  std::string_view name;
+  std::string_view summary;
+  std::span<const CliOption> options;
+  std::span<const CliOperand> operands;
+  CliRun run;
+};
+
+// The command table (memtrel_main.cpp).
+std::span<const CliCommand> CliCommands();
 // The command of that name from the table, or nullptr.
 const CliCommand* FindCliCommand(std::string_view name);
 
-// Prints "memtrel COMMAND: message" and the command's usage to standard error
-// and returns kCliUsageError.
-int CliUsageError(std::string_view command, std::string_view message);
+// "receive --port DEVICE [--model ft11|ft41] ... FILE": the command's name,
+// its options (optional ones in brackets) and operands.
+std::string CliUsageLine(const CliCommand& command);
+// The usage line, the summary and one line per option and operand.
+void PrintCliCommandHelp(std::ostream& out, const CliCommand& command);
 
-// The arguments of a command that works on files of one model.
-struct CliArguments {
-  RadioModel model = RadioModel::kFt11;
-  std::vector<std::string> files;
-  std::vector<std::string> switches;  // the switches given, e.g. "--force"
+// Reads args (the arguments after the command's name) by the command's
+// table: options in any order and in both forms "--opt value" and
+// "--opt=value", "--" ending the options. Returns an exit status when the
+// command is to stop at once: kCliOk after --help printed the command's help,
+// kCliUsageError after an unknown option, a missing or bad value, or missing
+// or extra operands were told with the usage; else nothing, out filled.
+std::optional<int> ParseCliArguments(const CliCommand& command,
+                                     const std::vector<std::string>& args,
+                                     CliArguments& out);
 
-  bool Has(std::string_view name) const;
-};
+// Prints "memtrel COMMAND: message", the usage line and where to find more
+// to standard error; returns kCliUsageError.
+int CliUsageError(const CliCommand& command, std::string_view message);
 
-// Reads "[--model ft11|ft41] [switches] FILE..." in any order ("--model=ft41"
-// too; "--" ends the options). file_count FILE arguments are required, no
-// more, no fewer. Returns an exit status when the command should stop at once
-// (its usage was asked for with --help, or the arguments are wrong: the
-// message is already printed), else nothing and fills out.
-std::optional<int> ParseCliArguments(
-    std::string_view command, const std::vector<std::string>& args,
-    const std::vector<std::string_view>& allowed_switches,
-    std::size_t file_count, CliArguments& out);
+// Parses argv as a whole (the command name first) and runs the command;
+// returns the exit status.
+int RunCli(const std::vector<std::string>& argv);
 
 // The commands.
-int RunNewCommand(const std::vector<std::string>& args);
-int RunInfoCommand(const std::vector<std::string>& args);
+int RunNewCommand(const CliCommand& command, const CliArguments& args);
+int RunInfoCommand(const CliCommand& command, const CliArguments& args);
+int RunReceiveCommand(const CliCommand& command, const CliArguments& args);
+int RunSendCommand(const CliCommand& command, const CliArguments& args);
 
 }  // namespace memtrel
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 
 #include "app/cli.h"
@@ -7,79 +8,212 @@ namespace memtrel {
 
 namespace {
 
-std::optional<RadioModel> ModelFromName(std::string_view name) {
-  std::string lower(name);
+std::string Lower(std::string_view text) {
+  std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   });
+  return lower;
+}
+
+std::optional<RadioModel> ModelFromName(std::string_view name) {
+  const std::string lower = Lower(name);
   if (lower == "ft11") return RadioModel::kFt11;
   if (lower == "ft41") return RadioModel::kFt41;
+  return std::nullopt;
+}
+
+std::optional<long> NumberFrom(std::string_view text) {
+  long value = 0;
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result.ec != std::errc() ||
+      result.ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+const CliOption* FindOption(const CliCommand& command, std::string_view name) {
+  for (const CliOption& option : command.options) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// "--port DEVICE" as the usage line and the help show it.
+std::string OptionText(const CliOption& option) {
+  std::string text(option.name);
+  if (option.value != CliValue::kNone) {
+    text += ' ';
+    text += option.placeholder;
+  }
+  return text;
+}
+
+// Checks value for option and stores it; an error message when it is bad.
+std::optional<std::string> TakeValue(const CliOption& option,
+                                     std::string_view value,
+                                     CliArguments& out) {
+  switch (option.value) {
+    case CliValue::kNone:
+      return std::string(option.name) + " takes no value";
+    case CliValue::kText:
+      if (value.empty()) return std::string(option.name) + " needs a value";
+      break;
+    case CliValue::kModel: {
+      const std::optional<RadioModel> model = ModelFromName(value);
+      if (!model) {
+        return "unknown model '" + std::string(value) + "' (use ft11 or ft41)";
+      }
+      out.model = *model;
+      break;
+    }
+    case CliValue::kNumber: {
+      const std::optional<long> number = NumberFrom(value);
+      if (!number || *number < option.min || *number > option.max) {
+        return std::string(option.name) + " needs a whole number from " +
+               std::to_string(option.min) + " to " +
+               std::to_string(option.max) + ", not '" + std::string(value) +
+               "'";
+      }
+      break;
+    }
+  }
+  out.values[std::string(option.name)] = std::string(value);
   return std::nullopt;
 }
 
 }  // namespace
 
 bool CliArguments::Has(std::string_view name) const {
-  return std::find(switches.begin(), switches.end(), name) != switches.end();
+  return values.find(name) != values.end();
 }
 
-int CliUsageError(std::string_view command, std::string_view message) {
-  std::cerr << "memtrel " << command << ": " << message << '\n';
-  if (const CliCommand* entry = FindCliCommand(command)) {
-    std::cerr << "usage: memtrel " << entry->name << ' ' << entry->usage
-              << '\n';
+std::string CliArguments::Value(std::string_view name,
+                                std::string_view fallback) const {
+  auto it = values.find(name);
+  return it == values.end() ? std::string(fallback) : it->second;
+}
+
+long CliArguments::Number(std::string_view name, long fallback) const {
+  auto it = values.find(name);
+  if (it == values.end()) return fallback;
+  return NumberFrom(it->second).value_or(fallback);
+}
+
+const CliCommand* FindCliCommand(std::string_view name) {
+  for (const CliCommand& command : CliCommands()) {
+    if (command.name == name) return &command;
   }
-  std::cerr << "Try 'memtrel --help' for more information.\n";
+  return nullptr;
+}
+
+std::string CliUsageLine(const CliCommand& command) {
+  std::string line(command.name);
+  for (const CliOption& option : command.options) {
+    line += option.required ? " " + OptionText(option)
+                            : " [" + OptionText(option) + "]";
+  }
+  for (const CliOperand& operand : command.operands) {
+    line += ' ';
+    line += operand.name;
+  }
+  return line;
+}
+
+void PrintCliCommandHelp(std::ostream& out, const CliCommand& command) {
+  out << "usage: memtrel " << CliUsageLine(command) << '\n'
+      << command.summary << '\n';
+  std::size_t width = 0;
+  for (const CliOption& option : command.options) {
+    width = std::max(width, OptionText(option).size());
+  }
+  for (const CliOperand& operand : command.operands) {
+    width = std::max(width, operand.name.size());
+  }
+  const auto row = [&](const std::string& left, std::string_view help) {
+    out << "  " << left << std::string(width + 2 - left.size(), ' ') << help
+        << '\n';
+  };
+  out << '\n';
+  for (const CliOperand& operand : command.operands) {
+    row(std::string(operand.name), operand.help);
+  }
+  for (const CliOption& option : command.options) {
+    row(OptionText(option), option.help);
+  }
+  row("--help", "show this help");
+}
+
+int CliUsageError(const CliCommand& command, std::string_view message) {
+  std::cerr << "memtrel " << command.name << ": " << message << '\n'
+            << "usage: memtrel " << CliUsageLine(command) << '\n'
+            << "Try 'memtrel " << command.name
+            << " --help' for more information.\n";
   return kCliUsageError;
 }
 
-std::optional<int> ParseCliArguments(
-    std::string_view command, const std::vector<std::string>& args,
-    const std::vector<std::string_view>& allowed_switches,
-    std::size_t file_count, CliArguments& out) {
+std::optional<int> ParseCliArguments(const CliCommand& command,
+                                     const std::vector<std::string>& args,
+                                     CliArguments& out) {
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
-      out.files.push_back(arg);
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      out.operands.push_back(arg);
       continue;
     }
     if (arg == "--") {
       options_ended = true;
-    } else if (arg == "--help" || arg == "-h") {
-      const CliCommand* entry = FindCliCommand(command);
-      std::cout << "usage: memtrel " << command << ' '
-                << (entry ? entry->usage : "") << '\n';
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      PrintCliCommandHelp(std::cout, command);
       return kCliOk;
-    } else if (arg == "--model" || arg.rfind("--model=", 0) == 0) {
-      std::string value;
-      if (arg == "--model") {
-        if (i + 1 >= args.size()) {
-          return CliUsageError(command, "--model needs a value: ft11 or ft41");
-        }
-        value = args[++i];
-      } else {
-        value = arg.substr(8);
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const CliOption* option = FindOption(command, name);
+    if (option == nullptr) {
+      return CliUsageError(command, "unknown option '" + name + "'");
+    }
+    if (option->value == CliValue::kNone) {
+      if (equals != std::string::npos) {
+        return CliUsageError(command, name + " takes no value");
       }
-      const std::optional<RadioModel> model = ModelFromName(value);
-      if (!model) {
-        return CliUsageError(
-            command, "unknown model '" + value + "' (use ft11 or ft41)");
-      }
-      out.model = *model;
-    } else if (std::find(allowed_switches.begin(), allowed_switches.end(),
-                         arg) != allowed_switches.end()) {
-      out.switches.push_back(arg);
+      out.values[name] = "";
+      continue;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+      // An option left without its value does not take the next option as
+      // its value: that would misread all the rest.
+      value = args[++i];
     } else {
-      return CliUsageError(command, "unknown option '" + arg + "'");
+      return CliUsageError(command, name + " needs a value (" +
+                                        std::string(option->placeholder) + ")");
+    }
+    if (std::optional<std::string> error = TakeValue(*option, value, out)) {
+      return CliUsageError(command, *error);
     }
   }
-  if (out.files.size() < file_count) {
-    return CliUsageError(command, "missing FILE");
+  for (const CliOption& option : command.options) {
+    if (option.required && !out.Has(option.name)) {
+      return CliUsageError(command, "missing " + OptionText(option));
+    }
   }
-  if (out.files.size() > file_count) {
-    return CliUsageError(command,
-                         "unexpected argument '" + out.files[file_count] + "'");
+  if (out.operands.size() < command.operands.size()) {
+    return CliUsageError(
+        command,
+        "missing " + std::string(command.operands[out.operands.size()].name));
+  }
+  if (out.operands.size() > command.operands.size()) {
+    return CliUsageError(
+        command,
+        "unexpected argument '" + out.operands[command.operands.size()] + "'");
   }
   return std::nullopt;
 }

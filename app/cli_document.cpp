@@ -135,12 +135,9 @@ void PrintChannels(std::ostream& out, const RadioDocument& doc) {
 
 }  // namespace
 
-int RunNewCommand(const std::vector<std::string>& args) {
-  CliArguments arguments;
-  if (auto status = ParseCliArguments("new", args, {"--force"}, 1, arguments)) {
-    return *status;
-  }
-  const std::string& path = arguments.files[0];
+int RunNewCommand(const CliCommand& /*command*/,
+                  const CliArguments& arguments) {
+  const std::string& path = arguments.operands[0];
   struct stat info {};
   if (!arguments.Has("--force") && ::stat(path.c_str(), &info) == 0) {
     std::cerr << "memtrel new: " << path
@@ -159,12 +156,9 @@ int RunNewCommand(const std::vector<std::string>& args) {
   return kCliOk;
 }
 
-int RunInfoCommand(const std::vector<std::string>& args) {
-  CliArguments arguments;
-  if (auto status = ParseCliArguments("info", args, {}, 1, arguments)) {
-    return *status;
-  }
-  const std::string& path = arguments.files[0];
+int RunInfoCommand(const CliCommand& /*command*/,
+                   const CliArguments& arguments) {
+  const std::string& path = arguments.operands[0];
   platform::ConsoleMessageBoxes boxes(std::cerr);
   RadioDocument doc;
   if (!ReadRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {

@@ -1,21 +1,27 @@
-#include "app/cli_transfer.h"
-
+// memtrel receive and memtrel send: the window's transfer code (Receiver and
+// Sender) run on the real serial driver and a Qt event loop, without a
+// dialog. The transfer reports its progress and its end here, and each
+// failure is told once, in the command line's terms.
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "app/cli.h"
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
-#include "platform/dialog.h"
 #include "platform/profile.h"
 #include "platform/qt/console_ui.h"
 #include "platform/qt/qt_serial_driver.h"
@@ -23,36 +29,16 @@
 #include "transfer/receive.h"
 #include "transfer/send.h"
 #include "transfer/serial_port.h"
+#include "transfer/transfer.h"
 
 namespace memtrel {
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
 constexpr std::string_view kPortsSection = "Ports";
-constexpr std::string_view kReceiveDialog = "DlgReadFT11";
-constexpr std::string_view kSendDialog = "DlgWriteFT11";
-constexpr std::string_view kSendDoneDialog = "DlgWriteFT11Done";
-
-constexpr const char* kReceiveUsage =
-    "usage: memtrel receive --port DEVICE [--model ft11|ft41] "
-    "[--wait-seconds N] [--force] FILE.rdf\n"
-    "  Waits for the radio to send its memory (start its \"CLN TX\" mode) on\n"
-    "  the serial device and saves it as the radio data file FILE.rdf.\n"
-    "  --wait-seconds N  give up when the radio has not started within N\n"
-    "                    seconds (default: wait until interrupted)\n"
-    "  --force           replace FILE.rdf when it exists\n";
-
-constexpr const char* kSendUsage =
-    "usage: memtrel send --port DEVICE [--model ft11|ft41] [--template T.rdf] "
-    "FILE.rdf\n"
-    "  Sends the memory image of FILE.rdf to the radio waiting in its\n"
-    "  \"CLN RX\" mode on the serial device.\n"
-    "  --template T.rdf  take the settings this program does not edit from\n"
-    "                    the radio data file T.rdf\n";
+// How often the give-up limit of `receive --wait-seconds` looks again once
+// it has passed while bytes were flowing.
+constexpr int kGiveUpRecheckMilliseconds = 500;
 
 // The profile of a command-line run: in memory, gone when the run ends, so a
 // transfer from a script never changes the user's settings.
@@ -81,91 +67,7 @@ class MemoryProfile : public platform::Profile {
   std::map<std::string, std::string> values_;
 };
 
-struct Arguments {
-  std::string port;
-  std::string file;
-  std::string template_file;
-  RadioModel model = RadioModel::kFt11;
-  int wait_seconds = 0;  // 0: no limit
-  bool force = false;    // receive: replace an existing file
-};
-
-// Nothing after printing what is wrong (or the help).
-std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
-                                        bool receive, bool& help) {
-  const char* usage = receive ? kReceiveUsage : kSendUsage;
-  Arguments parsed;
-  help = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string* {
-      // "--port --model ft41 x.rdf" forgot the device: the next option is
-      // no device or file name, and taking it would misread all the rest.
-      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
-        std::cerr << "memtrel: " << arg << " needs a value\n" << usage;
-        return nullptr;
-      }
-      return &args[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      std::cout << usage;
-      help = true;
-      return std::nullopt;
-    } else if (arg == "--port") {
-      const std::string* v = value();
-      if (v == nullptr) return std::nullopt;
-      parsed.port = *v;
-    } else if (arg == "--model") {
-      const std::string* v = value();
-      if (v == nullptr) return std::nullopt;
-      if (*v == "ft11") {
-        parsed.model = RadioModel::kFt11;
-      } else if (*v == "ft41") {
-        parsed.model = RadioModel::kFt41;
-      } else {
-        std::cerr << "memtrel: unknown model \"" << *v << "\" (ft11 or ft41)\n";
-        return std::nullopt;
-      }
-    } else if (arg == "--template" && !receive) {
-      const std::string* v = value();
-      if (v == nullptr) return std::nullopt;
-      parsed.template_file = *v;
-    } else if (arg == "--wait-seconds" && receive) {
-      const std::string* v = value();
-      if (v == nullptr) return std::nullopt;
-      int seconds = 0;
-      auto result = std::from_chars(v->data(), v->data() + v->size(), seconds);
-      if (result.ec != std::errc() || result.ptr != v->data() + v->size() ||
-          seconds <= 0 || seconds > 24 * 3600) {
-        std::cerr << "memtrel: --wait-seconds needs a number of seconds from 1 "
-                     "to 86400\n";
-        return std::nullopt;
-      }
-      parsed.wait_seconds = seconds;
-    } else if (arg == "--force" && receive) {
-      parsed.force = true;
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      std::cerr << "memtrel: unknown option " << arg << "\n" << usage;
-      return std::nullopt;
-    } else if (parsed.file.empty()) {
-      parsed.file = arg;
-    } else {
-      std::cerr << "memtrel: one file only (" << parsed.file << ", " << arg
-                << ")\n"
-                << usage;
-      return std::nullopt;
-    }
-  }
-  if (parsed.port.empty() || parsed.file.empty()) {
-    std::cerr << "memtrel: " << (parsed.port.empty() ? "--port" : "FILE.rdf")
-              << " is missing\n"
-              << usage;
-    return std::nullopt;
-  }
-  return parsed;
-}
-
-// QSerialPort and the dialogs' timers need an application object.
+// QSerialPort and the transfer's timers need an application object.
 std::unique_ptr<QCoreApplication> EnsureApplication() {
   if (QCoreApplication::instance() != nullptr) return nullptr;
   static int argc = 1;
@@ -174,16 +76,135 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
   return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// Runs one transfer on a local event loop: its 60 ms timer, the port's
+// wake-ups handed back from the loop as a dialog would, and a progress line
+// "Receiving... 42%" on standard error.
+class LoopHost : public TransferHost,
+                 public TransferObserver,
+                 public platform::SerialListener {
+ public:
+  explicit LoopHost(std::string label) : label_(std::move(label)) {}
+  ~LoopHost() override {
+    // Pending ticks and wake-ups die with the context.
+    timers_.clear();
+    context_.reset();
+  }
+
+  // What the transfer does on a tick and on a wake-up.
+  void Bind(std::function<void()> tick, std::function<void(int)> serial) {
+    tick_ = std::move(tick);
+    serial_ = std::move(serial);
+  }
+
+  // Runs the event loop until the transfer has finished; start arms it.
+  // With limit_ms, give_up is asked once that time has passed (and every
+  // half second after while it says no); yes stops the transfer through
+  // stop and gave_up() turns true.
+  TransferResult Run(const std::function<bool()>& start, int limit_ms = 0,
+                     std::function<bool()> give_up = {},
+                     std::function<void()> stop = {}) {
+    QTimer limit;
+    if (limit_ms > 0) {
+      limit.setTimerType(Qt::PreciseTimer);
+      limit.setSingleShot(true);
+      QObject::connect(&limit, &QTimer::timeout, context_.get(), [&] {
+        if (finished_) return;
+        if (give_up && !give_up()) {
+          limit.start(kGiveUpRecheckMilliseconds);
+          return;
+        }
+        gave_up_ = true;
+        stop();
+      });
+    }
+    if (start() && !finished_) {
+      if (limit_ms > 0) limit.start(limit_ms);
+      QEventLoop loop;
+      loop_ = &loop;
+      if (!finished_) loop.exec();
+      loop_ = nullptr;
+    }
+    EndProgressLine();
+    return result_;
+  }
+
+  bool gave_up() const { return gave_up_; }
+
+  // TransferHost
+  bool StartTimer(int timer_id, int milliseconds) override {
+    auto timer = std::make_unique<QTimer>();
+    // Coarse timers may fire up to 5 % early; a send is paced by whole
+    // 60 ms ticks.
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(milliseconds);
+    QObject::connect(timer.get(), &QTimer::timeout, context_.get(), [this] {
+      if (!finished_ && tick_) tick_();
+    });
+    timer->start();
+    timers_[timer_id] = std::move(timer);
+    return true;
+  }
+  void StopTimer(int timer_id) override { timers_.erase(timer_id); }
+  platform::SerialListener& SerialTarget() override { return *this; }
+
+  // platform::SerialListener: handled later, from the loop, as a dialog
+  // handles its notifications.
+  void PostSerialNotification(int bits) override {
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [this, bits] {
+          if (!finished_ && serial_) serial_(bits);
+        },
+        Qt::QueuedConnection);
+  }
+
+  // TransferObserver
+  void OnProgress(const TransferProgress& progress) override {
+    if (progress.percent == shown_percent_) return;
+    shown_percent_ = progress.percent;
+    std::cerr << '\r' << label_ << "... " << progress.percent << '%';
+    std::cerr.flush();
+    line_open_ = true;
+  }
+  // Nobody is there to choose Retry: the failure ends the transfer.
+  bool OnRetry(std::string_view /*message*/) override { return false; }
+  void OnFinished(const TransferResult& result) override {
+    finished_ = true;
+    result_ = result;
+    timers_.clear();
+    if (loop_ != nullptr) loop_->exit(0);
+  }
+
+ private:
+  void EndProgressLine() {
+    if (!line_open_) return;
+    std::cerr << '\n';
+    line_open_ = false;
+  }
+
+  std::string label_;
+  std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
+  std::map<int, std::unique_ptr<QTimer>> timers_;
+  std::function<void()> tick_;
+  std::function<void(int)> serial_;
+  QEventLoop* loop_ = nullptr;
+  TransferResult result_;
+  bool finished_ = false;
+  bool gave_up_ = false;
+  bool line_open_ = false;
+  int shown_percent_ = 0;  // a line appears once the first byte has come
+};
+
 // The pieces every transfer runs on: console, profile pinning COM1 to the
 // device, the real serial driver, the application state.
 struct Session {
-  explicit Session(const Arguments& args)
+  Session(const std::string& device, RadioModel model)
       : application(EnsureApplication()),
         ui(std::cerr),
         driver(profile, std::string(kPortsSection)),
         app(ui, profile, driver) {
-    profile.Write(kPortsSection, "COM1", args.port);
-    app.model = args.model;
+    profile.Write(kPortsSection, "COM1", device);
+    app.model = model;
     app.port.number = 1;
   }
   ~Session() { CloseSerialPort(app); }
@@ -195,75 +216,95 @@ struct Session {
   App app;
 };
 
-// The shared port code speaks of COM1, the port the device was pinned to;
-// say in the command line's own terms which device failed.
-int PortFailed(const std::string& device) {
+// Opens the device pinned to COM1. A failure is told once and names the
+// device, not the COM1 it was pinned to.
+bool OpenPort(const CliCommand& command, Session& session,
+              const std::string& device) {
+  const int result = OpenClonePort(session.app, nullptr, kCloneLineSettings);
+  if (result >= 0) return true;
   std::error_code error;
+  std::cerr << "memtrel " << command.name << ": " << device << ": ";
   if (!std::filesystem::exists(device, error)) {
-    std::cerr << "memtrel: " << device << ": no such device\n";
+    std::cerr << "no such device\n";
   } else {
-    std::cerr << "memtrel: cannot use the serial device " << device << "\n";
+    std::cerr << OpenFailureReason(result) << '\n';
   }
-  return kExitFailed;
+  return false;
 }
 
-int CheckReceiveTarget(const Arguments& parsed) {
+// "Communications Error: Receive Timeout" as the window would show it.
+std::string FailureText(const TransferResult& result) {
+  if (result.retry_declined) {
+    return std::string(kCommunicationsErrorCaption) + ": " + result.message;
+  }
+  return result.message;
+}
+
+int CheckReceiveTarget(const CliCommand& command, const std::string& file,
+                       bool force) {
   namespace fs = std::filesystem;
   std::error_code error;
-  if (!parsed.force && fs::exists(parsed.file, error)) {
-    std::cerr << "memtrel receive: " << parsed.file
+  if (!force && fs::exists(file, error)) {
+    std::cerr << "memtrel " << command.name << ": " << file
               << " already exists; use --force to replace it\n";
-    return kExitFailed;
+    return kCliFailed;
   }
-  fs::path folder = fs::path(parsed.file).parent_path();
+  fs::path folder = fs::path(file).parent_path();
   if (folder.empty()) folder = ".";
   if (!fs::is_directory(folder, error)) {
-    std::cerr << "memtrel receive: no folder " << folder.string() << " for "
-              << parsed.file << "\n";
-    return kExitFailed;
+    std::cerr << "memtrel " << command.name << ": no folder " << folder.string()
+              << " for " << file << "\n";
+    return kCliFailed;
   }
-  return kExitOk;
+  return kCliOk;
 }
 
 }  // namespace
 
-int RunReceiveCommand(const std::vector<std::string>& args) {
-  bool help = false;
-  std::optional<Arguments> parsed = ParseArguments(args, true, help);
-  if (!parsed) return help ? kExitOk : kExitUsage;
-
-  Session session(*parsed);
-  App& app = session.app;
-  session.ui.SetProgressLabel(std::string(kReceiveDialog), "Receiving");
-  if (parsed->wait_seconds > 0) {
-    // Only the wait for the radio is limited: once bytes flow, the
-    // reception's own silence limit applies.
-    session.ui.SetTimeLimit(std::string(kReceiveDialog),
-                            parsed->wait_seconds * 1000,
-                            [&app] { return app.transfer.byte_count == 0; });
-  }
+int RunReceiveCommand(const CliCommand& command, const CliArguments& args) {
+  const std::string device = args.Value("--port");
+  const std::string& file = args.operands[0];
   // Where the image goes is settled before the radio is involved: a
   // transfer must not end in nowhere to keep it, nor replace a file unasked.
-  if (int status = CheckReceiveTarget(*parsed); status != kExitOk) {
+  if (int status = CheckReceiveTarget(command, file, args.Has("--force"));
+      status != kCliOk) {
     return status;
   }
-  if (!OpenSerialPort(app, nullptr, kCloneLineSettings)) {
-    return PortFailed(parsed->port);
-  }
+  Session session(device, args.model);
+  App& app = session.app;
+  if (!OpenPort(command, session, device)) return kCliFailed;
 
   BlankDocument(app.document, app.model);
   app.scratch = app.document;
-  std::cerr << "Waiting for the radio on " << parsed->port
-            << ": start its \"CLN TX\" mode.\n";
-  if (!ReceiveFromRadio(app, nullptr, app.scratch.Image())) {
-    if (session.ui.time_limit_reached()) {
-      std::cerr << "memtrel: the radio did not start sending within "
-                << parsed->wait_seconds << " seconds\n";
+  LoopHost host("Receiving");
+  Receiver receiver(app, host, host, app.scratch.Image());
+  host.Bind([&] { receiver.Tick(); }, [&](int bits) { receiver.Notify(bits); });
+  const long wait_seconds = args.Number("--wait-seconds");
+  const TransferResult result = host.Run(
+      [&] {
+        if (!receiver.Start()) return false;
+        // Printed once the port is armed: from here on nothing the radio
+        // sends is lost, so a script may start the radio on this line.
+        std::cerr << "Waiting for the radio on " << device
+                  << ": start its \"CLN TX\" mode.\n";
+        return true;
+      },
+      static_cast<int>(wait_seconds * 1000),
+      // Only the wait for the radio is limited: once bytes flow, the
+      // reception's own silence limit applies.
+      [&] { return receiver.counters().byte_count == 0; },
+      [&] { receiver.Cancel(); });
+
+  if (result.outcome != TransferOutcome::kDone) {
+    std::cerr << "memtrel " << command.name << ": ";
+    if (host.gave_up()) {
+      std::cerr << "the radio did not start sending within " << wait_seconds
+                << " seconds";
     } else {
-      std::cerr << "memtrel: nothing received; " << parsed->file
-                << " was not written\n";
+      std::cerr << FailureText(result);
     }
-    return kExitFailed;
+    std::cerr << "; " << file << " was not written\n";
+    return kCliFailed;
   }
   CloseSerialPort(app);
 
@@ -271,52 +312,52 @@ int RunReceiveCommand(const std::vector<std::string>& args) {
   StampHeader(app.document, app.model);
   DecodeRadioAlphaTexts(app.document);
   BuildChannelSummary(app.document);
-  if (!WriteRadioDataFile(session.ui, nullptr, app.document, parsed->file,
-                          app.model)) {
-    return kExitFailed;
+  if (!WriteRadioDataFile(session.ui, nullptr, app.document, file, app.model)) {
+    return kCliFailed;
   }
-  std::cerr << "Received " << parsed->file << "\n";
-  return kExitOk;
+  std::cerr << "Received " << file << "\n";
+  return kCliOk;
 }
 
-int RunSendCommand(const std::vector<std::string>& args) {
-  bool help = false;
-  std::optional<Arguments> parsed = ParseArguments(args, false, help);
-  if (!parsed) return help ? kExitOk : kExitUsage;
-
-  Session session(*parsed);
+int RunSendCommand(const CliCommand& command, const CliArguments& args) {
+  const std::string device = args.Value("--port");
+  const std::string& file = args.operands[0];
+  const std::string template_file = args.Value("--template");
+  Session session(device, args.model);
   App& app = session.app;
-  if (!ReadRadioDataFile(session.ui, nullptr, app.document, parsed->file,
-                         app.model)) {
-    return kExitFailed;
-  }
-  if (!parsed->template_file.empty()) {
-    // Checked before the radio is involved; the send dialog reads it again.
-    RadioDocument template_doc;
-    if (!ReadRadioDataFile(session.ui, nullptr, template_doc,
-                           parsed->template_file, app.model)) {
-      return kExitFailed;
-    }
+  // Both files are checked before the radio is involved.
+  if (!ReadRadioDataFile(session.ui, nullptr, app.document, file, app.model)) {
+    return kCliFailed;
   }
   app.scratch = app.document;
-  app.use_template = !parsed->template_file.empty();
-  app.template_file = parsed->template_file;
-
-  session.ui.SetProgressLabel(std::string(kSendDialog), "Sending");
-  session.ui.SetAutoClicks(std::string(kSendDialog), {platform::kIdOk});
-  session.ui.SetAutoClicks(std::string(kSendDoneDialog), {platform::kIdOk});
-  if (!OpenSerialPort(app, nullptr, kCloneLineSettings)) {
-    return PortFailed(parsed->port);
+  if (!template_file.empty()) {
+    RadioDocument template_document;
+    if (!ReadRadioDataFile(session.ui, nullptr, template_document,
+                           template_file, app.model)) {
+      return kCliFailed;
+    }
+    MergeTemplate(app.scratch.Image(), template_document.Image());
   }
-  std::cerr << "Sending " << parsed->file << " on " << parsed->port
-            << " to the radio in its \"CLN RX\" mode.\n";
-  if (!SendToRadio(app, nullptr, app.scratch.Image())) {
-    std::cerr << "memtrel: the image was not sent\n";
-    return kExitFailed;
+
+  if (!OpenPort(command, session, device)) return kCliFailed;
+  LoopHost host("Sending");
+  Sender sender(app, host, host, app.scratch.Image());
+  host.Bind([&] { sender.Tick(); }, [&](int bits) { sender.Notify(bits); });
+  const TransferResult result = host.Run([&] {
+    if (!sender.Start()) return false;
+    std::cerr << "Sending " << file << " on " << device
+              << " to the radio in its \"CLN RX\" mode.\n";
+    sender.Begin();
+    return true;
+  });
+  if (result.outcome != TransferOutcome::kDone) {
+    std::cerr << "memtrel " << command.name << ": " << FailureText(result)
+              << "; the image was not sent\n";
+    return kCliFailed;
   }
   std::cerr << "Sent. If the radio shows \"Err\" or still flashes, its memory "
                "was not changed: try again.\n";
-  return kExitOk;
+  return kCliOk;
 }
 
 }  // namespace memtrel

@@ -1,43 +1,77 @@
 // memtrel: works on radio data files from the command line. The first
-// argument names the command; the table below lists them.
+// argument names the command; the table below describes them.
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/cli.h"
-#include "app/cli_transfer.h"
 
 namespace memtrel {
 
 namespace {
 
-// Add a command here and it takes part in the dispatch and in --help. The
-// usage is the command's arguments, then lines that say what it does.
-const CliCommand kCommands[] = {
+// The commands, each described by its options and operands, which give its
+// parser, its usage line and its --help.
+//
+// To add a command: write its options (kModelOption and the like, a
+// required one with required = true, a number with its range) and its
+// operands as arrays below, add a row naming them with a summary and its
+// function, and write that function (int Run...Command(const CliCommand&,
+// const CliArguments&)) in a cli_*.cpp of its group. The function gets the
+// arguments already checked against the table: args.model, args.operands
+// (as many as the table names), args.Has("--switch"), args.Value("--opt"),
+// args.Number("--count"); it returns kCliOk, or kCliFailed after telling the
+// user why (usage errors are the parser's, kCliUsageError).
+
+constexpr CliOperand kFileOperand[] = {{"FILE", "the radio data file (.rdf)"}};
+
+constexpr CliOption kNewOptions[] = {
+    kModelOption,
+    {"--force", CliValue::kNone, "", "replace FILE when it exists"},
+};
+
+constexpr CliOption kInfoOptions[] = {kModelOption};
+
+constexpr CliOption kReceiveOptions[] = {
+    {"--port", CliValue::kText, "DEVICE",
+     "the serial device of the clone cable, e.g. /dev/ttyUSB0", true},
+    kModelOption,
+    {"--wait-seconds", CliValue::kNumber, "N",
+     "give up when the radio has not started within N seconds (1..86400; "
+     "default: wait until interrupted)",
+     false, 1, 86400},
+    {"--force", CliValue::kNone, "", "replace FILE when it exists"},
+};
+
+constexpr CliOption kSendOptions[] = {
+    {"--port", CliValue::kText, "DEVICE",
+     "the serial device of the clone cable, e.g. /dev/ttyUSB0", true},
+    kModelOption,
+    {"--template", CliValue::kText, "T.rdf",
+     "take the settings this program does not edit from the radio data file "
+     "T.rdf"},
+};
+
+constexpr CliCommand kCommands[] = {
     {"new",
-     "[--model ft11|ft41] [--force] FILE\n"
      "      Writes a blank radio data file of that model. An existing FILE\n"
      "      is replaced only with --force.",
-     RunNewCommand},
+     kNewOptions, kFileOperand, RunNewCommand},
     {"info",
-     "[--model ft11|ft41] FILE\n"
      "      Checks a radio data file and lists its header, its settings and\n"
      "      its programmed channels.",
-     RunInfoCommand},
+     kInfoOptions, kFileOperand, RunInfoCommand},
     {"receive",
-     "--port DEVICE [--model ft11|ft41] [--wait-seconds N] [--force] FILE\n"
      "      Waits for the radio to send its memory (its \"CLN TX\" mode) on\n"
      "      the serial device and saves it as the radio data file FILE.\n"
-     "      --wait-seconds gives up when the radio has not started by then.\n"
      "      An existing FILE is replaced only with --force.",
-     RunReceiveCommand},
+     kReceiveOptions, kFileOperand, RunReceiveCommand},
     {"send",
-     "--port DEVICE [--model ft11|ft41] [--template T.rdf] FILE\n"
      "      Sends the memory of the radio data file FILE to the radio waiting\n"
      "      in its \"CLN RX\" mode, the settings this program does not edit\n"
      "      taken from the template T.rdf when one is given.",
-     RunSendCommand},
+     kSendOptions, kFileOperand, RunSendCommand},
 };
 
 void PrintHelp(std::ostream& out) {
@@ -46,47 +80,50 @@ void PrintHelp(std::ostream& out) {
          "The model is FT-11 unless --model says otherwise.\n\n"
          "Commands:\n";
   for (const CliCommand& command : kCommands) {
-    out << "  memtrel " << command.name << ' ' << command.usage << '\n';
+    out << "  memtrel " << CliUsageLine(command) << '\n'
+        << command.summary << '\n';
   }
-  out << "  memtrel --help\n      Shows this help.\n";
+  out << "  memtrel COMMAND --help\n      Shows the options of a command.\n"
+         "  memtrel --help\n      Shows this help.\n";
 }
 
 }  // namespace
 
-const CliCommand* FindCliCommand(std::string_view name) {
-  for (const CliCommand& command : kCommands) {
-    if (command.name == name) return &command;
-  }
-  return nullptr;
-}
+std::span<const CliCommand> CliCommands() { return kCommands; }
 
-}  // namespace memtrel
-
-int main(int argc, char** argv) {
-  using memtrel::kCliOk;
-  using memtrel::kCliUsageError;
-  if (argc < 2) {
-    memtrel::PrintHelp(std::cerr);
+int RunCli(const std::vector<std::string>& argv) {
+  if (argv.empty()) {
+    PrintHelp(std::cerr);
     return kCliUsageError;
   }
-  const std::string_view name = argv[1];
+  const std::string_view name = argv[0];
   if (name == "--help" || name == "-h" || name == "help") {
-    if (name == "help" && argc == 3) {
-      if (const memtrel::CliCommand* command =
-              memtrel::FindCliCommand(argv[2])) {
-        std::cout << "usage: memtrel " << command->name << ' ' << command->usage
-                  << '\n';
+    if (name == "help" && argv.size() == 2) {
+      if (const CliCommand* command = FindCliCommand(argv[1])) {
+        PrintCliCommandHelp(std::cout, *command);
         return kCliOk;
       }
     }
-    memtrel::PrintHelp(std::cout);
+    PrintHelp(std::cout);
     return kCliOk;
   }
-  const memtrel::CliCommand* command = memtrel::FindCliCommand(name);
+  const CliCommand* command = FindCliCommand(name);
   if (command == nullptr) {
     std::cerr << "memtrel: unknown command '" << name << "'\n"
               << "Try 'memtrel --help' for the list of commands.\n";
     return kCliUsageError;
   }
-  return command->run(std::vector<std::string>(argv + 2, argv + argc));
+  CliArguments args;
+  if (std::optional<int> status = ParseCliArguments(
+          *command, std::vector<std::string>(argv.begin() + 1, argv.end()),
+          args)) {
+    return *status;
+  }
+  return command->run(*command, args);
+}
+
+}  // namespace memtrel
+
+int main(int argc, char** argv) {
+  return memtrel::RunCli(std::vector<std::string>(argv + 1, argv + argc));
 }

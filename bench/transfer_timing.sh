@@ -33,8 +33,14 @@ trap cleanup EXIT
   head -c 9882 /dev/urandom >"$work/radio.rdf"
 }
 
+# The simulated radio runs with --go: it sends once it reads a line on its
+# standard input, which `go` writes when the program says it waits for the
+# radio (its port is armed then). Descriptor 8 holds the line's pipe open.
 start_radio() {  # start_radio ARGS... ; sets radio_pid and device
-  "$RADIO_SIM" "$@" >"$work/radio.out" 2>"$work/radio.err" &
+  rm -f "$work/go" "$work/radio.out"
+  mkfifo "$work/go"
+  exec 8<>"$work/go"
+  "$RADIO_SIM" "$@" --go <"$work/go" >"$work/radio.out" 2>"$work/radio.err" &
   radio_pid=$!
   pids+=("$radio_pid")
   device=""
@@ -47,11 +53,28 @@ start_radio() {  # start_radio ARGS... ; sets radio_pid and device
   exit 1
 }
 
+go() { echo go >&8; }
+
+wait_for_line() {  # wait_for_line FILE TEXT PID: until FILE holds TEXT
+  until grep -q "$2" "$1" 2>/dev/null; do
+    if ! kill -0 "$3" 2>/dev/null; then
+      echo "transfer_timing: the program ended before saying: $2" >&2
+      exit 1
+    fi
+    sleep 0.01
+  done
+}
+
 timed_receive() {  # timed_receive LABEL
   start_radio send "$work/radio.rdf"
   local begin end last
   begin=$(date +%s.%N)
-  "$MEMTREL" receive --port "$device" "$work/got.rdf" 2>"$work/memtrel.err"
+  "$MEMTREL" receive --port "$device" --force "$work/got.rdf" \
+    2>"$work/memtrel.err" &
+  local memtrel_pid=$!
+  wait_for_line "$work/memtrel.err" "Waiting for the radio" "$memtrel_pid"
+  go
+  wait "$memtrel_pid"
   end=$(date +%s.%N)
   wait "$radio_pid"
   last=$(sed -n 's/.*the last at \([0-9.]*\).*/\1/p' "$work/radio.err")
@@ -70,12 +93,12 @@ timed_receive "the other core busy (yes > /dev/null)"
 kill "$busy"
 
 echo "== CPU of memtrel receive waiting for the radio"
-start_radio send "$work/radio.rdf" --delay-ms 600000
+start_radio send "$work/radio.rdf"  # never given its start signal
 "$MEMTREL" receive --port "$device" --wait-seconds 90 "$work/idle.rdf" \
-  2>/dev/null &
+  2>"$work/idle.err" &
 memtrel_pid=$!
 pids+=("$memtrel_pid")
-sleep 1.5  # past start-up and the port's settling wait
+wait_for_line "$work/idle.err" "Waiting for the radio" "$memtrel_pid"
 ticks() { awk '{ print $14 + $15 }' "/proc/$memtrel_pid/stat"; }
 # The kernel counts in ticks of 1/100 s: a long window keeps one tick more
 # or less from swinging the figure.
@@ -90,9 +113,11 @@ awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$seconds" 'BEGIN {
 
 echo "== CPU of the simulated radio after a send was cancelled"
 start_radio receive "$work/sent.rdf" --timeout-ms 60000
-timeout -s INT 1 "$MEMTREL" send --port "$device" "$work/radio.rdf" \
-  2>/dev/null || true
-sleep 0.5  # the program has closed the device
+"$MEMTREL" send --port "$device" "$work/radio.rdf" 2>"$work/send.err" &
+send_pid=$!
+wait_for_line "$work/send.err" "Sending" "$send_pid"
+kill -TERM "$send_pid"  # (an INT is ignored by a background job)
+wait "$send_pid" || true  # once it has ended, the device is closed
 sim_ticks() { awk '{ print $14 + $15 }' "/proc/$radio_pid/stat"; }
 t0=$(sim_ticks)
 sleep "$seconds"

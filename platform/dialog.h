@@ -9,6 +9,7 @@
 
 #include "platform/canvas.h"
 #include "platform/message_box.h"
+#include "platform/serial_driver.h"
 
 namespace memtrel::platform {
 
@@ -35,7 +36,7 @@ inline constexpr int kSerialReceive = 0x0001;
 inline constexpr int kSerialTransmit = 0x0002;
 inline constexpr int kSerialEvent = 0x0004;
 
-class Dialog : public Window {
+class Dialog : public Window, public SerialListener {
  public:
   // Texts of edits, statics, buttons, combo boxes (the edit part), in
   // UTF-8. A drop-down list's text is its selected item; setting it selects

@@ -10,7 +10,15 @@
 
 namespace memtrel::platform {
 
-class Dialog;
+// What the port wakes when bytes wait, the output queue drains or an event
+// of the mask happens: a dialog, or a transfer run without one.
+class SerialListener {
+ public:
+  virtual ~SerialListener() = default;
+  // Called with kSerialReceive, kSerialTransmit and kSerialEvent bits; the
+  // listener handles them later, from its event loop.
+  virtual void PostSerialNotification(int bits) = 0;
+};
 
 // Open failures (negative results of Open).
 inline constexpr int kOpenInUse = -10;  // device absent or locked elsewhere
@@ -58,12 +66,13 @@ class SerialDriver {
   virtual void SetEventMask(int id, unsigned mask) = 0;
   // Returns the event flags within mask and clears them.
   virtual unsigned GetEventMask(int id, unsigned mask) = 0;
-  // Wakes dialog with Dialog::PostSerialNotification when at least
+  // Wakes listener with PostSerialNotification when at least
   // receive_threshold bytes wait (kSerialReceive), when the output queue holds
   // fewer than transmit_threshold bytes (kSerialTransmit), and on events of the
-  // event mask (kSerialEvent). A null dialog switches notifications off.
+  // event mask (kSerialEvent). A null listener switches notifications off.
   // False when the port refuses.
-  virtual bool EnableNotification(int id, Dialog* dialog, int receive_threshold,
+  virtual bool EnableNotification(int id, SerialListener* listener,
+                                  int receive_threshold,
                                   int transmit_threshold) = 0;
   // Moves up to n queued bytes without waiting; negative on a line error.
   virtual int Read(int id, std::uint8_t* buffer, int n) = 0;

@@ -1,5 +1,5 @@
 // The one application state: the radio model, the documents, the file state,
-// the profile values, the port and transfer state, and the platform services
+// the profile values, the port, and the platform services
 // the program was started with. Every command and dialog takes it by reference.
 #ifndef MEMTREL_STATE_APP_H_
 #define MEMTREL_STATE_APP_H_
@@ -20,29 +20,6 @@ struct PortState {
   std::int16_t number = 0;  // 0 none, 1..9 COM1..COM9
   std::int16_t id = -1;     // meaningful while open
   bool is_open = false;
-};
-
-// Shared by the receive and send dialogs; one transfer runs at a time.
-struct TransferState {
-  std::uint8_t* buffer = nullptr;  // 2032 image bytes
-  std::int16_t byte_count = 0;
-  std::int16_t timeout_ticks = 0;
-  std::int16_t bad_data_tries = 0;
-  bool sending = false;
-  std::uint8_t send_checksum = 0;
-};
-
-// The progress bar of the transfer dialogs.
-struct ProgressBar {
-  platform::Dialog* dialog = nullptr;
-  int control = 0;
-  std::int32_t total = 1;
-  std::int32_t done = 0;
-  int percent = 0;
-  int bar_width = 0;
-  int full_width = 0;
-  platform::Size client;
-  bool ready = false;  // bound to a control and able to paint the bar
 };
 
 struct App {
@@ -82,10 +59,9 @@ struct App {
   platform::MainWindow* main_window = nullptr;
   platform::Dialog* panel = nullptr;
 
-  // Serial port and transfers.
+  // The serial port, open across transfers; the state of one transfer lives
+  // in the transfer's own objects.
   PortState port;
-  TransferState transfer;
-  ProgressBar progress;
 
   // The command line and the diagnostics options.
   std::string command_line;

@@ -41,9 +41,8 @@ constexpr long kNanosPerByte = 11L * 1000000000L / 9600L;
 
 constexpr const char* kUsage =
     "usage: radio_sim send FILE.rdf [--fast] [--bad-checksum]\n"
-    "                 [--pause-ms N --pause-at BYTE] [--noise N] [--delay-ms "
-    "N]\n"
-    "                 [--timeout-ms N]\n"
+    "                 [--pause-ms N --pause-at BYTE] [--noise N] [--go]\n"
+    "                 [--delay-ms N] [--timeout-ms N]\n"
     "       radio_sim receive OUT.rdf [--model ft11|ft41] [--timeout-ms N]\n"
     "\n"
     "Opens a pseudo-terminal, prints its device path on the first line of\n"
@@ -65,8 +64,12 @@ constexpr const char* kUsage =
     "  --pause-at BYTE   index of that byte (0..2032; 2032 is the checksum)\n"
     "  --noise N         send N bytes of line noise before the first image "
     "byte\n"
-    "  --delay-ms N      wait N ms after the device was opened before sending\n"
-    "                    (default 600: the program arms its port first)\n"
+    "  --go              once the device is open, wait for a line on standard\n"
+    "                    input before sending: the start signal, given when\n"
+    "                    the program says it waits for the radio\n"
+    "  --delay-ms N      wait N ms after the device was opened (after the\n"
+    "                    start signal with --go) before sending (default 600\n"
+    "                    without --go, for a program started by hand; 0 with)\n"
     "  --model M         ft11 (default) or ft41, the model of OUT.rdf\n"
     "  --timeout-ms N    give up after N ms: waiting for the device to be "
     "opened,\n"
@@ -83,7 +86,8 @@ struct Options {
   long pause_ms = 0;
   long pause_at = -1;
   long noise = 0;
-  long delay_ms = 600;
+  bool go = false;     // wait for the start signal on standard input
+  long delay_ms = -1;  // -1: 600 without --go, 0 with
   long timeout_ms = 60000;
   memtrel::RadioModel model = memtrel::RadioModel::kFt11;
 };
@@ -143,6 +147,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       ok = number(options.pause_at);
     } else if (arg == "--noise") {
       ok = number(options.noise);
+    } else if (arg == "--go") {
+      options.go = true;
     } else if (arg == "--delay-ms") {
       ok = number(options.delay_ms);
     } else if (arg == "--timeout-ms") {
@@ -312,7 +318,17 @@ int Send(const Options& options) {
     std::cerr << "radio_sim: nobody opened " << pty.device() << "\n";
     return kExitTimeout;
   }
-  SleepMillis(options.delay_ms);
+  if (options.go) {
+    // The program is ready once it has armed its port; whoever started both
+    // sides says so with a line.
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+      std::cerr << "radio_sim: no start signal on standard input\n";
+      return kExitTimeout;
+    }
+  }
+  SleepMillis(options.delay_ms >= 0 ? options.delay_ms
+                                    : (options.go ? 0 : 600));
 
   if (options.fast) {
     std::size_t split = std::min(pause_index, wire.size());

@@ -3,17 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "transfer/transfer.h"
+
 namespace memtrel {
 
-void ProgressInit(App& app, platform::Dialog& dialog, int control,
+void ProgressInit(ProgressBar& bar, platform::Dialog& dialog, int control,
                   std::int32_t total) {
-  // Drop whatever an earlier transfer left bound.
-  ProgressRelease(app);
-  ProgressBar& bar = app.progress;
   bar.dialog = &dialog;
   bar.control = control;
   bar.total = total;
-  bar.done = 0;
   bar.percent = 0;
   bar.client = dialog.ControlSize(control);
   bar.full_width = bar.client.width - 2;
@@ -22,11 +20,8 @@ void ProgressInit(App& app, platform::Dialog& dialog, int control,
   bar.ready = bar.client.width > 2 && bar.client.height > 2;
 }
 
-void ProgressUpdate(App& app, std::int32_t n) {
-  ProgressBar& bar = app.progress;
-  bar.done = n;
-  std::int32_t percent = bar.total > 0 ? (n * 1000 / bar.total + 5) / 10 : 100;
-  if (percent > 100) percent = 100;
+void ProgressUpdate(ProgressBar& bar, std::int32_t n) {
+  const std::int32_t percent = ProgressPercent(n, bar.total);
   const std::int32_t width = (percent * bar.full_width + 50) / 100;
   if (percent == bar.percent && width == bar.bar_width) return;
   bar.percent = static_cast<int>(percent);
@@ -34,8 +29,7 @@ void ProgressUpdate(App& app, std::int32_t n) {
   if (bar.dialog != nullptr) bar.dialog->Repaint(bar.control);
 }
 
-void ProgressDraw(const App& app, platform::Canvas& canvas) {
-  const ProgressBar& bar = app.progress;
+void ProgressDraw(const ProgressBar& bar, platform::Canvas& canvas) {
   const int w = bar.client.width;
   const int h = bar.client.height;
   canvas.Polyline({{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}, {0, 0}},
@@ -66,9 +60,9 @@ void ProgressDraw(const App& app, platform::Canvas& canvas) {
   }
 }
 
-void ProgressRelease(App& app) {
-  app.progress.ready = false;
-  app.progress.dialog = nullptr;
+void ProgressRelease(ProgressBar& bar) {
+  bar.ready = false;
+  bar.dialog = nullptr;
 }
 
 }  // namespace memtrel

@@ -3,23 +3,13 @@
 #include <algorithm>
 
 #include "document/radio_document.h"
-#include "transfer/progress.h"
 #include "transfer/serial_port.h"
-#include "transfer/transfer.h"
 
 namespace memtrel {
 
 namespace {
 
 constexpr int kImageBytes = static_cast<int>(kImageSize);
-
-// After Retry: arm again and start over from byte 0; the dialog ends as
-// failed when the port cannot be armed.
-bool Rearm(App& app, platform::Dialog& dialog) {
-  if (ArmTransfer(app, dialog)) return true;
-  dialog.End(platform::kDialogCancel);
-  return false;
-}
 
 // Reads at most wanted bytes; a read that met a line error counts as nothing.
 int ReadQueued(App& app, std::uint8_t* destination, int wanted) {
@@ -30,117 +20,144 @@ int ReadQueued(App& app, std::uint8_t* destination, int wanted) {
 }  // namespace
 
 bool ReceiveFromRadio(App& app, platform::Window* owner, std::uint8_t* buffer) {
-  app.transfer.buffer = buffer;
-  DlgProcReadFT11 procedure(app);
+  DlgProcReadFT11 procedure(app, buffer);
   int result = app.ui.RunModalDialog(kReceiveTemplate, owner, procedure);
-  ProgressRelease(app);
   return result == platform::kDialogOk;
 }
 
-bool ReceiveStep(App& app, platform::Dialog& dialog) {
-  TransferState& transfer = app.transfer;
-  int n = 0;
-  int c = 0;
-  std::uint8_t checksum = 0;
-  if (transfer.byte_count < kImageBytes) {
-    n = ReadQueued(app, transfer.buffer + transfer.byte_count,
-                   kImageBytes - transfer.byte_count);
-    if (n > 0 && transfer.byte_count + n == kImageBytes) {
-      c = ReadQueued(app, &checksum, 1);
-    }
-  } else {
-    // The image is complete; only the checksum byte is still to come.
-    c = ReadQueued(app, &checksum, 1);
-  }
+bool Receiver::Start() {
+  finished_ = false;
+  return Rearm();
+}
 
-  if (n == 0 && c == 0) return ReceiveErrorCheck(app, dialog);
+void Receiver::Cancel() {
+  if (finished_) return;
+  StopTransfer(app_, host_);
+  Finish(TransferOutcome::kCancelled);
+}
 
-  transfer.timeout_ticks = kTimeoutTicks;
-  transfer.byte_count = static_cast<std::int16_t>(transfer.byte_count + n);
-  ProgressUpdate(app, transfer.byte_count);
-  if (transfer.byte_count < kImageBytes || c != 1) return true;
-
-  StopTransfer(app, dialog);
-  std::uint8_t sum = 0;
-  for (int i = 0; i < kImageBytes; ++i) {
-    transfer.buffer[i] = ReverseBits(transfer.buffer[i]);
-    sum = static_cast<std::uint8_t>(sum + transfer.buffer[i]);
-  }
-  if (sum == ReverseBits(checksum)) {
-    dialog.End(platform::kDialogOk);
+bool Receiver::Rearm() {
+  if (!ArmTransfer(app_, host_, counters_)) {
+    Finish(TransferOutcome::kFailed, kCannotAccessPortText);
     return false;
   }
-  platform::Answer answer = app.ui.ShowMessage(
-      &dialog, "Receive Checksum Failed", kCommunicationsErrorCaption,
-      kTransferErrorIcon, platform::Buttons::kRetryCancel);
-  // Retry starts the reception over on a re-armed port; either way the
-  // finished image was the whole business of this wake-up.
-  if (answer == platform::Answer::kRetry) {
-    Rearm(app, dialog);
-  } else {
-    dialog.End(platform::kDialogCancel);
-  }
-  return false;
-}
-
-bool ReceiveErrorCheck(App& app, platform::Dialog& dialog) {
-  TransferState& transfer = app.transfer;
-  if (app.serial.GetError(SerialPortId(app)) == 0) return true;
-  // Noise while the radio starts up: errors once real data flows are cleared
-  // and otherwise ignored (the checksum judges the image).
-  if (transfer.byte_count >= 2) return true;
-  transfer.byte_count = 0;
-  --transfer.bad_data_tries;
-  if (transfer.bad_data_tries > 0) return true;
-  if (StopTransfer(app, dialog, "Bad Receive Data")) return Rearm(app, dialog);
-  dialog.End(platform::kDialogCancel);
-  return false;
-}
-
-bool ReceiveEventStep(App& app, platform::Dialog& dialog) {
-  app.serial.GetEventMask(SerialPortId(app), platform::kEventLineError);
-  return ReceiveErrorCheck(app, dialog);
-}
-
-bool ReceiveTick(App& app, platform::Dialog& dialog) {
-  TransferState& transfer = app.transfer;
-  // No time limit while waiting for the radio to start; once data has begun,
-  // ten silent ticks end the attempt.
-  if (transfer.byte_count != 0 && --transfer.timeout_ticks <= 0) {
-    if (!StopTransfer(app, dialog, "Receive Timeout")) {
-      dialog.End(platform::kDialogCancel);
-      return false;
-    }
-    if (!Rearm(app, dialog)) return false;
-  }
-  return ReceiveStep(app, dialog);
-}
-
-bool ReceiveNotification(App& app, platform::Dialog& dialog, int bits) {
-  if ((bits & platform::kSerialReceive) && !ReceiveStep(app, dialog)) {
-    return false;
-  }
-  if (bits & platform::kSerialEvent) return ReceiveEventStep(app, dialog);
+  ReportProgress();
   return true;
 }
 
-void DlgProcReadFT11::OnInit(platform::Dialog& dialog) {
-  dialog.CenterOverOwner();
-  ProgressInit(app_, dialog, kProgressControl, kProgressTotal);
-  if (!ArmTransfer(app_, dialog)) {
-    dialog.End(platform::kDialogCancel);
-    return;
+bool Receiver::RetryAfter(std::string_view message) {
+  StopTransfer(app_, host_);
+  return OfferRetry(message);
+}
+
+bool Receiver::OfferRetry(std::string_view message) {
+  if (!observer_.OnRetry(message)) {
+    Finish(TransferOutcome::kFailed, message, true);
+    return false;
   }
+  return Rearm();
+}
+
+void Receiver::Finish(TransferOutcome outcome, std::string_view message,
+                      bool retry_declined) {
+  finished_ = true;
+  observer_.OnFinished(
+      TransferResult{outcome, std::string(message), retry_declined});
+}
+
+void Receiver::ReportProgress() {
+  observer_.OnProgress(
+      TransferProgress{counters_.byte_count, kProgressTotal,
+                       ProgressPercent(counters_.byte_count, kProgressTotal)});
+}
+
+bool Receiver::Step() {
+  if (finished_) return false;
+  int n = 0;
+  int c = 0;
+  std::uint8_t checksum = 0;
+  if (counters_.byte_count < kImageBytes) {
+    n = ReadQueued(app_, buffer_ + counters_.byte_count,
+                   kImageBytes - counters_.byte_count);
+    if (n > 0 && counters_.byte_count + n == kImageBytes) {
+      c = ReadQueued(app_, &checksum, 1);
+    }
+  } else {
+    // The image is complete; only the checksum byte is still to come.
+    c = ReadQueued(app_, &checksum, 1);
+  }
+
+  if (n == 0 && c == 0) return ErrorCheck();
+
+  counters_.timeout_ticks = kTimeoutTicks;
+  counters_.byte_count = static_cast<std::int16_t>(counters_.byte_count + n);
+  ReportProgress();
+  if (counters_.byte_count < kImageBytes || c != 1) return true;
+
+  StopTransfer(app_, host_);
+  std::uint8_t sum = 0;
+  for (int i = 0; i < kImageBytes; ++i) {
+    buffer_[i] = ReverseBits(buffer_[i]);
+    sum = static_cast<std::uint8_t>(sum + buffer_[i]);
+  }
+  if (sum == ReverseBits(checksum)) {
+    Finish(TransferOutcome::kDone);
+    return false;
+  }
+  // A retry starts the reception over on a re-armed port; either way the
+  // finished image was the whole business of this wake-up.
+  OfferRetry("Receive Checksum Failed");  // the port is stopped already
+  return false;
+}
+
+bool Receiver::ErrorCheck() {
+  if (finished_) return false;
+  if (app_.serial.GetError(SerialPortId(app_)) == 0) return true;
+  // Noise while the radio starts up: errors once real data flows are cleared
+  // and otherwise ignored (the checksum judges the image).
+  if (counters_.byte_count >= 2) return true;
+  counters_.byte_count = 0;
+  --counters_.bad_data_tries;
+  if (counters_.bad_data_tries > 0) return true;
+  return RetryAfter("Bad Receive Data");
+}
+
+bool Receiver::EventStep() {
+  if (finished_) return false;
+  app_.serial.GetEventMask(SerialPortId(app_), platform::kEventLineError);
+  return ErrorCheck();
+}
+
+bool Receiver::Tick() {
+  if (finished_) return false;
+  // No time limit while waiting for the radio to start; once data has begun,
+  // ten silent ticks end the attempt.
+  if (counters_.byte_count != 0 && --counters_.timeout_ticks <= 0) {
+    if (!RetryAfter("Receive Timeout")) return false;
+  }
+  return Step();
+}
+
+bool Receiver::Notify(int bits) {
+  if ((bits & platform::kSerialReceive) && !Step()) return false;
+  if (bits & platform::kSerialEvent) return EventStep();
+  return !finished_;
+}
+
+void DlgProcReadFT11::OnInit(platform::Dialog& dialog) {
+  dialog_ = &dialog;
+  dialog.CenterOverOwner();
+  ProgressInit(progress_, dialog, kProgressControl, kProgressTotal);
+  if (!receiver_.Start()) return;
   dialog.SetFocus(platform::kIdCancel);
 }
 
-bool DlgProcReadFT11::OnCommand(platform::Dialog& dialog, int id,
+bool DlgProcReadFT11::OnCommand(platform::Dialog& /*dialog*/, int id,
                                 platform::Notification what) {
   if (what != platform::Notification::kClicked) return false;
   switch (id) {
     case platform::kIdCancel:
-      StopTransfer(app_, dialog);
-      dialog.End(platform::kDialogCancel);
+      receiver_.Cancel();
       return true;
     case platform::kIdHelp:
       app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
@@ -151,24 +168,43 @@ bool DlgProcReadFT11::OnCommand(platform::Dialog& dialog, int id,
   }
 }
 
-void DlgProcReadFT11::OnTimer(platform::Dialog& dialog, int timer_id) {
-  if (timer_id == kTransferTimerId) ReceiveTick(app_, dialog);
+void DlgProcReadFT11::OnTimer(platform::Dialog& /*dialog*/, int timer_id) {
+  if (timer_id == kTransferTimerId) receiver_.Tick();
 }
 
-void DlgProcReadFT11::OnClose(platform::Dialog& dialog) {
-  StopTransfer(app_, dialog);
-  dialog.End(platform::kDialogCancel);
+void DlgProcReadFT11::OnClose(platform::Dialog& /*dialog*/) {
+  receiver_.Cancel();
 }
 
 bool DlgProcReadFT11::OnPaint(platform::Dialog& /*dialog*/, int id,
                               platform::Canvas& canvas) {
   if (id != kProgressControl) return false;
-  ProgressDraw(app_, canvas);
+  ProgressDraw(progress_, canvas);
   return true;
 }
 
-void DlgProcReadFT11::OnSerial(platform::Dialog& dialog, int bits) {
-  ReceiveNotification(app_, dialog, bits);
+void DlgProcReadFT11::OnSerial(platform::Dialog& /*dialog*/, int bits) {
+  receiver_.Notify(bits);
+}
+
+bool DlgProcReadFT11::StartTimer(int timer_id, int milliseconds) {
+  return dialog_->StartTimer(timer_id, milliseconds);
+}
+
+void DlgProcReadFT11::StopTimer(int timer_id) { dialog_->StopTimer(timer_id); }
+
+platform::SerialListener& DlgProcReadFT11::SerialTarget() { return *dialog_; }
+
+void DlgProcReadFT11::OnProgress(const TransferProgress& progress) {
+  ProgressUpdate(progress_, progress.done);
+}
+
+bool DlgProcReadFT11::OnRetry(std::string_view message) {
+  return AskTransferRetry(app_, *dialog_, message);
+}
+
+void DlgProcReadFT11::OnFinished(const TransferResult& result) {
+  ShowTransferEnd(app_, *dialog_, result);
 }
 
 }  // namespace memtrel

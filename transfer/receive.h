@@ -7,6 +7,8 @@
 
 #include "platform/dialog.h"
 #include "state/app.h"
+#include "transfer/progress.h"
+#include "transfer/transfer.h"
 
 namespace memtrel {
 
@@ -17,29 +19,70 @@ bool ReceiveFromRadio(App& app, platform::Window* owner, std::uint8_t* buffer);
 inline constexpr std::string_view kReceiveTemplate = "DlgReadFT11";
 inline constexpr int kReceiveHelpContext = 102;
 
-// The steps of a reception, driven by the dialog below (or by any other host
-// of a platform::Dialog). Each returns false once it has ended the dialog, or
-// once a finished image was checked (even when Retry armed the port again),
-// so that the caller runs nothing more for the same wake-up.
-
-// Reads what the port holds, up to the end of the image and then the checksum
-// byte; checks the finished image.
-bool ReceiveStep(App& app, platform::Dialog& dialog);
-// A line error while fewer than 2 bytes have come starts the reception over;
-// the tenth asks "Bad Receive Data".
-bool ReceiveErrorCheck(App& app, platform::Dialog& dialog);
-// The port reported a line-error event.
-bool ReceiveEventStep(App& app, platform::Dialog& dialog);
-// A 60 ms tick: the silence limit once data has begun, then a receive step.
-bool ReceiveTick(App& app, platform::Dialog& dialog);
-// A wake-up from the port with its notification bits.
-bool ReceiveNotification(App& app, platform::Dialog& dialog, int bits);
-
-// The dialog "DlgReadFT11": ends with 0 when the image arrived with a good
-// checksum, -1 when cancelled or failed.
-class DlgProcReadFT11 : public platform::DialogProcedure {
+// One reception into a 2032-byte buffer, run by a host (its 60 ms ticks and
+// the port's wake-ups come in through Tick and Notify) and reported to an
+// observer. The port must be open.
+class Receiver {
  public:
-  explicit DlgProcReadFT11(App& app) : app_(app) {}
+  Receiver(App& app, TransferHost& host, TransferObserver& observer,
+           std::uint8_t* buffer)
+      : app_(app), host_(host), observer_(observer), buffer_(buffer) {}
+
+  // Arms the port and starts the timer; false when the port cannot be armed
+  // (the transfer has then failed with kCannotAccessPortText).
+  bool Start();
+  // Stops the transfer as the user does: it ends as cancelled.
+  void Cancel();
+
+  // Each of the steps returns false once the transfer has ended, or once a
+  // finished image was checked (even when a retry armed the port again), so
+  // that the caller runs nothing more for the same wake-up.
+
+  // A 60 ms tick: the silence limit once data has begun, then a receive step.
+  bool Tick();
+  // A wake-up from the port with its notification bits.
+  bool Notify(int bits);
+  // Reads what the port holds, up to the end of the image and then the
+  // checksum byte; checks the finished image.
+  bool Step();
+  // A line error while fewer than 2 bytes have come starts the reception
+  // over; the tenth fails the attempt with "Bad Receive Data".
+  bool ErrorCheck();
+  // The port reported a line-error event.
+  bool EventStep();
+
+  const TransferCounters& counters() const { return counters_; }
+  bool finished() const { return finished_; }
+
+ private:
+  // Arms the port again and starts over from byte 0.
+  bool Rearm();
+  // Stops the port and offers the failure for a retry; false when the
+  // transfer ended instead.
+  bool RetryAfter(std::string_view message);
+  // Offers the failure for a retry on a stopped port.
+  bool OfferRetry(std::string_view message);
+  void Finish(TransferOutcome outcome, std::string_view message = {},
+              bool retry_declined = false);
+  void ReportProgress();
+
+  App& app_;
+  TransferHost& host_;
+  TransferObserver& observer_;
+  std::uint8_t* buffer_;
+  TransferCounters counters_;
+  bool finished_ = false;
+};
+
+// The dialog "DlgReadFT11": hosts a Receiver and shows its progress bar and
+// its failures. Ends with 0 when the image arrived with a good checksum, -1
+// when cancelled or failed.
+class DlgProcReadFT11 : public platform::DialogProcedure,
+                        private TransferHost,
+                        private TransferObserver {
+ public:
+  DlgProcReadFT11(App& app, std::uint8_t* buffer)
+      : app_(app), receiver_(app, *this, *this, buffer) {}
   void OnInit(platform::Dialog& dialog) override;
   bool OnCommand(platform::Dialog& dialog, int id,
                  platform::Notification what) override;
@@ -49,8 +92,23 @@ class DlgProcReadFT11 : public platform::DialogProcedure {
                platform::Canvas& canvas) override;
   void OnSerial(platform::Dialog& dialog, int bits) override;
 
+  Receiver& receiver() { return receiver_; }
+  const ProgressBar& progress() const { return progress_; }
+
  private:
+  // TransferHost: the dialog's own timer and wake-ups.
+  bool StartTimer(int timer_id, int milliseconds) override;
+  void StopTimer(int timer_id) override;
+  platform::SerialListener& SerialTarget() override;
+  // TransferObserver
+  void OnProgress(const TransferProgress& progress) override;
+  bool OnRetry(std::string_view message) override;
+  void OnFinished(const TransferResult& result) override;
+
   App& app_;
+  platform::Dialog* dialog_ = nullptr;
+  ProgressBar progress_;
+  Receiver receiver_;
 };
 
 }  // namespace memtrel

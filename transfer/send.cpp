@@ -7,7 +7,6 @@
 
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
-#include "transfer/progress.h"
 #include "transfer/serial_port.h"
 #include "transfer/transfer.h"
 
@@ -83,26 +82,80 @@ bool BrowseTemplate(App& app, platform::Dialog& dialog) {
 }
 
 bool SendToRadio(App& app, platform::Window* owner, std::uint8_t* buffer) {
-  app.transfer.buffer = buffer;
-  DlgProcWriteFT11 procedure(app);
+  DlgProcWriteFT11 procedure(app, buffer);
   int result = app.ui.RunModalDialog(kSendTemplate, owner, procedure);
-  ProgressRelease(app);
   if (result != platform::kDialogOk) return false;
   DlgProcWriteFT11Done done(app);
   app.ui.RunModalDialog(kSendDoneTemplate, owner, done);
   return true;
 }
 
+bool Sender::Start() {
+  finished_ = false;
+  sending_ = false;
+  checksum_ = 0;
+  if (!ArmTransfer(app_, host_, counters_)) {
+    Finish(TransferOutcome::kFailed, kCannotAccessPortText);
+    return false;
+  }
+  observer_.OnProgress(TransferProgress{0, kProgressTotal, 0});
+  return true;
+}
+
+void Sender::Cancel() {
+  if (finished_) return;
+  StopTransfer(app_, host_);
+  Finish(TransferOutcome::kCancelled);
+}
+
+void Sender::Finish(TransferOutcome outcome, std::string_view message) {
+  finished_ = true;
+  observer_.OnFinished(TransferResult{outcome, std::string(message), false});
+}
+
+void Sender::Tick() {
+  if (finished_ || !sending_) return;
+  const int id = SerialPortId(app_);
+  if (counters_.byte_count < kImageBytes) {
+    std::uint8_t block[kSendBlockSize];
+    for (int i = 0; i < kSendBlockSize; ++i) {
+      const std::uint8_t stored = buffer_[counters_.byte_count + i];
+      checksum_ = static_cast<std::uint8_t>(checksum_ + stored);
+      block[i] = ReverseBits(stored);
+    }
+    app_.serial.Write(id, block, kSendBlockSize);
+    counters_.byte_count =
+        static_cast<std::int16_t>(counters_.byte_count + kSendBlockSize);
+    observer_.OnProgress(TransferProgress{
+        counters_.byte_count, kProgressTotal,
+        ProgressPercent(counters_.byte_count, kProgressTotal)});
+    return;
+  }
+  const std::uint8_t checksum = ReverseBits(checksum_);
+  app_.serial.Write(id, &checksum, 1);
+  StopTransfer(app_, host_);
+  Finish(TransferOutcome::kDone);
+}
+
+void Sender::Notify(int bits) {
+  const int id = SerialPortId(app_);
+  if (bits & platform::kSerialReceive) {
+    app_.serial.Flush(id, platform::Queue::kReceive);
+  }
+  if (bits & platform::kSerialEvent) {
+    app_.serial.GetEventMask(id, platform::kEventLineError);
+  }
+}
+
 void DlgProcWriteFT11::OnInit(platform::Dialog& dialog) {
+  dialog_ = &dialog;
   dialog.CenterOverOwner();
-  ProgressInit(app_, dialog, kProgressControl, kProgressTotal);
+  ProgressInit(progress_, dialog, kProgressControl, kProgressTotal);
   ShowTemplateName(app_, dialog);
   use_template_at_opening_ = app_.use_template;
   dialog.SetChecked(kUseTemplateBox, app_.use_template);
-  app_.transfer.sending = false;
-  app_.transfer.send_checksum = 0;
   // The timer runs from here on; its ticks do nothing until "OK".
-  if (!ArmTransfer(app_, dialog)) dialog.End(platform::kDialogCancel);
+  sender_.Start();
 }
 
 bool DlgProcWriteFT11::OnCommand(platform::Dialog& dialog, int id,
@@ -110,11 +163,10 @@ bool DlgProcWriteFT11::OnCommand(platform::Dialog& dialog, int id,
   if (what != platform::Notification::kClicked) return false;
   switch (id) {
     case platform::kIdOk:
-      if (!app_.transfer.sending) StartSending(dialog);
+      if (!sender_.sending()) StartSending(dialog);
       return true;
     case platform::kIdCancel:
-      StopTransfer(app_, dialog);
-      dialog.End(platform::kDialogCancel);
+      sender_.Cancel();
       return true;
     case kBrowseTemplateButton:
       if (BrowseTemplate(app_, dialog)) {
@@ -151,8 +203,7 @@ void DlgProcWriteFT11::StartSending(platform::Dialog& dialog) {
     if (!template_document) {
       app_.ui.ShowMessage(&dialog, "Out of memory", caption, kTransferErrorIcon,
                           platform::Buttons::kOk);
-      StopTransfer(app_, dialog);
-      dialog.End(platform::kDialogCancel);
+      sender_.Cancel();
       return;
     }
     // The reader shows its own message; the user may then browse, uncheck
@@ -161,63 +212,48 @@ void DlgProcWriteFT11::StartSending(platform::Dialog& dialog) {
                            app_.template_file, app_.model)) {
       return;
     }
-    MergeTemplate(app_.transfer.buffer, template_document->Image());
+    MergeTemplate(buffer_, template_document->Image());
   }
 
   dialog.Enable(kUseTemplateBox, false);
   dialog.Enable(kBrowseTemplateButton, false);
   dialog.Enable(platform::kIdOk, false);
-  app_.transfer.sending = true;
+  sender_.Begin();
 }
 
-void DlgProcWriteFT11::SendTick(platform::Dialog& dialog) {
-  TransferState& transfer = app_.transfer;
-  const int id = SerialPortId(app_);
-  if (transfer.byte_count < kImageBytes) {
-    std::uint8_t block[kSendBlockSize];
-    for (int i = 0; i < kSendBlockSize; ++i) {
-      const std::uint8_t stored = transfer.buffer[transfer.byte_count + i];
-      transfer.send_checksum =
-          static_cast<std::uint8_t>(transfer.send_checksum + stored);
-      block[i] = ReverseBits(stored);
-    }
-    app_.serial.Write(id, block, kSendBlockSize);
-    transfer.byte_count =
-        static_cast<std::int16_t>(transfer.byte_count + kSendBlockSize);
-    ProgressUpdate(app_, transfer.byte_count);
-    return;
-  }
-  const std::uint8_t checksum = ReverseBits(transfer.send_checksum);
-  app_.serial.Write(id, &checksum, 1);
-  StopTransfer(app_, dialog);
-  dialog.End(platform::kDialogOk);
+void DlgProcWriteFT11::OnTimer(platform::Dialog& /*dialog*/, int timer_id) {
+  if (timer_id == kTransferTimerId) sender_.Tick();
 }
 
-void DlgProcWriteFT11::OnTimer(platform::Dialog& dialog, int timer_id) {
-  if (timer_id == kTransferTimerId && app_.transfer.sending) SendTick(dialog);
-}
-
-void DlgProcWriteFT11::OnClose(platform::Dialog& dialog) {
-  StopTransfer(app_, dialog);
-  dialog.End(platform::kDialogCancel);
+void DlgProcWriteFT11::OnClose(platform::Dialog& /*dialog*/) {
+  sender_.Cancel();
 }
 
 bool DlgProcWriteFT11::OnPaint(platform::Dialog& /*dialog*/, int id,
                                platform::Canvas& canvas) {
   if (id != kProgressControl) return false;
-  ProgressDraw(app_, canvas);
+  ProgressDraw(progress_, canvas);
   return true;
 }
 
 void DlgProcWriteFT11::OnSerial(platform::Dialog& /*dialog*/, int bits) {
-  // The radio has nothing to say during a send: drop what arrives.
-  const int id = SerialPortId(app_);
-  if (bits & platform::kSerialReceive) {
-    app_.serial.Flush(id, platform::Queue::kReceive);
-  }
-  if (bits & platform::kSerialEvent) {
-    app_.serial.GetEventMask(id, platform::kEventLineError);
-  }
+  sender_.Notify(bits);
+}
+
+bool DlgProcWriteFT11::StartTimer(int timer_id, int milliseconds) {
+  return dialog_->StartTimer(timer_id, milliseconds);
+}
+
+void DlgProcWriteFT11::StopTimer(int timer_id) { dialog_->StopTimer(timer_id); }
+
+platform::SerialListener& DlgProcWriteFT11::SerialTarget() { return *dialog_; }
+
+void DlgProcWriteFT11::OnProgress(const TransferProgress& progress) {
+  ProgressUpdate(progress_, progress.done);
+}
+
+void DlgProcWriteFT11::OnFinished(const TransferResult& result) {
+  ShowTransferEnd(app_, *dialog_, result);
 }
 
 void DlgProcWriteFT11Done::OnInit(platform::Dialog& dialog) {

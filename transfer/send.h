@@ -9,6 +9,8 @@
 
 #include "platform/dialog.h"
 #include "state/app.h"
+#include "transfer/progress.h"
+#include "transfer/transfer.h"
 
 namespace memtrel {
 
@@ -44,11 +46,55 @@ inline constexpr std::string_view kNoTemplateText =
     "No template file specified.\nUse Browse Template to select one\n"
     "or Help for create instructions.\n";
 
-// The dialog "DlgWriteFT11": ends with 0 once the image and its checksum were
-// written, -1 when cancelled or failed.
-class DlgProcWriteFT11 : public platform::DialogProcedure {
+// One send of a 2032-byte image, run by a host (its 60 ms ticks and the
+// port's wake-ups come in through Tick and Notify) and reported to an
+// observer. Once started the timer runs, but nothing is written until Begin;
+// from then on each tick writes one 16-byte block, and the tick after the
+// last block writes the checksum and ends the transfer. The port must be
+// open.
+class Sender {
  public:
-  explicit DlgProcWriteFT11(App& app) : app_(app) {}
+  Sender(App& app, TransferHost& host, TransferObserver& observer,
+         const std::uint8_t* buffer)
+      : app_(app), host_(host), observer_(observer), buffer_(buffer) {}
+
+  // Arms the port and starts the timer; false when the port cannot be armed
+  // (the transfer has then failed with kCannotAccessPortText).
+  bool Start();
+  // Starts writing on the next tick.
+  void Begin() { sending_ = true; }
+  // Stops the transfer: it ends as cancelled.
+  void Cancel();
+  void Tick();
+  // The radio has nothing to say during a send: what arrives is dropped.
+  void Notify(int bits);
+
+  bool sending() const { return sending_; }
+  bool finished() const { return finished_; }
+  const TransferCounters& counters() const { return counters_; }
+
+ private:
+  void Finish(TransferOutcome outcome, std::string_view message = {});
+
+  App& app_;
+  TransferHost& host_;
+  TransferObserver& observer_;
+  const std::uint8_t* buffer_;
+  TransferCounters counters_;
+  std::uint8_t checksum_ = 0;
+  bool sending_ = false;
+  bool finished_ = false;
+};
+
+// The dialog "DlgWriteFT11": hosts a Sender, takes the template into the
+// image on "OK" and shows the progress bar and failures. Ends with 0 once the
+// image and its checksum were written, -1 when cancelled or failed.
+class DlgProcWriteFT11 : public platform::DialogProcedure,
+                         private TransferHost,
+                         private TransferObserver {
+ public:
+  DlgProcWriteFT11(App& app, std::uint8_t* buffer)
+      : app_(app), buffer_(buffer), sender_(app, *this, *this, buffer) {}
   void OnInit(platform::Dialog& dialog) override;
   bool OnCommand(platform::Dialog& dialog, int id,
                  platform::Notification what) override;
@@ -58,13 +104,26 @@ class DlgProcWriteFT11 : public platform::DialogProcedure {
                platform::Canvas& canvas) override;
   void OnSerial(platform::Dialog& dialog, int bits) override;
 
+  const Sender& sender() const { return sender_; }
+  const ProgressBar& progress() const { return progress_; }
+
  private:
   // "OK": takes the template in and starts sending on the next tick.
   void StartSending(platform::Dialog& dialog);
-  // One timer tick while sending: the next 16-byte block, or the checksum.
-  void SendTick(platform::Dialog& dialog);
+
+  // TransferHost: the dialog's own timer and wake-ups.
+  bool StartTimer(int timer_id, int milliseconds) override;
+  void StopTimer(int timer_id) override;
+  platform::SerialListener& SerialTarget() override;
+  // TransferObserver
+  void OnProgress(const TransferProgress& progress) override;
+  void OnFinished(const TransferResult& result) override;
 
   App& app_;
+  std::uint8_t* buffer_;
+  platform::Dialog* dialog_ = nullptr;
+  ProgressBar progress_;
+  Sender sender_;
   bool use_template_at_opening_ = false;
 };
 

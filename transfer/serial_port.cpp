@@ -24,33 +24,45 @@ void ApplyCloneLineState(platform::LineState& state) {
 
 std::string PortName(int number) { return "COM" + std::to_string(number); }
 
-std::string OpenFailureText(int number, int result) {
-  std::string text = PortName(number) + ": ";
+std::string_view OpenFailureReason(int result) {
   switch (result) {
     case platform::kOpenInUse:
-      return text + "Device in use.";
+      return "Device in use.";
     case platform::kOpenAlreadyOpen:
-      return text + "Device already open.";
+      return "Device already open.";
     case platform::kOpenUnsupported:
-      return text + "Unsupported device.";
+      return "Unsupported device.";
     default:
-      return text + "Cannot open port.";
+      return "Cannot open port.";
   }
+}
+
+std::string OpenFailureText(int number, int result) {
+  return PortName(number) + ": " + std::string(OpenFailureReason(result));
 }
 
 bool OpenSerialPort(App& app, platform::Window* owner,
                     std::string_view settings) {
   if (app.port.is_open) CloseSerialPort(app);
   if (app.port.number == 0) return false;
-
-  const std::string name = PortName(app.port.number);
-  int id = app.serial.Open(name, kInputQueueSize, kOutputQueueSize);
+  const int id = OpenClonePort(app, owner, settings);
   if (id < 0) {
     app.ui.ShowMessage(owner, OpenFailureText(app.port.number, id),
                        platform::kDefaultCaption, kTransferErrorIcon,
                        Buttons::kOk);
     return false;
   }
+  return true;
+}
+
+int OpenClonePort(App& app, platform::Window* owner,
+                  std::string_view settings) {
+  if (app.port.is_open) CloseSerialPort(app);
+  if (app.port.number == 0) return platform::kOpenFailed;
+
+  const std::string name = PortName(app.port.number);
+  int id = app.serial.Open(name, kInputQueueSize, kOutputQueueSize);
+  if (id < 0) return id;
   app.port.is_open = true;
   app.port.id = static_cast<std::int16_t>(id);
 
@@ -61,7 +73,7 @@ bool OpenSerialPort(App& app, platform::Window* owner,
 
   // Give the cable time to power up from RTS and DTR before anything is sent.
   app.ui.RunModalDelay(owner, 200);
-  return true;
+  return id;
 }
 
 void CloseSerialPort(App& app) {

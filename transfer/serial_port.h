@@ -16,8 +16,14 @@ inline constexpr std::string_view kCloneLineSettings = "9600,N,8,2";
 inline constexpr int kInputQueueSize = 2048;
 inline constexpr int kOutputQueueSize = 256;
 
+// Opens port app.port.number for the clone line; false after telling the
+// user "COM2: Device in use." and the like.
 bool OpenSerialPort(App& app, platform::Window* owner,
                     std::string_view settings);
+// The same without telling anyone: the port's id, or the negative open
+// failure (platform::kOpenFailed when no port is chosen), for a caller that
+// reports the failure in its own terms.
+int OpenClonePort(App& app, platform::Window* owner, std::string_view settings);
 void CloseSerialPort(App& app);
 int SerialPortId(const App& app);
 bool IsSerialPortOpen(const App& app);
@@ -31,6 +37,8 @@ std::string PortName(int number);
 // The message for a failed open of port number n with the open result:
 // "COM2: Device in use." and the like.
 std::string OpenFailureText(int number, int result);
+// The reason alone: "Device in use.".
+std::string_view OpenFailureReason(int result);
 
 inline constexpr std::string_view kSetupPortTemplate = "DlgProcSetupPort";
 inline constexpr int kPortList = 101;

@@ -1,6 +1,5 @@
 #include "transfer/transfer.h"
 
-#include "transfer/progress.h"
 #include "transfer/serial_port.h"
 
 namespace memtrel {
@@ -20,7 +19,13 @@ std::uint8_t ImageChecksum(const std::uint8_t* image, int size) {
   return sum;
 }
 
-bool ArmTransfer(App& app, platform::Dialog& dialog) {
+int ProgressPercent(std::int32_t n, std::int32_t total) {
+  std::int32_t percent = total > 0 ? (n * 1000 / total + 5) / 10 : 100;
+  if (percent > 100) percent = 100;
+  return static_cast<int>(percent);
+}
+
+bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters) {
   platform::SerialDriver& serial = app.serial;
   const int id = SerialPortId(app);
 
@@ -34,32 +39,42 @@ bool ArmTransfer(App& app, platform::Dialog& dialog) {
   serial.Flush(id, platform::Queue::kTransmit);
   serial.Flush(id, platform::Queue::kReceive);
 
-  if (!serial.EnableNotification(id, &dialog, kReceiveThreshold,
+  if (!serial.EnableNotification(id, &host.SerialTarget(), kReceiveThreshold,
                                  kTransmitThreshold)) {
-    app.ui.ShowMessage(&dialog, kCannotAccessPortText,
-                       platform::kDefaultCaption, kTransferErrorIcon,
-                       platform::Buttons::kOk);
     return false;
   }
   serial.SetEventMask(id, platform::kEventLineError);
-  dialog.StartTimer(kTransferTimerId, kTransferTickMilliseconds);
+  host.StartTimer(kTransferTimerId, kTransferTickMilliseconds);
 
-  TransferState& transfer = app.transfer;
-  transfer.byte_count = 0;
-  transfer.timeout_ticks = kTimeoutTicks;
-  transfer.bad_data_tries = kBadDataTries;
-  ProgressUpdate(app, 0);
+  counters.byte_count = 0;
+  counters.timeout_ticks = kTimeoutTicks;
+  counters.bad_data_tries = kBadDataTries;
   return true;
 }
 
-bool StopTransfer(App& app, platform::Dialog& dialog,
-                  std::optional<std::string_view> message) {
-  dialog.StopTimer(kTransferTimerId);
+void StopTransfer(App& app, TransferHost& host) {
+  host.StopTimer(kTransferTimerId);
   app.serial.EnableNotification(SerialPortId(app), nullptr, 1, 1);
-  if (!message) return true;
+}
+
+bool AskTransferRetry(App& app, platform::Dialog& dialog,
+                      std::string_view message) {
   return app.ui.ShowMessage(
-             &dialog, *message, kCommunicationsErrorCaption, kTransferErrorIcon,
+             &dialog, message, kCommunicationsErrorCaption, kTransferErrorIcon,
              platform::Buttons::kRetryCancel) == platform::Answer::kRetry;
+}
+
+void ShowTransferEnd(App& app, platform::Dialog& dialog,
+                     const TransferResult& result) {
+  if (result.outcome == TransferOutcome::kDone) {
+    dialog.End(platform::kDialogOk);
+    return;
+  }
+  if (result.outcome == TransferOutcome::kFailed && !result.retry_declined) {
+    app.ui.ShowMessage(&dialog, result.message, platform::kDefaultCaption,
+                       kTransferErrorIcon, platform::Buttons::kOk);
+  }
+  dialog.End(platform::kDialogCancel);
 }
 
 }  // namespace memtrel

@@ -1,22 +1,25 @@
 // The machinery both transfer directions share: bit reversal of the bytes on
-// the wire, arming the open port for a transfer and stopping it again.
+// the wire, the host that runs a transfer (its timer and the port's
+// wake-ups), the observer it reports to, and arming the open port for a
+// transfer and stopping it again.
 #ifndef MEMTREL_TRANSFER_TRANSFER_H_
 #define MEMTREL_TRANSFER_TRANSFER_H_
 
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/dialog.h"
+#include "platform/serial_driver.h"
 #include "state/app.h"
 
 namespace memtrel {
 
-// The transfer dialogs poll on timer 1 every 60 ms. The pace of a send is set
-// by this timer alone, so the platform must keep it close to 60 ms.
+// A transfer polls on timer 1 every 60 ms. The pace of a send is set by this
+// timer alone, so the host must keep it close to 60 ms.
 inline constexpr int kTransferTimerId = 1;
 inline constexpr int kTransferTickMilliseconds = 60;
-// Wake the dialog once 8 bytes wait; a transmit wake-up when the output queue
+// Wake the host once 8 bytes wait; a transmit wake-up when the output queue
 // is empty.
 inline constexpr int kReceiveThreshold = 8;
 inline constexpr int kTransmitThreshold = 1;
@@ -44,16 +47,79 @@ std::uint8_t ReverseBits(std::uint8_t byte);
 // The sum modulo 256 of the stored (not reversed) image bytes.
 std::uint8_t ImageChecksum(const std::uint8_t* image, int size);
 
-// Discards everything the port holds, asks it to wake dialog, starts the 60 ms
-// timer and resets the transfer counters. False after "Cannot access
-// communications port" when the port refuses to notify.
-bool ArmTransfer(App& app, platform::Dialog& dialog);
+// The percentage shown for n of total counts, rounded, at most 100.
+int ProgressPercent(std::int32_t n, std::int32_t total);
 
-// Stops the timer and the port's notifications. With a message, asks Retry or
-// Cancel under "Communications Error" and returns true for Retry; without one
-// returns true.
-bool StopTransfer(App& app, platform::Dialog& dialog,
-                  std::optional<std::string_view> message = std::nullopt);
+// What runs a transfer: the dialog that shows it, or the command line's event
+// loop. The transfer's 60 ms ticks arrive from the host's timer, and the
+// port's wake-ups go to the host's listener, which hands them back to the
+// transfer from its event loop.
+class TransferHost {
+ public:
+  virtual ~TransferHost() = default;
+  virtual bool StartTimer(int timer_id, int milliseconds) = 0;
+  virtual void StopTimer(int timer_id) = 0;
+  virtual platform::SerialListener& SerialTarget() = 0;
+};
+
+enum class TransferOutcome {
+  kDone,       // the image (and its checksum) went through
+  kCancelled,  // whoever drives the transfer stopped it
+  kFailed,     // the port or the line failed; the message says how
+};
+
+struct TransferProgress {
+  std::int32_t done = 0;  // bytes of the image so far
+  std::int32_t total = kProgressTotal;
+  int percent = 0;
+};
+
+struct TransferResult {
+  TransferOutcome outcome = TransferOutcome::kCancelled;
+  std::string message;  // why it failed, as the window shows it
+  // The failure was put to OnRetry first and declined: the driver has
+  // already seen its message.
+  bool retry_declined = false;
+};
+
+// Whoever drives a transfer hears from it here: the dialogs and the command
+// line alike.
+class TransferObserver {
+ public:
+  virtual ~TransferObserver() = default;
+  // The byte count changed (also back to 0 when an attempt starts over).
+  virtual void OnProgress(const TransferProgress& /*progress*/) {}
+  // An attempt failed in a way that may pass when tried again ("Receive
+  // Timeout", "Bad Receive Data", "Receive Checksum Failed"); true starts the
+  // transfer over, false ends it as failed.
+  virtual bool OnRetry(std::string_view /*message*/) { return false; }
+  // The transfer has ended; nothing more comes from it.
+  virtual void OnFinished(const TransferResult& result) = 0;
+};
+
+// The counters of one transfer attempt.
+struct TransferCounters {
+  std::int16_t byte_count = 0;
+  std::int16_t timeout_ticks = 0;
+  std::int16_t bad_data_tries = 0;
+};
+
+// Discards everything the port holds, asks it to wake host's listener, starts
+// the 60 ms timer and resets counters. False when the port refuses to notify
+// (the transfer then fails with kCannotAccessPortText).
+bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters);
+
+// Stops the timer and the port's notifications.
+void StopTransfer(App& app, TransferHost& host);
+
+// The transfer dialogs' side of a failure: asks Retry or Cancel under
+// "Communications Error"; true for Retry.
+bool AskTransferRetry(App& app, platform::Dialog& dialog,
+                      std::string_view message);
+// Ends dialog with 0 when the transfer was done, else -1, after showing a
+// failure the user has not seen yet (under "Error", with OK).
+void ShowTransferEnd(App& app, platform::Dialog& dialog,
+                     const TransferResult& result);
 
 }  // namespace memtrel
 

@@ -1,13 +1,11 @@
-// A user interface without windows, for the command-line transfers: modal
-// dialogs run their procedures on a Qt event loop (timers, serial wake-ups),
-// a progress bar becomes a percentage on standard error, message boxes print
-// "caption: text" and answer as nobody is there to choose (OK, or No/Cancel),
-// and a dialog's buttons can be "clicked" once it is initialised.
+// A user interface without windows, for the command line: message boxes
+// print "caption: text" and answer as nobody is there to choose (OK, or
+// No/Cancel), and the modal delay runs a Qt event loop. There are no dialogs:
+// the command line drives the transfers through their own interface.
 #ifndef MEMTREL_PLATFORM_QT_CONSOLE_UI_H_
 #define MEMTREL_PLATFORM_QT_CONSOLE_UI_H_
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,22 +19,8 @@ namespace memtrel::qt {
 
 class ConsoleUi : public platform::Ui {
  public:
-  // Needs a QCoreApplication; messages and progress go to err.
+  // Needs a QCoreApplication; messages go to err.
   explicit ConsoleUi(std::ostream& err);
-
-  // After the dialog template_name is initialised, its controls ids are
-  // clicked in order, one per turn of the event loop. When a click shows a
-  // message box and leaves the dialog open, the dialog is closed as a user
-  // would close it: nobody is there to put things right.
-  void SetAutoClicks(std::string template_name, std::vector<int> ids);
-  // Paints of control 101 of template_name print "\r<label>... 42%".
-  void SetProgressLabel(std::string template_name, std::string label);
-  // Once the dialog template_name has been open for milliseconds, give_up is
-  // asked (then every half second); when it says yes the dialog is closed as
-  // a user would close it and time_limit_reached() becomes true.
-  void SetTimeLimit(std::string template_name, int milliseconds,
-                    std::function<bool()> give_up);
-  bool time_limit_reached() const { return time_limit_reached_; }
 
   // platform::MessageBoxes
   platform::Answer ShowMessage(platform::Window* owner, std::string_view text,
@@ -44,8 +28,11 @@ class ConsoleUi : public platform::Ui {
                                platform::Buttons buttons) override;
   // platform::Ui
   void Beep() override {}
-  int RunModalDialog(std::string_view template_name, platform::Window* owner,
-                     platform::DialogProcedure& procedure) override;
+  // No dialog can be shown: each ends at once as cancelled.
+  int RunModalDialog(std::string_view, platform::Window*,
+                     platform::DialogProcedure&) override {
+    return platform::kDialogCancel;
+  }
   platform::Dialog* CreatePanel(std::string_view, platform::MainWindow*,
                                 platform::DialogProcedure&) override {
     return nullptr;
@@ -89,25 +76,8 @@ class ConsoleUi : public platform::Ui {
   bool ActivateRunningInstance(std::string_view) override { return false; }
   int RunEventLoop() override { return 0; }
 
-  // Used by the dialogs it runs.
-  void PrintProgress(const std::string& label, const std::string& text);
-  int messages_shown() const { return messages_shown_; }
-
  private:
-  struct TimeLimit {
-    int milliseconds = 0;
-    std::function<bool()> give_up;
-  };
-  void EndProgressLine();
-
-  std::ostream& err_;
   platform::ConsoleMessageBoxes boxes_;
-  std::map<std::string, std::vector<int>, std::less<>> auto_clicks_;
-  std::map<std::string, std::string, std::less<>> progress_labels_;
-  std::map<std::string, TimeLimit, std::less<>> time_limits_;
-  bool progress_line_open_ = false;
-  bool time_limit_reached_ = false;
-  int messages_shown_ = 0;
 };
 
 }  // namespace memtrel::qt

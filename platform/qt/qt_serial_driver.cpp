@@ -149,7 +149,7 @@ struct QtSerialDriver::Port {
   std::optional<LineCounters> event_base;  // for the line-error event
   unsigned event_mask = 0;
   unsigned events = 0;
-  platform::Dialog* dialog = nullptr;
+  platform::SerialListener* dialog = nullptr;
   // The dialog as a QObject, when it is one: a dialog that went away without
   // switching its notifications off (the program quit in the middle of a
   // transfer) is then never woken again.
@@ -174,7 +174,7 @@ struct QtSerialDriver::Port {
     Notify(platform::kSerialEvent);
   }
 
-  void SetDialog(platform::Dialog* target) {
+  void SetDialog(platform::SerialListener* target) {
     dialog = target;
     dialog_object = dynamic_cast<QObject*>(target);
     dialog_tracked = !dialog_object.isNull();
@@ -456,7 +456,8 @@ unsigned QtSerialDriver::GetEventMask(int id, unsigned mask) {
   return flags;
 }
 
-bool QtSerialDriver::EnableNotification(int id, platform::Dialog* dialog,
+bool QtSerialDriver::EnableNotification(int id,
+                                        platform::SerialListener* dialog,
                                         int receive_threshold,
                                         int transmit_threshold) {
   Port* port = Find(id);

@@ -33,7 +33,7 @@ class QtSerialDriver : public platform::SerialDriver {
   int GetError(int id) override;
   void SetEventMask(int id, unsigned mask) override;
   unsigned GetEventMask(int id, unsigned mask) override;
-  bool EnableNotification(int id, platform::Dialog* dialog,
+  bool EnableNotification(int id, platform::SerialListener* dialog,
                           int receive_threshold,
                           int transmit_threshold) override;
   int Read(int id, std::uint8_t* buffer, int n) override;

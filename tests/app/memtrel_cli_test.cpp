@@ -225,11 +225,19 @@ TEST_F(MemtrelCliTest, WrongArgumentsAreUsageErrors) {
       {{"frobnicate"}, "unknown command 'frobnicate'"},
       {{"info"}, "memtrel info: missing FILE"},
       {{"new", "--model", "ft99", "x.rdf"}, "unknown model 'ft99'"},
+      {{"new", "--model=", "x.rdf"}, "unknown model ''"},
       {{"new", "x.rdf", "--model"}, "--model needs a value"},
       {{"info", "a.rdf", "b.rdf"}, "unexpected argument 'b.rdf'"},
       {{"info", "--force", "a.rdf"}, "unknown option '--force'"},
-      // A transfer option whose value was left out does not take the next
-      // option as its device or file.
+      {{"new", "--force=yes", "x.rdf"}, "--force takes no value"},
+      {{"send", "--wait-seconds", "5", "--port", "/dev/null", "x.rdf"},
+       "unknown option '--wait-seconds'"},
+      {{"receive", "--template", "t.rdf", "--port", "/dev/null", "x.rdf"},
+       "unknown option '--template'"},
+      {{"receive", "x.rdf"}, "missing --port DEVICE"},
+      {{"send", "--port", "/dev/null"}, "missing FILE"},
+      // An option whose value was left out does not take the next option as
+      // its device or file.
       {{"receive", "--port", "--model", "ft41", "x.rdf"},
        "--port needs a value"},
       {{"send", "--port", "/dev/null", "--template", "--model", "ft11",
@@ -237,25 +245,168 @@ TEST_F(MemtrelCliTest, WrongArgumentsAreUsageErrors) {
        "--template needs a value"},
       {{"receive", "--port", "/dev/null", "--wait-seconds"},
        "--wait-seconds needs a value"},
+      {{"receive", "--port", "/dev/null", "--wait-seconds", "0", "x.rdf"},
+       "--wait-seconds needs a whole number from 1 to 86400, not '0'"},
+      {{"receive", "--port", "/dev/null", "--wait-seconds=5s", "x.rdf"},
+       "not '5s'"},
+      {{"receive", "--port=/dev/null", "--wait-seconds", "86401", "x.rdf"},
+       "not '86401'"},
   };
   for (const Case& c : cases) {
     const Outcome run = Memtrel(c.args);
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos)
         << c.message << " not in: " << run.err;
+    if (!c.args.empty() && c.args[0] != "frobnicate") {
+      // The usage of the command follows what was wrong.
+      EXPECT_NE(run.err.find("usage: memtrel "), std::string::npos) << run.err;
+    }
     EXPECT_EQ(run.out, "");
   }
   EXPECT_TRUE(folder_.Names().empty()) << "a wrong command wrote a file";
+}
+
+// Every command reads "--opt value" and "--opt=value" alike, with the model
+// named in any case: the FT-41 file is accepted only when FT-41 was asked
+// for, and the transfers get as far as their port.
+TEST_F(MemtrelCliTest, EveryCommandTakesBothOptionFormsAndAnyCaseOfModel) {
+  const std::string ft41 = folder_.File("ft41.rdf");
+  WriteBytes(ft41, Bytes(SavedBlank(RadioModel::kFt41)));
+  const std::string none = folder_.File("no-device");
+  const std::string got = folder_.File("got.rdf");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"info", "--model", "FT41", ft41}, 0, ""},
+      {{"info", "--model=Ft41", ft41}, 0, ""},
+      {{"info", "--", ft41}, 1, "different radio"},  // FT-11 by default
+      {{"new", "--force", "--model=FT41", ft41}, 0, ""},
+      {{"receive", "--port", none, "--model", "FT41", got},
+       1,
+       none + ": no such device"},
+      {{"receive", "--port=" + none, "--model=ft41", "--wait-seconds=3", got},
+       1,
+       none + ": no such device"},
+      {{"send", "--port", none, "--model", "FT41", ft41},
+       1,
+       none + ": no such device"},
+      {{"send", "--model=ft41", "--port=" + none, "--template=" + ft41, ft41},
+       1,
+       none + ": no such device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const Outcome run = Memtrel(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(ReadBytes(got), std::vector<std::uint8_t>{});
+}
+
+// A port that cannot be opened is told once, naming the device the user
+// typed (not the COM1 it stands for inside the program).
+TEST_F(MemtrelCliTest, PortFailureIsToldOnceNamingTheDevice) {
+  const std::string file = folder_.File("mine.rdf");
+  WriteBytes(file, Bytes(SavedBlank(RadioModel::kFt11)));
+  const std::string none = folder_.File("no-device");
+  struct Case {
+    std::string command;
+    std::string device;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"receive", none, "memtrel receive: " + none + ": no such device\n"},
+      {"send", none, "memtrel send: " + none + ": no such device\n"},
+      // A device that is no serial port.
+      {"receive", "/dev/null",
+       "memtrel receive: /dev/null: Unsupported device.\n"},
+      {"send", "/dev/null", "memtrel send: /dev/null: Unsupported device.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.device);
+    const std::string target =
+        c.command == "receive" ? folder_.File("got.rdf") : file;
+    const Outcome run = Memtrel({c.command, "--port", c.device, target});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.line);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(ReadBytes(folder_.File("got.rdf")), std::vector<std::uint8_t>{});
 }
 
 TEST_F(MemtrelCliTest, HelpListsTheCommands) {
   for (const char* flag : {"--help", "-h", "help"}) {
     const Outcome run = Memtrel({flag});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("memtrel new [--model ft11|ft41]"),
-              std::string::npos);
-    EXPECT_NE(run.out.find("memtrel info [--model ft11|ft41] FILE"),
-              std::string::npos);
+    for (const char* usage :
+         {"memtrel new [--model ft11|ft41] [--force] FILE\n",
+          "memtrel info [--model ft11|ft41] FILE\n",
+          "memtrel receive --port DEVICE [--model ft11|ft41] [--wait-seconds "
+          "N] [--force] FILE\n",
+          "memtrel send --port DEVICE [--model ft11|ft41] [--template T.rdf] "
+          "FILE\n"}) {
+      EXPECT_NE(run.out.find(usage), std::string::npos) << usage;
+    }
+  }
+}
+
+// Each command's --help (also in the middle of other arguments, even wrong
+// ones, and as "memtrel help COMMAND") shows its usage line and one line for
+// each of its options, and nothing else happens.
+TEST_F(MemtrelCliTest, EachCommandHasItsOwnHelp) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> options;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"new", {"--model ft11|ft41", "--force"}, {"--port"}},
+      {"info", {"--model ft11|ft41"}, {"--force", "--port"}},
+      {"receive",
+       {"--port DEVICE", "--model ft11|ft41", "--wait-seconds N", "--force"},
+       {"--template"}},
+      {"send",
+       {"--port DEVICE", "--model ft11|ft41", "--template T.rdf"},
+       {"--force", "--wait-seconds"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string file = folder_.File("x.rdf");
+    const std::vector<std::vector<std::string>> asks = {
+        {c.command, "--help"},
+        {c.command, file, "-h"},
+        {c.command, "--bogus-later", "--help"},
+        {"help", c.command},
+    };
+    std::string first;
+    for (const auto& ask : asks) {
+      const Outcome run = Memtrel(ask);
+      // --help ends the reading where it stands: an option after it is not
+      // looked at, one before it is.
+      if (ask[1] == "--bogus-later") {
+        EXPECT_EQ(run.status, 2);
+        continue;
+      }
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out.rfind(std::string("usage: memtrel ") + c.command, 0),
+                0u)
+          << run.out;
+      for (const std::string& option : c.options) {
+        EXPECT_NE(run.out.find("\n  " + option + " "), std::string::npos)
+            << option << " not in:\n"
+            << run.out;
+      }
+      for (const std::string& option : c.absent) {
+        EXPECT_EQ(run.out.find(option), std::string::npos) << option;
+      }
+      if (first.empty()) first = run.out;
+      EXPECT_EQ(run.out, first);
+    }
+    EXPECT_TRUE(folder_.Names().empty()) << "--help wrote a file";
   }
 }
 

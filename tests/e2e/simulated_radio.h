@@ -26,6 +26,14 @@ class SimulatedRadio {
     return !device_.isEmpty();
   }
 
+  // The start signal of a radio started with --go: the program is ready for
+  // it (its port is armed), as when a user starts the radio's clone mode
+  // after the program said it waits.
+  void Go() {
+    process_.write("go\n");
+    process_.waitForBytesWritten();
+  }
+
   // The radio's exit status once it is done, or -1 when it had to be killed
   // after deadline_ms.
   int Exit(int deadline_ms) {

@@ -68,17 +68,28 @@ class TransferTest : public ::testing::Test {
     return true;
   }
 
-  Outcome Memtrel(QStringList args) {
+  // Runs memtrel. With start_radio, the radio (started with --go) gets its
+  // start signal once memtrel says it waits for the radio: its port is armed
+  // then, and nothing the radio sends is lost.
+  Outcome Memtrel(QStringList args, bool start_radio = false) {
     QProcess memtrel;
+    memtrel.setReadChannel(QProcess::StandardError);
     memtrel.start(MEMTREL_CLI, args);
     Outcome run;
+    if (start_radio) {
+      while (run.err.find("Waiting for the radio") == std::string::npos &&
+             memtrel.waitForReadyRead(kGenerousMs)) {
+        run.err += memtrel.readAllStandardError().toStdString();
+      }
+      radio_.Go();
+    }
     if (!memtrel.waitForFinished(kGenerousMs)) {
       memtrel.kill();
       memtrel.waitForFinished();
     }
     run.exit_code =
         memtrel.exitStatus() == QProcess::NormalExit ? memtrel.exitCode() : -1;
-    run.err = memtrel.readAllStandardError().toStdString();
+    run.err += memtrel.readAllStandardError().toStdString();
     return run;
   }
 
@@ -101,10 +112,11 @@ TEST_F(TransferTest, ReceivedImageIsTheRadiosAndTheFileIsComplete) {
     SCOPED_TRACE(ft41 ? "FT-41" : "FT-11");
     std::string source = WriteDocument("radio.rdf", 5, model);
     std::string out = Path(ft41 ? "got41.rdf" : "got11.rdf");
-    ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--fast"}));
-    Outcome run =
-        Memtrel({"receive", "--port", device_, "--model",
-                 ft41 ? "ft41" : "ft11", QString::fromStdString(out)});
+    ASSERT_TRUE(
+        StartRadio({"send", QString::fromStdString(source), "--fast", "--go"}));
+    Outcome run = Memtrel({"receive", "--port", device_, "--model",
+                           ft41 ? "ft41" : "ft11", QString::fromStdString(out)},
+                          true);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(RadioExit(), 0) << radio_err_;
     EXPECT_NE(run.err.find("100%"), std::string::npos) << run.err;
@@ -124,32 +136,39 @@ TEST_F(TransferTest, ReceiveFailuresEndWithAMessageAndNoFile) {
     const char* what;
     QStringList radio;
     QStringList extra;
+    bool started;  // the radio gets its start signal
     const char* message;
   };
   const std::vector<Case> cases = {
       {"wrong checksum",
        {"--fast", "--bad-checksum"},
        {},
+       true,
        "Communications Error: Receive Checksum Failed"},
       {"a second of silence after data began",
        {"--fast", "--pause-ms", "1000", "--pause-at", "1000"},
        {},
+       true,
        "Communications Error: Receive Timeout"},
       {"the radio is never started",
-       {"--delay-ms", "20000"},
+       {},
        {"--wait-seconds", "1"},
+       false,
        "did not start sending within 1 seconds"},
   };
   std::string source = WriteDocument("radio.rdf", 9);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string out = Path("got.rdf");
-    ASSERT_TRUE(StartRadio(QStringList{"send", QString::fromStdString(source)} +
-                           c.radio));
+    ASSERT_TRUE(StartRadio(
+        QStringList{"send", QString::fromStdString(source), "--go"} + c.radio));
     Outcome run = Memtrel(QStringList{"receive", "--port", device_} + c.extra +
-                          QStringList{QString::fromStdString(out)});
-    EXPECT_NE(run.exit_code, 0);
+                              QStringList{QString::fromStdString(out)},
+                          c.started);
+    EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    // Told once, not once by the transfer and again by the command.
+    EXPECT_EQ(run.err.find(c.message), run.err.rfind(c.message)) << run.err;
     EXPECT_TRUE(ReadBytes(out).empty()) << "no file after a failed receive";
     radio_.Kill();
   }
@@ -181,9 +200,11 @@ TEST_F(TransferTest, ReceiveTargetIsCheckedBeforeTheRadioSends) {
 
   // With --force the radio's image replaces the file.
   const std::string source = WriteDocument("radio.rdf", 11);
-  ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--fast"}));
+  ASSERT_TRUE(
+      StartRadio({"send", QString::fromStdString(source), "--fast", "--go"}));
   Outcome run = Memtrel({"receive", "--port", device_, "--force",
-                         QString::fromStdString(existing)});
+                         QString::fromStdString(existing)},
+                        true);
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(RadioExit(), 0) << radio_err_;
   EXPECT_EQ(ImageOf(ReadBytes(existing)), ImageOf(ReadBytes(source)));
@@ -194,11 +215,29 @@ TEST_F(TransferTest, PortThatCannotBeOpenedIsTold) {
   Outcome run =
       Memtrel({"receive", "--port", QString::fromStdString(Path("none")),
                QString::fromStdString(out)});
-  EXPECT_NE(run.exit_code, 0);
-  EXPECT_NE(run.err.find("COM1: Device in use."), std::string::npos) << run.err;
-  // ... and in the command line's own terms, which device it was.
-  EXPECT_NE(run.err.find(Path("none") + ": no such device"), std::string::npos)
-      << run.err;
+  EXPECT_EQ(run.exit_code, 1);
+  // Once, in the command line's own terms: which device it was.
+  EXPECT_EQ(run.err, "memtrel receive: " + Path("none") + ": no such device\n");
+
+  // A device another program holds (here: this one, the radio's far side
+  // being held by a first memtrel) is in use.
+  const std::string source = WriteDocument("radio.rdf", 2);
+  ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--go"}));
+  QProcess holder;
+  holder.setReadChannel(QProcess::StandardError);
+  holder.start(MEMTREL_CLI, {"receive", "--port", device_, "--wait-seconds",
+                             "30", QString::fromStdString(Path("held.rdf"))});
+  std::string said;
+  while (said.find("Waiting for the radio") == std::string::npos &&
+         holder.waitForReadyRead(kGenerousMs)) {
+    said += holder.readAllStandardError().toStdString();
+  }
+  run = Memtrel({"receive", "--port", device_, QString::fromStdString(out)});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "memtrel receive: " + device_.toStdString() + ": Device in use.\n");
+  holder.kill();
+  holder.waitForFinished();
 }
 
 TEST_F(TransferTest, SentImageArrivesExactly) {

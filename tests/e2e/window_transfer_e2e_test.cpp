@@ -33,10 +33,10 @@
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_serial_driver.h"
 #include "platform/qt/qt_ui.h"
-#include "state/app.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "simulated_radio.h"
+#include "state/app.h"
 #include "transfer/send.h"
 
 namespace memtrel::qt {
@@ -48,10 +48,6 @@ using Image = std::vector<std::uint8_t>;
 // gives up, says where it was stuck and closes everything.
 constexpr int kDeadlineMs = 30000;
 constexpr int kPollMs = 25;
-// The simulated radio starts sending this long after the program opened the
-// port at start-up: by then the receive dialog is up and armed, as when a
-// user starts the radio after choosing Get data.
-constexpr char kRadioStartDelayMs[] = "2500";
 
 constexpr char kProgramPath[] = "/opt/memtrel/bin/zym11";
 constexpr char kReceiveCaption[] = "Get Data from Radio";
@@ -328,8 +324,10 @@ class WindowTransferTest : public ::testing::Test {
 TEST_F(WindowTransferTest, GetDataReplacesTheDocumentWithTheRadiosImage) {
   const Image radio_image = EveryByteImage(3);
   const std::string source = WriteDocument("radio.rdf", radio_image);
-  ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--fast",
-                          "--delay-ms", kRadioStartDelayMs}));
+  // The radio starts sending once the receive dialog is up (and so armed),
+  // as when a user starts the radio after choosing Get data.
+  ASSERT_TRUE(
+      StartRadio({"send", QString::fromStdString(source), "--fast", "--go"}));
   const std::string ini = WriteProfile("UseTemplate=0\n");
   // The window starts on a file of its own, which the receive replaces.
   const std::string previous = WriteDocument("previous.rdf");
@@ -354,6 +352,7 @@ TEST_F(WindowTransferTest, GetDataReplacesTheDocumentWithTheRadiosImage) {
   script.push_back(Choose(ui, kCmdGetData, "&Get data from..."));
   script.push_back({"the receive dialog", [&] {
                       dialog_seen = VisibleWindow(kReceiveCaption) != nullptr;
+                      if (dialog_seen) radio_.Go();
                       return dialog_seen;
                     }});
   script.push_back(Idle("the receive dialog to end", [&] {
@@ -387,7 +386,7 @@ TEST_F(WindowTransferTest, GetDataReplacesTheDocumentWithTheRadiosImage) {
 TEST_F(WindowTransferTest, BadChecksumIsToldAndTheBlankDocumentStays) {
   const std::string source = WriteDocument("radio.rdf", EveryByteImage(8));
   ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--fast",
-                          "--bad-checksum", "--delay-ms", kRadioStartDelayMs}));
+                          "--bad-checksum", "--go"}));
   const std::string ini = WriteProfile("UseTemplate=0\n");
 
   QtUi ui;
@@ -405,6 +404,13 @@ TEST_F(WindowTransferTest, BadChecksumIsToldAndTheBlankDocumentStays) {
 
   std::vector<Step> script = {WindowShown(ui),
                               Choose(ui, kCmdGetData, "&Get data from...")};
+  script.push_back({"the receive dialog", [&] {
+                      if (VisibleWindow(kReceiveCaption) == nullptr) {
+                        return false;
+                      }
+                      radio_.Go();
+                      return true;
+                    }});
   script.push_back({"the checksum message", [&] {
                       QMessageBox* box = VisibleMessageBox();
                       if (box == nullptr) return false;

@@ -90,7 +90,8 @@ unsigned FakeSerialDriver::GetEventMask(int id, unsigned mask) {
   return flags;
 }
 
-bool FakeSerialDriver::EnableNotification(int id, platform::Dialog* dialog,
+bool FakeSerialDriver::EnableNotification(int id,
+                                          platform::SerialListener* dialog,
                                           int receive_threshold,
                                           int transmit_threshold) {
   calls.push_back(std::string(dialog ? "Notify on " : "Notify off ") +
@@ -181,6 +182,18 @@ int FakeSerialDriver::IdOf(std::string_view name) const {
     if (port.open && port.name == name) return id;
   }
   return -1;
+}
+
+std::vector<std::string> FakeSerialDriver::OpenedNames() const {
+  std::vector<std::string> names;
+  for (const auto& [id, port] : ports) names.push_back(port.name);
+  return names;
+}
+
+int FakeSerialDriver::ClosedCount() const {
+  int closed = 0;
+  for (const auto& [id, port] : ports) closed += port.open ? 0 : 1;
+  return closed;
 }
 
 }  // namespace memtrel::fakes

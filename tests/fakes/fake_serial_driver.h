@@ -36,7 +36,7 @@ class FakeSerialDriver : public platform::SerialDriver {
   int GetError(int id) override;
   void SetEventMask(int id, unsigned mask) override;
   unsigned GetEventMask(int id, unsigned mask) override;
-  bool EnableNotification(int id, platform::Dialog* dialog,
+  bool EnableNotification(int id, platform::SerialListener* dialog,
                           int receive_threshold,
                           int transmit_threshold) override;
   int Read(int id, std::uint8_t* buffer, int n) override;
@@ -70,7 +70,7 @@ class FakeSerialDriver : public platform::SerialDriver {
   int reads = 0;
   int calls_on_closed_ports = 0;  // any call with an id that is not open
   std::map<int, Port> ports;
-  platform::Dialog* notified_dialog = nullptr;
+  platform::SerialListener* notified_dialog = nullptr;
   unsigned event_mask = 0;
   unsigned event_flags = 0;
   bool error_pending = false;
@@ -83,6 +83,10 @@ class FakeSerialDriver : public platform::SerialDriver {
   Port* OpenPort(std::string_view name);
   // The id of the open port with this name, or -1.
   int IdOf(std::string_view name) const;
+  // The names of the ports opened so far, in the order they were opened.
+  std::vector<std::string> OpenedNames() const;
+  // How many opened ports were closed again.
+  int ClosedCount() const;
   void ClearCalls() { calls.clear(); }
 
  private:

@@ -31,7 +31,7 @@ class MainWindowTest : public ShellTest {
   void PortIsOpen() {
     app_.port.number = 1;
     app_.port.is_open = true;
-    app_.port.id = 0;
+    app_.port.id = static_cast<std::int16_t>(serial_.Open("COM1", 2048, 256));
   }
 };
 
@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, GetDataTakesTheReceivedImageAndDecodesRadioNames) {
   PortIsOpen();
   ui_.ScriptDialog([&](FakeDialog& dialog) {
     EXPECT_EQ(dialog.template_name(), "DlgReadFT11");
-    std::copy(radio.Image(), radio.Image() + kImageSize, app_.transfer.buffer);
+    std::copy(radio.Image(), radio.Image() + kImageSize, app_.scratch.Image());
     dialog.End(platform::kDialogOk);
   });
   main_procedure_.OnCommand(kCmdGetData);
@@ -312,9 +312,9 @@ TEST_F(MainWindowTest, SendDataSendsTheValueTypedIntoThePanel) {
   });
   main_procedure_.OnCommand(kCmdSendData);
 
-  ASSERT_EQ(serial_.written.size(), kImageSize + 1);
-  EXPECT_EQ(ReverseBits(serial_.written[4]), 0x10);
-  EXPECT_EQ(ReverseBits(serial_.written[5]), 0x00);
+  ASSERT_EQ(serial_.Sent().size(), kImageSize + 1);
+  EXPECT_EQ(ReverseBits(serial_.Sent()[4]), 0x10);
+  EXPECT_EQ(ReverseBits(serial_.Sent()[5]), 0x00);
   // The panel's value is in the document too; nothing else changed there.
   EXPECT_EQ(GetRepeaterOffsetKhz(app_.document), 1000);
   EXPECT_TRUE(app_.changed);

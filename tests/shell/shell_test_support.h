@@ -19,48 +19,12 @@
 #include "shell/panel.h"
 #include "state/app.h"
 #include "tests/fakes/fake_profile.h"
+#include "tests/fakes/fake_serial_driver.h"
 #include "tests/fakes/fake_ui.h"
 #include "tests/fakes/scratch_folder.h"
 #include "transfer/dialog_controls.h"
 
 namespace memtrel::shell_tests {
-
-// A serial driver whose ports always open and never carry data; it records
-// which ports were opened and closed and what was written.
-class QuietSerialDriver : public platform::SerialDriver {
- public:
-  int Open(std::string_view name, int, int) override {
-    opened.emplace_back(name);
-    return 0;
-  }
-  bool GetState(int, platform::LineState& state) override {
-    state = line;
-    return true;
-  }
-  bool SetState(int, const platform::LineState& state) override {
-    line = state;
-    return true;
-  }
-  void Close(int id) override { closed.push_back(id); }
-  void Flush(int, platform::Queue) override {}
-  int GetError(int) override { return 0; }
-  void SetEventMask(int, unsigned) override {}
-  unsigned GetEventMask(int, unsigned) override { return 0; }
-  bool EnableNotification(int, platform::Dialog*, int, int) override {
-    return true;
-  }
-  int Read(int, std::uint8_t*, int) override { return 0; }
-  int Write(int, const std::uint8_t* bytes, int n) override {
-    written.insert(written.end(), bytes, bytes + n);
-    return n;
-  }
-  std::string DeviceFor(std::string_view) const override { return {}; }
-
-  std::vector<std::string> opened;
-  std::vector<int> closed;
-  std::vector<std::uint8_t> written;  // as they went on the wire
-  platform::LineState line;
-};
 
 // A folder of its own under the system's temporary directory, removed again.
 using TempDir = fakes::ScratchFolder;
@@ -105,7 +69,7 @@ class ShellTest : public ::testing::Test {
 
   fakes::FakeUi ui_;
   fakes::FakeProfile profile_;
-  QuietSerialDriver serial_;
+  fakes::FakeSerialDriver serial_;
   App app_{ui_, profile_, serial_};
   WndProcMain main_procedure_{app_};
   DlgProcMain panel_procedure_{app_};

@@ -37,7 +37,7 @@ class StartupTest : public ::testing::Test {
 
   fakes::FakeUi ui_;
   fakes::FakeProfile profile_;
-  QuietSerialDriver serial_;
+  fakes::FakeSerialDriver serial_;
   App app_{ui_, profile_, serial_};
 };
 
@@ -48,7 +48,7 @@ TEST_F(StartupTest, ASecondStartEndsAtOnce) {
   EXPECT_EQ(ui_.main_window, nullptr);
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_TRUE(profile_.writes.empty());
-  EXPECT_TRUE(serial_.opened.empty());
+  EXPECT_TRUE(serial_.OpenedNames().empty());
   EXPECT_EQ(ui_.event_loops, 0);
 }
 
@@ -73,8 +73,8 @@ TEST_F(StartupTest, RunsThroughToTheEventLoopAndEnds) {
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_FALSE(app_.debug);
   // The port is opened before the loop and closed after it.
-  EXPECT_EQ(serial_.opened, std::vector<std::string>{"COM1"});
-  EXPECT_EQ(serial_.closed.size(), 1u);
+  EXPECT_EQ(serial_.OpenedNames(), std::vector<std::string>{"COM1"});
+  EXPECT_EQ(serial_.ClosedCount(), 1);
   EXPECT_FALSE(app_.port.is_open);
   EXPECT_EQ(app_.panel, nullptr);
   EXPECT_EQ(app_.main_window, nullptr);
@@ -100,7 +100,7 @@ TEST_F(StartupTest, ModelAndHelpFileComeFromTheExecutable) {
     SCOPED_TRACE(c.executable);
     fakes::FakeUi ui;
     fakes::FakeProfile profile;
-    QuietSerialDriver serial;
+    fakes::FakeSerialDriver serial;
     App app(ui, profile, serial);
     ASSERT_EQ(RunProgram(app, StartupInfo{c.executable, {}}), 0);
     EXPECT_EQ(app.model, c.model);
@@ -139,7 +139,7 @@ TEST_F(StartupTest, ProfileValuesAreReadByTheirRules) {
   for (const Case& c : cases) {
     fakes::FakeUi ui;
     fakes::FakeProfile profile;
-    QuietSerialDriver serial;
+    fakes::FakeSerialDriver serial;
     App app(ui, profile, serial);
     std::string trace;
     for (const auto& [key, value] : c.keys) {
@@ -192,7 +192,7 @@ TEST_F(StartupTest, TemplateHintUntilATemplateIsChosenOrSwitchedOff) {
                  c.template_file.value_or("<none>"));
     fakes::FakeUi ui;
     fakes::FakeProfile profile;
-    QuietSerialDriver serial;
+    fakes::FakeSerialDriver serial;
     App app(ui, profile, serial);
     if (c.use_template)
       profile.Set("FT-41 Memtrel", "UseTemplate", *c.use_template);
@@ -232,7 +232,7 @@ TEST_F(StartupTest, DebugSwitchAddsTheDiagnosticsItemsAboveExit) {
     SCOPED_TRACE(argument);
     fakes::FakeUi ui;
     fakes::FakeProfile profile;
-    QuietSerialDriver serial;
+    fakes::FakeSerialDriver serial;
     App app(ui, profile, serial);
     ASSERT_EQ(RunProgram(app, StartupInfo{"/opt/memtrel/zym11", {argument}}),
               0);
@@ -277,7 +277,7 @@ class NoWindowUi : public fakes::FakeUi {
 TEST_F(StartupTest, NoMainWindowEndsTheStartWithAMessage) {
   NoWindowUi ui;
   fakes::FakeProfile profile;
-  QuietSerialDriver serial;
+  fakes::FakeSerialDriver serial;
   App app(ui, profile, serial);
   profile.Set("FT-11 Memtrel", "Com", "1");
   EXPECT_EQ(RunProgram(app, StartupInfo{"/opt/memtrel/zym11", {}}), -1);
@@ -287,7 +287,7 @@ TEST_F(StartupTest, NoMainWindowEndsTheStartWithAMessage) {
   EXPECT_EQ(ui.messages[0].owner, nullptr);
   EXPECT_EQ(ui.messages[0].buttons, platform::Buttons::kOk);
   EXPECT_EQ(ui.event_loops, 0);
-  EXPECT_TRUE(serial.opened.empty());
+  EXPECT_TRUE(serial.OpenedNames().empty());
 }
 
 }  // namespace

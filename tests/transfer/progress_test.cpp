@@ -66,13 +66,14 @@ class ProgressTest : public TransferTest {
  protected:
   void SetUp() override {
     dialog.control(kProgressControl).size = {200, 20};
-    ProgressInit(app, dialog, kProgressControl, kProgressTotal);
+    ProgressInit(bar, dialog, kProgressControl, kProgressTotal);
   }
   int Repaints() { return dialog.control(kProgressControl).repaints; }
 
   platform::DialogProcedure procedure;
   FakeDialog dialog{ui, "DlgReadFT11", nullptr, procedure};
   RecordingCanvas canvas;
+  ProgressBar bar;
 };
 
 TEST_F(ProgressTest, PercentAndBarWidthRepaintOnlyOnChange) {
@@ -94,25 +95,25 @@ TEST_F(ProgressTest, PercentAndBarWidthRepaintOnlyOnChange) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.n);
     const int before = Repaints();
-    ProgressUpdate(app, s.n);
-    EXPECT_EQ(app.progress.percent, s.percent);
-    EXPECT_EQ(app.progress.bar_width, s.width);
+    ProgressUpdate(bar, s.n);
+    EXPECT_EQ(bar.percent, s.percent);
+    EXPECT_EQ(bar.bar_width, s.width);
     EXPECT_EQ(Repaints() - before, s.repaint ? 1 : 0);
   }
 }
 
 TEST_F(ProgressTest, EmptyBarIsWhiteWithBlueDigits) {
-  ProgressUpdate(app, 0);
-  ProgressDraw(app, canvas);
+  ProgressUpdate(bar, 0);
+  ProgressDraw(bar, canvas);
   EXPECT_THAT(canvas.ops, ElementsAre("line black 0,0 199,0 199,19 0,19 0,0",
                                       "fill white 1,1-199,19",
                                       "text blue 0% at 90,5 clip 1,1-199,19"));
 }
 
 TEST_F(ProgressTest, HalfBarSplitsTheDigitsAtItsEdge) {
-  ProgressUpdate(app, 1016);
+  ProgressUpdate(bar, 1016);
   canvas.text = {21, 11};  // odd sizes: the halves are truncated
-  ProgressDraw(app, canvas);
+  ProgressDraw(bar, canvas);
   EXPECT_THAT(canvas.ops,
               ElementsAre("line black 0,0 199,0 199,19 0,19 0,0",
                           "fill white 100,1-199,19",
@@ -122,8 +123,8 @@ TEST_F(ProgressTest, HalfBarSplitsTheDigitsAtItsEdge) {
 }
 
 TEST_F(ProgressTest, FullBarIsBlueWithWhiteDigits) {
-  ProgressUpdate(app, 2032);
-  ProgressDraw(app, canvas);
+  ProgressUpdate(bar, 2032);
+  ProgressDraw(bar, canvas);
   EXPECT_THAT(canvas.ops,
               ElementsAre("line black 0,0 199,0 199,19 0,19 0,0",
                           "fill blue 1,1-199,19",
@@ -131,24 +132,25 @@ TEST_F(ProgressTest, FullBarIsBlueWithWhiteDigits) {
 }
 
 TEST_F(ProgressTest, ReleasedOrTooSmallBarShowsOnlyItsFrame) {
-  ProgressUpdate(app, 1016);
-  ProgressRelease(app);
+  ProgressUpdate(bar, 1016);
+  ProgressRelease(bar);
   const int before = Repaints();
-  ProgressUpdate(app, 2032);  // after its dialog has gone: no repaint asked
+  ProgressUpdate(bar, 2032);  // after its dialog has gone: no repaint asked
   EXPECT_EQ(Repaints(), before);
-  ProgressDraw(app, canvas);
+  ProgressDraw(bar, canvas);
   EXPECT_THAT(canvas.ops, ElementsAre("line black 0,0 199,0 199,19 0,19 0,0"));
 
   dialog.control(kProgressControl).size = {2, 2};
-  ProgressInit(app, dialog, kProgressControl, kProgressTotal);
+  ProgressInit(bar, dialog, kProgressControl, kProgressTotal);
   canvas.ops.clear();
-  ProgressDraw(app, canvas);
+  ProgressDraw(bar, canvas);
   EXPECT_THAT(canvas.ops, ElementsAre("line black 0,0 1,0 1,1 0,1 0,0"));
 }
 
 TEST_F(ProgressTest, TransferDialogsPaintOnlyTheirProgressControl) {
-  DlgProcReadFT11 receive(app);
-  DlgProcWriteFT11 send(app);
+  CloneImage buffer{};
+  DlgProcReadFT11 receive(app, buffer.data());
+  DlgProcWriteFT11 send(app, buffer.data());
   for (platform::DialogProcedure* p :
        {static_cast<platform::DialogProcedure*>(&receive),
         static_cast<platform::DialogProcedure*>(&send)}) {

@@ -36,6 +36,20 @@ class ReceiveTest : public TransferTest {
     ui.ScriptDialog(std::move(script));
     return ReceiveFromRadio(app, &owner, received.data());
   }
+  // Runs the dialog on a procedure of the test's own, so that the script can
+  // look at the reception's state through procedure().
+  bool RunOwn(std::function<void(FakeDialog&)> script) {
+    DlgProcReadFT11 own(app, received.data());
+    procedure_ = &own;
+    ui.ScriptDialog(std::move(script));
+    const int result = ui.RunModalDialog(kReceiveTemplate, &owner, own);
+    procedure_ = nullptr;
+    return result == platform::kDialogOk;
+  }
+  DlgProcReadFT11& procedure() { return *procedure_; }
+  const TransferCounters& counters() {
+    return procedure_->receiver().counters();
+  }
 
   // Bytes arriving from the radio, and the wake-ups they cause.
   void Arrive(FakeDialog& d, const Bytes& bytes) {
@@ -51,6 +65,7 @@ class ReceiveTest : public TransferTest {
   }
 
   platform::Window owner;
+  DlgProcReadFT11* procedure_ = nullptr;
   CloneImage image = CountingImage();
   Bytes wire = WireImage(image);
   CloneImage received;
@@ -61,7 +76,7 @@ TEST_F(ReceiveTest, ImageArrivingInPiecesIsStoredUnreversed) {
   int repaints = 0;
   bool centered = false;
   int focus = 0;
-  const bool ok = Run([&](FakeDialog& d) {
+  const bool ok = RunOwn([&](FakeDialog& d) {
     centered = d.centered() > 0;
     focus = d.focus();
     // Odd-sized pieces, some below the notification threshold (only the
@@ -69,7 +84,7 @@ TEST_F(ReceiveTest, ImageArrivingInPiecesIsStoredUnreversed) {
     Arrive(d, Slice(wire, 0, 5));
     TickBoth(d);
     Arrive(d, Slice(wire, 5, 1016));
-    percent_half_way = app.progress.percent;
+    percent_half_way = procedure().progress().percent;
     Arrive(d, Slice(wire, 1016, 2030));
     Arrive(d, Slice(wire, 2030, 2033));
     TickBoth(d);
@@ -85,7 +100,6 @@ TEST_F(ReceiveTest, ImageArrivingInPiecesIsStoredUnreversed) {
   EXPECT_GT(repaints, 0);
   EXPECT_THAT(ui.messages, IsEmpty());
   EXPECT_EQ(serial.calls.back(), "Notify off 1 1");
-  EXPECT_EQ(app.progress.dialog, nullptr);  // released after the dialog
   EXPECT_EQ(serial.calls_on_closed_ports, 0);
 }
 
@@ -239,11 +253,11 @@ TEST_F(ReceiveTest, CheckedImageEndsItsWakeUpEvenAfterRetry) {
   ui.AnswerNext(Answer::kRetry);
   bool go_on = true;
   std::vector<std::string> calls;
-  const bool ok = Run([&](FakeDialog& d) {
+  const bool ok = RunOwn([&](FakeDialog& d) {
     serial.Receive(bad);
     serial.ClearCalls();
-    go_on = ReceiveNotification(
-        app, d, platform::kSerialReceive | platform::kSerialEvent);
+    go_on = procedure().receiver().Notify(platform::kSerialReceive |
+                                          platform::kSerialEvent);
     calls = serial.calls;
     Arrive(d, wire);
   });
@@ -272,13 +286,13 @@ TEST_F(ReceiveTest, NineLineErrorsBeforeTheFirstByteAreTolerated) {
 }
 
 TEST_F(ReceiveTest, LineErrorAfterOneByteStartsOverAtByteZero) {
-  const bool ok = Run([&](FakeDialog& d) {
+  const bool ok = RunOwn([&](FakeDialog& d) {
     serial.Receive({0x55});  // a stray byte while the radio starts up
     TickBoth(d);
-    ASSERT_EQ(app.transfer.byte_count, 1);
+    ASSERT_EQ(counters().byte_count, 1);
     Noise(d);
-    EXPECT_EQ(app.transfer.byte_count, 0);
-    EXPECT_EQ(app.transfer.bad_data_tries, 9);
+    EXPECT_EQ(counters().byte_count, 0);
+    EXPECT_EQ(counters().bad_data_tries, 9);
     Arrive(d, wire);
     TickBoth(d);  // the first read after the error meets it in the queue
   });
@@ -287,11 +301,11 @@ TEST_F(ReceiveTest, LineErrorAfterOneByteStartsOverAtByteZero) {
 }
 
 TEST_F(ReceiveTest, LineErrorsOnceDataFlowsAreIgnored) {
-  const bool ok = Run([&](FakeDialog& d) {
+  const bool ok = RunOwn([&](FakeDialog& d) {
     Arrive(d, Slice(wire, 0, 2));
     TickBoth(d);
     for (int i = 0; i < 5; ++i) Noise(d);
-    EXPECT_EQ(app.transfer.byte_count, 2);
+    EXPECT_EQ(counters().byte_count, 2);
     Arrive(d, Slice(wire, 2, wire.size()));
     Ticks(d, 5);  // each error in the queue costs one read
   });

@@ -156,7 +156,6 @@ TEST_F(SendTest, SendsSixteenBytesPerTickThenTheChecksum) {
               ElementsAre("DlgWriteFT11", "DlgWriteFT11Done"));
   EXPECT_EQ(done_result, 0);
   EXPECT_EQ(serial.calls.back(), "Notify off 1 1");
-  EXPECT_EQ(app.progress.dialog, nullptr);
   EXPECT_THAT(ui.messages, IsEmpty());
   EXPECT_EQ(serial.calls_on_closed_ports, 0);
 }

@@ -5,6 +5,8 @@
 
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/progress.h"
+#include "transfer/receive.h"
+#include "transfer/send.h"
 
 namespace memtrel {
 namespace {
@@ -31,22 +33,37 @@ TEST(ReverseBitsTest, MirrorsTheBitsOfAByte) {
   }
 }
 
+// Runs a transfer on a dialog of our own whose procedure does nothing.
+class DialogHost : public TransferHost {
+ public:
+  explicit DialogHost(FakeDialog& dialog) : dialog_(dialog) {}
+  bool StartTimer(int timer_id, int milliseconds) override {
+    return dialog_.StartTimer(timer_id, milliseconds);
+  }
+  void StopTimer(int timer_id) override { dialog_.StopTimer(timer_id); }
+  platform::SerialListener& SerialTarget() override { return dialog_; }
+
+ private:
+  FakeDialog& dialog_;
+};
+
 class ArmTransferTest : public TransferTest {
  protected:
   void SetUp() override { OpenCom1(); }
-  // A dialog of our own to arm on; its procedure does nothing.
   platform::DialogProcedure procedure;
   FakeDialog dialog{ui, "DlgReadFT11", nullptr, procedure};
+  DialogHost host{dialog};
+  TransferCounters counters;
 };
 
 TEST_F(ArmTransferTest, ClearsThePortThenNotifiesAndStartsTheTimer) {
-  app.transfer.byte_count = 700;
-  app.transfer.timeout_ticks = 3;
-  app.transfer.bad_data_tries = 1;
+  counters.byte_count = 700;
+  counters.timeout_ticks = 3;
+  counters.bad_data_tries = 1;
   serial.Receive({1, 2, 3});
   serial.LineError();
 
-  ASSERT_TRUE(ArmTransfer(app, dialog));
+  ASSERT_TRUE(ArmTransfer(app, host, counters));
   EXPECT_THAT(
       serial.calls,
       ElementsAre("GetError", "GetEventMask 0x3fff", "Flush transmit",
@@ -56,25 +73,44 @@ TEST_F(ArmTransferTest, ClearsThePortThenNotifiesAndStartsTheTimer) {
   EXPECT_EQ(serial.Queued(), 0);
   EXPECT_FALSE(serial.error_pending);
   EXPECT_EQ(dialog.TimerPeriod(1), 60);
-  EXPECT_EQ(app.transfer.byte_count, 0);
-  EXPECT_EQ(app.transfer.timeout_ticks, 10);
-  EXPECT_EQ(app.transfer.bad_data_tries, 10);
+  EXPECT_EQ(counters.byte_count, 0);
+  EXPECT_EQ(counters.timeout_ticks, 10);
+  EXPECT_EQ(counters.bad_data_tries, 10);
   EXPECT_THAT(ui.messages, IsEmpty());
 }
 
 TEST_F(ArmTransferTest, RefusedNotificationsCannotAccessThePort) {
   serial.refuse_notifications = true;
-  EXPECT_FALSE(ArmTransfer(app, dialog));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Cannot access communications port");
-  EXPECT_EQ(ui.messages[0].caption, "Error");
-  EXPECT_EQ(ui.messages[0].buttons, Buttons::kOk);
-  EXPECT_EQ(ui.messages[0].owner, &dialog);
+  EXPECT_FALSE(ArmTransfer(app, host, counters));
   EXPECT_FALSE(dialog.TimerRunning(1));
   EXPECT_EQ(serial.calls.back(), "Notify on 8 1");  // no event mask, no timer
+
+  // The dialogs tell the user, then end as failed.
+  for (const char* name : {"DlgReadFT11", "DlgWriteFT11"}) {
+    SCOPED_TRACE(name);
+    ui.messages.clear();
+    CloneImage buffer{};
+    DlgProcReadFT11 receive(app, buffer.data());
+    DlgProcWriteFT11 send(app, buffer.data());
+    platform::DialogProcedure& p =
+        std::string_view(name) == "DlgReadFT11"
+            ? static_cast<platform::DialogProcedure&>(receive)
+            : static_cast<platform::DialogProcedure&>(send);
+    FakeDialog d{ui, name, nullptr, p};
+    d.Init();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Cannot access communications port");
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::kOk);
+    EXPECT_EQ(ui.messages[0].owner, &d);
+    EXPECT_FALSE(d.TimerRunning(1));
+    EXPECT_TRUE(d.ended());
+    EXPECT_EQ(d.result(), platform::kDialogCancel);
+  }
 }
 
-TEST_F(ArmTransferTest, StopEndsTimerAndNotificationsAndAsksRetryOrCancel) {
+TEST_F(ArmTransferTest,
+       StopEndsTimerAndNotificationsAndDialogAsksRetryOrCancel) {
   struct Case {
     std::optional<std::string_view> message;
     std::optional<Answer> answer;
@@ -84,12 +120,15 @@ TEST_F(ArmTransferTest, StopEndsTimerAndNotificationsAndAsksRetryOrCancel) {
                         {"Receive Timeout", Answer::kRetry, true},
                         {"Receive Timeout", Answer::kCancel, false}};
   for (const Case& c : cases) {
-    ASSERT_TRUE(ArmTransfer(app, dialog));
+    ASSERT_TRUE(ArmTransfer(app, host, counters));
     serial.ClearCalls();
     ui.messages.clear();
     if (c.answer) ui.AnswerNext(*c.answer);
 
-    EXPECT_EQ(StopTransfer(app, dialog, c.message), c.result);
+    StopTransfer(app, host);
+    if (c.message) {
+      EXPECT_EQ(AskTransferRetry(app, dialog, *c.message), c.result);
+    }
     EXPECT_FALSE(dialog.TimerRunning(1));
     EXPECT_THAT(serial.calls, ElementsAre("Notify off 1 1"));
     EXPECT_EQ(serial.notified_dialog, nullptr);
