@@ -313,12 +313,9 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
   if (mask.value) values.mask = *mask.value;
   if (args.Has("--name")) values.alpha = args.Value("--name");
   if (args.Has("--comment")) values.comment = args.Value("--comment");
-  if (args.Has("--clear")) {
-    if (!IsMemoryName(*name)) {
-      return Refuse(command, "only a memory channel can be cleared");
-    }
-    values.receive.clear();
-  }
+  // An emptied receive box clears a memory channel; the editor refuses it for
+  // a VFO or the call channel, and so does --clear.
+  if (args.Has("--clear")) values.receive.clear();
 
   // An empty channel takes changes only together with its receive
   // frequency: in the editor its empty receive box would clear it again.
@@ -389,7 +386,7 @@ int FinishListCommand(const CliArguments& args, const RadioDocument& original,
   if (!SaveWhenChanged(args.operands[0], args.model, original, doc, changed)) {
     return kCliFailed;
   }
-  std::cout << done << (changed ? "" : " (nothing changed)") << '\n';
+  std::cout << done << (changed ? "" : " (unchanged)") << '\n';
   return kCliOk;
 }
 
@@ -525,7 +522,7 @@ int RunMergeCommand(const CliCommand& /*command*/, const CliArguments& args) {
             << (outcome.placed == 1 ? " channel into " : " channels into ")
             << GetChannelLabel(doc, first)
             << (last > first ? ".." + GetChannelLabel(doc, last) : "")
-            << (changed ? "" : " (nothing changed)") << '\n';
+            << (changed ? "" : " (unchanged)") << '\n';
   return kCliOk;
 }
 
