@@ -184,7 +184,8 @@ TEST_F(MemtrelEditTest, EditReachesTheVfosAndTheCallChannel) {
                          "minus", "--tone", "123.0", "--encode", "on"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "VFO B: 145.500 minus, tone 123.0 encode\n");
-  const std::uint8_t* vfo_b = Saved().data() + kVfoBOffset;
+  const RadioDocument saved = Saved();
+  const std::uint8_t* vfo_b = saved.data() + kVfoBOffset;
   EXPECT_EQ(GetReceiveKhz(vfo_b), 145500);
   EXPECT_EQ(GetOffsetKind(vfo_b), OffsetKind::kMinus);
   EXPECT_EQ(vfo_b[0], 0x40 | 18);  // encode, tone index of 123.0
@@ -471,7 +472,8 @@ TEST_F(MemtrelMergeTest, MergesTheSelectedChannels) {
     ExpectSummaryRebuilt(saved);
   }
   // The merged 146.52 kept its tone.
-  EXPECT_EQ(GetToneIndex(GetChannelRecord(Saved(), 60)), 8);
+  const RadioDocument saved = Saved();
+  EXPECT_EQ(GetToneIndex(GetChannelRecord(saved, 60)), 8);
 }
 
 // The three checks of the dialog's OK and the source's read messages, each
