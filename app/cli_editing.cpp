@@ -243,8 +243,7 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
     if (value == "plus") offset = OffsetKind::kPlus;
     if (!offset) {
       return CliUsageError(command,
-                           "--offset takes simplex, minus or plus, "
-                           "not '" +
+                           "--offset takes simplex, minus or plus, not '" +
                                args.Value("--offset") + "'");
     }
   }
@@ -257,8 +256,7 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
     if (value == "code") page = PageMode::kCode;
     if (!page) {
       return CliUsageError(command,
-                           "--page takes none, page, trigger or "
-                           "code, not '" +
+                           "--page takes none, page, trigger or code, not '" +
                                args.Value("--page") + "'");
     }
   }
