@@ -82,8 +82,8 @@ int FindToneByHzText(std::string_view text) {
   const std::string_view decimals = point == std::string_view::npos
                                         ? std::string_view()
                                         : text.substr(point + 1);
-  const auto all_digits = [](std::string_view part) {
-    return std::all_of(part.begin(), part.end(),
+  const auto all_digits = [](std::string_view digits) {
+    return std::all_of(digits.begin(), digits.end(),
                        [](char c) { return c >= '0' && c <= '9'; });
   };
   // Four digits before the point are more than any tone; the limit keeps the
