@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_paging.h"
 
 namespace memtrel {
 
@@ -53,6 +54,20 @@ constexpr CliOption kSendOptions[] = {
      "T.rdf"},
 };
 
+// memtrel set: paging memories, paging options and the panel's settings.
+constexpr CliOperand kSetOperands[] = {
+    {"FILE", "the radio data file (.rdf)"},
+    {"KEY", "what to store (the list below)"},
+    {"VALUE...", "the value or values the key takes", true},
+};
+constexpr CliOption kSetOptions[] = {
+    kModelOption,
+    {"--decode", CliValue::kText, "on|off",
+     "page-code: the memory's decode flag (default: as stored)"},
+    {"--name", CliValue::kText, "TEXT",
+     "autodial: the memory's name (default: as stored)"},
+};
+
 constexpr CliCommand kCommands[] = {
     {"new",
      "      Writes a blank radio data file of that model. An existing FILE\n"
@@ -72,6 +87,11 @@ constexpr CliCommand kCommands[] = {
      "      in its \"CLN RX\" mode, the settings this program does not edit\n"
      "      taken from the template T.rdf when one is given.",
      kSendOptions, kFileOperand, RunSendCommand},
+    {"set",
+     "      Stores one paging memory, paging option or radio-wide setting in\n"
+     "      the radio data file FILE, checked as the window's dialogs check\n"
+     "      it. The file is saved only when something changed.",
+     kSetOptions, kSetOperands, RunSetCommand, PrintSetKeys},
 };
 
 void PrintHelp(std::ostream& out) {
