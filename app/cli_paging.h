@@ -1,4 +1,4 @@
-// memtrel set and the part of memtrel info that shows the radio-wide settings
+// memtrel set and the lines of memtrel info that show the radio-wide settings
 // and the paging memories: thin faces of the panel's and the paging dialogs'
 // own functions, so that the command line and the window cannot drift apart.
 #ifndef MEMTREL_APP_CLI_PAGING_H_
