@@ -42,10 +42,12 @@ struct CliOption {
 inline constexpr CliOption kModelOption{
     "--model", CliValue::kModel, "ft11|ft41", "the radio model (default ft11)"};
 
-// An operand, e.g. the radio data file; every operand is required.
+// An operand, e.g. the radio data file; every operand is required. The last
+// one may repeat: it then takes one or more arguments ("VALUE...").
 struct CliOperand {
   std::string_view name;  // "FILE"
   std::string_view help;
+  bool repeats = false;
 };
 
 // The arguments of one command as its table read them.
@@ -79,6 +81,8 @@ struct CliCommand {
   std::span<const CliOption> options;
   std::span<const CliOperand> operands;
   CliRun run;
+  // Prints more of the command's --help after its options, or nullptr.
+  void (*more_help)(std::ostream& out) = nullptr;
 };
 
 // The command table (memtrel_main.cpp).

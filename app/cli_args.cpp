@@ -144,6 +144,7 @@ void PrintCliCommandHelp(std::ostream& out, const CliCommand& command) {
     row(OptionText(option), option.help);
   }
   row("--help", "show this help");
+  if (command.more_help != nullptr) command.more_help(out);
 }
 
 int CliUsageError(const CliCommand& command, std::string_view message) {
@@ -210,7 +211,8 @@ std::optional<int> ParseCliArguments(const CliCommand& command,
         command,
         "missing " + std::string(command.operands[out.operands.size()].name));
   }
-  if (out.operands.size() > command.operands.size()) {
+  if (out.operands.size() > command.operands.size() &&
+      !(!command.operands.empty() && command.operands.back().repeats)) {
     return CliUsageError(
         command,
         "unexpected argument '" + out.operands[command.operands.size()] + "'");

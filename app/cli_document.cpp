@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_paging.h"
 #include "document/channels.h"
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
@@ -56,15 +58,6 @@ const char* PageModeName(const std::uint8_t* record) {
   return kNames[(record[9] >> 4) & 0x03];
 }
 
-// Texts from a file go to a terminal: control characters are shown as '?'.
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return text;
-}
-
 const char* YesOrDash(bool on) { return on ? "yes" : "-"; }
 
 void PrintHeader(std::ostream& out, const std::string& path,
@@ -93,10 +86,8 @@ void PrintHeader(std::ostream& out, const std::string& path,
            ", image " + std::to_string(ReadU32(doc, kImageOffsetOffset)) +
            ", alpha text " + std::to_string(ReadU32(doc, kAlphaOffsetOffset)) +
            ", comment " + std::to_string(ReadU32(doc, kCommentOffsetOffset)));
-  line("Comment:", Printable(GetDocumentComment(doc)));
   line("Channel mode:",
        IsAlphaNumericMode(doc) ? "75 channels, A/N mode" : "150 channels");
-  line("Repeater offset:", FormatMhz(GetRepeaterOffsetKhz(doc)) + " MHz");
 }
 
 void PrintChannels(std::ostream& out, const RadioDocument& doc) {
@@ -133,7 +124,78 @@ void PrintChannels(std::ostream& out, const RadioDocument& doc) {
   }
 }
 
+// The length of the valid UTF-8 character that starts at text[i], its code
+// point in code; 0 when the bytes there are no valid character (a stray
+// continuation byte, a cut or overlong sequence, a surrogate).
+std::size_t Utf8Character(std::string_view text, std::size_t i,
+                          char32_t& code) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  char32_t smallest = 0;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+    smallest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t n = 1; n < length; ++n) {
+    const unsigned char next = static_cast<unsigned char>(text[i + n]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < smallest || code > 0x10FFFF ||
+      (code >= 0xD800 && code <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
+
+bool IsControl(char32_t code) {
+  return code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F);
+}
+
 }  // namespace
+
+// Texts from a file go to a terminal, which would act on a control character
+// (an escape sequence can rewrite the screen): each is shown as '?'. A C1
+// control may come as a UTF-8 character or, in a text that is no valid
+// UTF-8, as a single byte a terminal in an 8-bit mode obeys; both are
+// replaced, while the bytes 0x80..0x9F inside a valid character (the second
+// byte of "é", the middle of "€") are left alone.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t code = 0;
+    const std::size_t length = Utf8Character(text, i, code);
+    if (length == 0) {
+      const unsigned char byte = static_cast<unsigned char>(text[i]);
+      shown += byte >= 0x80 && byte <= 0x9F ? '?' : text[i];
+      ++i;
+      continue;
+    }
+    if (IsControl(code)) {
+      shown += '?';
+    } else {
+      shown.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  return shown;
+}
 
 int RunNewCommand(const CliCommand& /*command*/,
                   const CliArguments& arguments) {
@@ -165,6 +227,9 @@ int RunInfoCommand(const CliCommand& /*command*/,
     return kCliFailed;
   }
   PrintHeader(std::cout, path, doc);
+  PrintPanelSettings(std::cout, doc);
+  PrintPagingMemories(std::cout, doc);
+  std::cout << '\n';
   PrintChannels(std::cout, doc);
   return std::cout.good() ? kCliOk : kCliFailed;
 }

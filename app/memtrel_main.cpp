@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_paging.h"
 
 namespace memtrel {
 
@@ -108,6 +109,18 @@ constexpr CliOption kMergeOptions[] = {
     {"--overwrite", CliValue::kNone, "",
      "overwrite programmed channels from the first one on"},
     kAllowAnyFrequencyOption,
+// memtrel set: paging memories, paging options and the panel's settings.
+constexpr CliOperand kSetOperands[] = {
+    {"FILE", "the radio data file (.rdf)"},
+    {"KEY", "what to store (the list below)"},
+    {"VALUE...", "the value or values the key takes", true},
+};
+constexpr CliOption kSetOptions[] = {
+    kModelOption,
+    {"--decode", CliValue::kText, "on|off",
+     "page-code: the memory's decode flag (default: as stored)"},
+    {"--name", CliValue::kText, "TEXT",
+     "autodial: the memory's name (default: as stored)"},
 };
 
 constexpr CliCommand kCommands[] = {
@@ -149,6 +162,11 @@ constexpr CliCommand kCommands[] = {
      "      Copies the channels of SOURCE into TARGET, as Memory > Merge\n"
      "      from does.",
      kMergeOptions, kMergeOperands, RunMergeCommand},
+    {"set",
+     "      Stores one paging memory, paging option or radio-wide setting in\n"
+     "      the radio data file FILE, checked as the window's dialogs check\n"
+     "      it. The file is saved only when something changed.",
+     kSetOptions, kSetOperands, RunSetCommand, PrintSetKeys},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -147,7 +147,7 @@ TEST_F(MemtrelCliTest, InfoListsHeaderAndProgrammedChannels) {
            "Record sizes:      summary 12, alpha text 7, comment 32\n",
            "Table offsets:     summary 180, image 1980, alpha text 4032, "
            "comment 5082\n",
-           "Comment:           Club set\n",
+           "Comment:                   Club set\n",
            "Channel mode:      150 channels\n",
            "Programmed:        3 of 150 channels\n",
            "Ch     Receive  Transmit  Offset   Tone   Enc  Dec  Skip  Mask  "
