@@ -97,12 +97,15 @@ class TransferTest : public ::testing::Test {
     return dir_.filePath(name).toStdString();
   }
 
-  // A radio data file of the model whose image runs through every byte value.
+  // A radio data file of the model whose image runs through every byte
+  // value, but for the radio-wide settings in its first row, which stay
+  // those of a blank document: values the window's settings panel shows
+  // as they are, so that a receive saves them unchanged.
   std::string WriteDocument(const char* name, std::uint8_t seed,
                             RadioModel model = RadioModel::kFt11) {
     RadioDocument doc;
     BlankDocument(doc, model);
-    for (std::size_t i = 0; i < kImageSize; ++i) {
+    for (std::size_t i = 16; i < kImageSize; ++i) {
       doc.Image()[i] = static_cast<std::uint8_t>(i * 31 + seed);
     }
     std::string path = Path(name);
