@@ -2,6 +2,8 @@
 // Sender) run on the real serial driver and a Qt event loop, without a
 // dialog. The transfer reports its progress and its end here, and each
 // failure is told once, in the command line's terms.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
@@ -25,6 +27,7 @@
 #include "platform/profile.h"
 #include "platform/qt/console_ui.h"
 #include "platform/qt/qt_serial_driver.h"
+#include "shell/panel.h"
 #include "state/app.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
@@ -232,12 +235,47 @@ bool OpenPort(const CliCommand& command, Session& session,
   return false;
 }
 
-// "Communications Error: Receive Timeout" as the window would show it.
-std::string FailureText(const TransferResult& result) {
+// "Communications Error: Receive Timeout" as the window would show it; a
+// device that went away is told in the command line's terms, naming it.
+std::string FailureText(const TransferResult& result,
+                        const std::string& device) {
+  if (result.device_lost) {
+    return device +
+           " went away (the cable was unplugged or lost its "
+           "connection)";
+  }
   if (result.retry_declined) {
     return std::string(kCommunicationsErrorCaption) + ": " + result.message;
   }
   return result.message;
+}
+
+// "1000 of 2033 bytes": how far a transfer came.
+std::string BytesSoFar(int image_bytes, bool checksum_too) {
+  return std::to_string(image_bytes + (checksum_too ? 1 : 0)) + " of " +
+         std::to_string(kProgressTotal) + " bytes";
+}
+
+// Whether the save at the end of a receive could write file, asked before
+// the radio is involved: an existing file must take writes (a file marked
+// read-only is refused even for root, as the save refuses it), and a new
+// file needs a folder that takes new files.
+bool CanWriteTarget(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (fs::exists(status)) {
+    if (fs::is_directory(status)) return false;
+    if (!fs::is_regular_file(status)) return access(file.c_str(), W_OK) == 0;
+    constexpr fs::perms kAnyWrite = fs::perms::owner_write |
+                                    fs::perms::group_write |
+                                    fs::perms::others_write;
+    return access(file.c_str(), W_OK) == 0 &&
+           (status.permissions() & kAnyWrite) != fs::perms::none;
+  }
+  fs::path folder = fs::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  return access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 int CheckReceiveTarget(const CliCommand& command, const std::string& file,
@@ -254,6 +292,11 @@ int CheckReceiveTarget(const CliCommand& command, const std::string& file,
   if (!fs::is_directory(folder, error)) {
     std::cerr << "memtrel " << command.name << ": no folder " << folder.string()
               << " for " << file << "\n";
+    return kCliFailed;
+  }
+  if (!CanWriteTarget(file)) {
+    std::cerr << "memtrel " << command.name << ": " << file
+              << " cannot be written; the radio was not asked to send\n";
     return kCliFailed;
   }
   return kCliOk;
@@ -301,7 +344,13 @@ int RunReceiveCommand(const CliCommand& command, const CliArguments& args) {
       std::cerr << "the radio did not start sending within " << wait_seconds
                 << " seconds";
     } else {
-      std::cerr << FailureText(result);
+      // How far it came tells a radio that never started from a line that
+      // broke off, and a bad checksum from both.
+      const int arrived = receiver.counters().byte_count;
+      std::cerr << FailureText(result, device) << " after "
+                << BytesSoFar(arrived,
+                              result.message == kReceiveChecksumFailedText)
+                << " had arrived";
     }
     std::cerr << "; " << file << " was not written\n";
     return kCliFailed;
@@ -311,6 +360,10 @@ int RunReceiveCommand(const CliCommand& command, const CliArguments& args) {
   app.document = app.scratch;
   StampHeader(app.document, app.model);
   DecodeRadioAlphaTexts(app.document);
+  // The window stores its settings panel into the document on Save As,
+  // which puts the values it shows in place of settings it cannot show:
+  // the same here, so that both write the same file.
+  NormalizePanelSettings(app.document);
   BuildChannelSummary(app.document);
   if (!WriteRadioDataFile(session.ui, nullptr, app.document, file, app.model)) {
     return kCliFailed;
@@ -351,8 +404,18 @@ int RunSendCommand(const CliCommand& command, const CliArguments& args) {
     return true;
   });
   if (result.outcome != TransferOutcome::kDone) {
-    std::cerr << "memtrel " << command.name << ": " << FailureText(result)
-              << "; the image was not sent\n";
+    std::cerr << "memtrel " << command.name << ": "
+              << FailureText(result, device);
+    const int sent = sender.counters().byte_count;
+    if (sent > 0) {
+      // Part of an image went out: the radio will not take it, and the
+      // user has to start its "CLN RX" mode and send again.
+      std::cerr << " after " << BytesSoFar(sent, false)
+                << " had been sent; the radio did not get the whole image, "
+                   "send again\n";
+    } else {
+      std::cerr << "; the image was not sent\n";
+    }
     return kCliFailed;
   }
   std::cerr << "Sent. If the radio shows \"Err\" or still flashes, its memory "

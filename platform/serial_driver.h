@@ -78,6 +78,11 @@ class SerialDriver {
   virtual int Read(int id, std::uint8_t* buffer, int n) = 0;
   // Queues n bytes for sending in order.
   virtual int Write(int id, const std::uint8_t* buffer, int n) = 0;
+  // True once the device behind the open port id has gone away (a USB
+  // cable pulled out, the far end of a pseudo-terminal closed). Such a port
+  // reads nothing, writes nothing and refuses notifications for good: only
+  // closing it and opening the device again brings it back.
+  virtual bool IsDeviceLost(int id) = 0;
   // The system device that a port name stands for ("/dev/ttyUSB0"), or empty
   // when none; shown by the port setup dialog.
   virtual std::string DeviceFor(std::string_view name) const = 0;

@@ -111,6 +111,22 @@ std::string CutAtCharacter(std::string text, std::size_t limit) {
   return text;
 }
 
+// The list index shown for a stored tune step: 7..15 show as 50 kHz.
+int ShownTuneStep(int step) { return step > 6 ? 6 : step; }
+
+// The list index shown for a stored battery saver nibble: 4 shows as 1:5
+// and everything above 5 as Automatic.
+int ShownBatterySaver(int saver) {
+  return saver == 5 ? 4 : (saver > 5 ? 5 : saver);
+}
+
+// The power nibble stored for list index 0..3 over the stored nibble:
+// "High" keeps the low level the radio returns to.
+std::uint8_t StoredPowerNibble(int index, std::uint8_t stored) {
+  if (index < 3) return kLowPowerNibbles[index];
+  return stored == 0 ? 3 : static_cast<std::uint8_t>(stored | 1);
+}
+
 }  // namespace
 
 std::int32_t RepeaterOffsetFromText(std::string_view text) {
@@ -175,12 +191,9 @@ void ShowPanelSettings(App& app) {
   panel->SetText(kPanelRepeaterOffset,
                  RepeaterOffsetText(GetRepeaterOffsetKhz(doc)));
 
-  const int step = GetTuneStep(doc);
-  panel->ListSelect(kPanelTuneStep, step > 6 ? 6 : step);
-
-  const int saver = GetBatterySaver(doc);
+  panel->ListSelect(kPanelTuneStep, ShownTuneStep(GetTuneStep(doc)));
   panel->ListSelect(kPanelBatterySaver,
-                    saver == 5 ? 4 : (saver > 5 ? 5 : saver));
+                    ShownBatterySaver(GetBatterySaver(doc)));
   panel->ListSelect(kPanelAutoPowerOff, GetAutoPowerOff(doc));
   panel->SetText(kPanelComment, GetDocumentComment(doc));
 
@@ -201,13 +214,8 @@ void StorePanelSettings(App& app) {
   // Transmit power: "High" keeps the low level the radio returns to.
   const int power = panel->ListSelection(kPanelPower);
   if (power >= 0 && power <= 3) {
-    std::uint8_t nibble = GetTransmitPower(doc);
-    if (power < 3) {
-      nibble = kLowPowerNibbles[power];
-    } else {
-      nibble = nibble == 0 ? 3 : static_cast<std::uint8_t>(nibble | 1);
-    }
-    changed |= SetTransmitPower(doc, nibble);
+    changed |=
+        SetTransmitPower(doc, StoredPowerNibble(power, GetTransmitPower(doc)));
   }
 
   const std::int32_t offset =
@@ -242,6 +250,29 @@ void StorePanelSettings(App& app) {
   }
 
   if (changed) app.changed = true;
+}
+
+bool NormalizePanelSettings(RadioDocument& doc) {
+  // Each setting the way ShowPanelSettings shows it and StorePanelSettings
+  // reads it back; the auto power off and the single-bit switches show
+  // every stored value as it is.
+  bool changed = false;
+  const std::uint8_t power = GetTransmitPower(doc);
+  changed |= SetTransmitPower(
+      doc, StoredPowerNibble(kPowerIndexForNibble[power], power));
+  changed |= SetRepeaterOffset(
+      doc,
+      RepeaterOffsetFromText(RepeaterOffsetText(GetRepeaterOffsetKhz(doc))));
+  changed |= SetTuneStep(doc, ShownTuneStep(GetTuneStep(doc)));
+  changed |= SetBatterySaver(
+      doc, kBatterySaverNibbles[ShownBatterySaver(GetBatterySaver(doc))]);
+  const std::string comment = GetDocumentComment(doc);
+  const std::string shown = CutAtCharacter(comment, kCommentLimit);
+  if (shown != comment) {
+    SetDocumentComment(doc, shown);
+    changed = true;
+  }
+  return changed;
 }
 
 void ToggleAlphaNumericMode(App& app) {

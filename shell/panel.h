@@ -119,6 +119,14 @@ void ShowPanelSettings(App& app);
 // read and the document stays as it is.
 void StorePanelSettings(App& app);
 
+// What showing doc in the panel and storing it straight back makes of it,
+// without a panel: settings the panel cannot show (a power nibble of 0, a
+// tune step above 50 kHz, a battery saver of 4, a repeater offset off the
+// 50 kHz steps, a comment of 80 characters) become the values it shows.
+// `memtrel receive` runs this so that it writes what Get data followed by
+// Save As writes. Returns true when a byte changed.
+bool NormalizePanelSettings(RadioDocument& doc);
+
 // Converts the document between 150 channels and the 75 channels of A/N
 // mode, following a click of "Memory A/N display".
 void ToggleAlphaNumericMode(App& app);

@@ -37,8 +37,9 @@ void Receiver::Cancel() {
 }
 
 bool Receiver::Rearm() {
-  if (!ArmTransfer(app_, host_, counters_)) {
-    Finish(TransferOutcome::kFailed, kCannotAccessPortText);
+  std::string failure;
+  if (!ArmTransfer(app_, host_, counters_, &failure)) {
+    Finish(TransferOutcome::kFailed, failure);
     return false;
   }
   ReportProgress();
@@ -59,10 +60,19 @@ bool Receiver::OfferRetry(std::string_view message) {
 }
 
 void Receiver::Finish(TransferOutcome outcome, std::string_view message,
-                      bool retry_declined) {
+                      bool retry_declined, bool device_lost) {
   finished_ = true;
-  observer_.OnFinished(
-      TransferResult{outcome, std::string(message), retry_declined});
+  observer_.OnFinished(TransferResult{outcome, std::string(message),
+                                      retry_declined, device_lost});
+}
+
+bool Receiver::DeviceLost() {
+  if (!app_.serial.IsDeviceLost(SerialPortId(app_))) return false;
+  // Nothing more can come: waiting on would wait for ever, and line errors
+  // or silence would blame the radio.
+  StopTransfer(app_, host_);
+  Finish(TransferOutcome::kFailed, kReceiveDeviceLostText, false, true);
+  return true;
 }
 
 void Receiver::ReportProgress() {
@@ -72,7 +82,7 @@ void Receiver::ReportProgress() {
 }
 
 bool Receiver::Step() {
-  if (finished_) return false;
+  if (finished_ || DeviceLost()) return false;
   int n = 0;
   int c = 0;
   std::uint8_t checksum = 0;
@@ -106,12 +116,12 @@ bool Receiver::Step() {
   }
   // A retry starts the reception over on a re-armed port; either way the
   // finished image was the whole business of this wake-up.
-  OfferRetry("Receive Checksum Failed");  // the port is stopped already
+  OfferRetry(kReceiveChecksumFailedText);  // the port is stopped already
   return false;
 }
 
 bool Receiver::ErrorCheck() {
-  if (finished_) return false;
+  if (finished_ || DeviceLost()) return false;
   if (app_.serial.GetError(SerialPortId(app_)) == 0) return true;
   // Noise while the radio starts up: errors once real data flows are cleared
   // and otherwise ignored (the checksum judges the image).
@@ -119,7 +129,7 @@ bool Receiver::ErrorCheck() {
   counters_.byte_count = 0;
   --counters_.bad_data_tries;
   if (counters_.bad_data_tries > 0) return true;
-  return RetryAfter("Bad Receive Data");
+  return RetryAfter(kBadReceiveDataText);
 }
 
 bool Receiver::EventStep() {
@@ -129,11 +139,11 @@ bool Receiver::EventStep() {
 }
 
 bool Receiver::Tick() {
-  if (finished_) return false;
+  if (finished_ || DeviceLost()) return false;
   // No time limit while waiting for the radio to start; once data has begun,
   // ten silent ticks end the attempt.
   if (counters_.byte_count != 0 && --counters_.timeout_ticks <= 0) {
-    if (!RetryAfter("Receive Timeout")) return false;
+    if (!RetryAfter(kReceiveTimeoutText)) return false;
   }
   return Step();
 }

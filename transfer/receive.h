@@ -19,6 +19,16 @@ bool ReceiveFromRadio(App& app, platform::Window* owner, std::uint8_t* buffer);
 inline constexpr std::string_view kReceiveTemplate = "DlgReadFT11";
 inline constexpr int kReceiveHelpContext = 102;
 
+inline constexpr std::string_view kReceiveTimeoutText = "Receive Timeout";
+inline constexpr std::string_view kBadReceiveDataText = "Bad Receive Data";
+inline constexpr std::string_view kReceiveChecksumFailedText =
+    "Receive Checksum Failed";
+
+// The port's device went away during a receive.
+inline constexpr std::string_view kReceiveDeviceLostText =
+    "The communications port went away: the clone cable was unplugged or "
+    "lost its connection.\nPlug it in again, then choose Get data again.";
+
 // One reception into a 2032-byte buffer, run by a host (its 60 ms ticks and
 // the port's wake-ups come in through Tick and Notify) and reported to an
 // observer. The port must be open.
@@ -29,7 +39,7 @@ class Receiver {
       : app_(app), host_(host), observer_(observer), buffer_(buffer) {}
 
   // Arms the port and starts the timer; false when the port cannot be armed
-  // (the transfer has then failed with kCannotAccessPortText).
+  // (the transfer has then failed, with ArmTransfer's message).
   bool Start();
   // Stops the transfer as the user does: it ends as cancelled.
   void Cancel();
@@ -63,7 +73,9 @@ class Receiver {
   // Offers the failure for a retry on a stopped port.
   bool OfferRetry(std::string_view message);
   void Finish(TransferOutcome outcome, std::string_view message = {},
-              bool retry_declined = false);
+              bool retry_declined = false, bool device_lost = false);
+  // Ends the transfer as failed when the port's device has gone.
+  bool DeviceLost();
   void ReportProgress();
 
   App& app_;

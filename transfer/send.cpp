@@ -94,8 +94,9 @@ bool Sender::Start() {
   finished_ = false;
   sending_ = false;
   checksum_ = 0;
-  if (!ArmTransfer(app_, host_, counters_)) {
-    Finish(TransferOutcome::kFailed, kCannotAccessPortText);
+  std::string failure;
+  if (!ArmTransfer(app_, host_, counters_, &failure)) {
+    Finish(TransferOutcome::kFailed, failure);
     return false;
   }
   observer_.OnProgress(TransferProgress{0, kProgressTotal, 0});
@@ -108,13 +109,24 @@ void Sender::Cancel() {
   Finish(TransferOutcome::kCancelled);
 }
 
-void Sender::Finish(TransferOutcome outcome, std::string_view message) {
+void Sender::Finish(TransferOutcome outcome, std::string_view message,
+                    bool device_lost) {
   finished_ = true;
-  observer_.OnFinished(TransferResult{outcome, std::string(message), false});
+  observer_.OnFinished(
+      TransferResult{outcome, std::string(message), false, device_lost});
+}
+
+bool Sender::DeviceLost() {
+  if (!app_.serial.IsDeviceLost(SerialPortId(app_))) return false;
+  // The radio holds part of an image: that is no success, however the
+  // writes went.
+  StopTransfer(app_, host_);
+  Finish(TransferOutcome::kFailed, kSendDeviceLostText, true);
+  return true;
 }
 
 void Sender::Tick() {
-  if (finished_ || !sending_) return;
+  if (finished_ || !sending_ || DeviceLost()) return;
   const int id = SerialPortId(app_);
   if (counters_.byte_count < kImageBytes) {
     std::uint8_t block[kSendBlockSize];
@@ -133,6 +145,7 @@ void Sender::Tick() {
   }
   const std::uint8_t checksum = ReverseBits(checksum_);
   app_.serial.Write(id, &checksum, 1);
+  if (DeviceLost()) return;
   StopTransfer(app_, host_);
   Finish(TransferOutcome::kDone);
 }

@@ -42,6 +42,12 @@ inline constexpr int kSendHelpContext = 103;
 inline constexpr int kSendDoneHelpContext = 104;
 inline constexpr int kSendBlockSize = 16;
 
+// The port's device went away during a send.
+inline constexpr std::string_view kSendDeviceLostText =
+    "The communications port went away: the clone cable was unplugged or "
+    "lost its connection.\nThe radio did not get the whole image: plug the "
+    "cable in again, then send the data again.";
+
 inline constexpr std::string_view kNoTemplateText =
     "No template file specified.\nUse Browse Template to select one\n"
     "or Help for create instructions.\n";
@@ -59,12 +65,14 @@ class Sender {
       : app_(app), host_(host), observer_(observer), buffer_(buffer) {}
 
   // Arms the port and starts the timer; false when the port cannot be armed
-  // (the transfer has then failed with kCannotAccessPortText).
+  // (the transfer has then failed, with ArmTransfer's message).
   bool Start();
   // Starts writing on the next tick.
   void Begin() { sending_ = true; }
   // Stops the transfer: it ends as cancelled.
   void Cancel();
+  // Writes the next block, or the checksum and ends; a port whose device
+  // went away ends the send as failed (kSendDeviceLostText).
   void Tick();
   // The radio has nothing to say during a send: what arrives is dropped.
   void Notify(int bits);
@@ -74,7 +82,10 @@ class Sender {
   const TransferCounters& counters() const { return counters_; }
 
  private:
-  void Finish(TransferOutcome outcome, std::string_view message = {});
+  void Finish(TransferOutcome outcome, std::string_view message = {},
+              bool device_lost = false);
+  // Ends the transfer as failed when the port's device has gone.
+  bool DeviceLost();
 
   App& app_;
   TransferHost& host_;

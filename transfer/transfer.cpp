@@ -25,8 +25,30 @@ int ProgressPercent(std::int32_t n, std::int32_t total) {
   return static_cast<int>(percent);
 }
 
-bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters) {
+std::string PortGoneText(const App& app) {
+  const std::string name = PortName(app.port.number);
+  const std::string device = app.serial.DeviceFor(name);
+  std::string text(kCannotAccessPortText);
+  text += "\n\n" + name;
+  if (!device.empty()) text += " (" + device + ")";
+  text +=
+      " is not there: the clone cable is unplugged or lost its connection.\n"
+      "Plug the cable in, then start the transfer again. Radio > Com port "
+      "setup shows which device each port stands for.";
+  return text;
+}
+
+bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters,
+                 std::string* failure) {
   platform::SerialDriver& serial = app.serial;
+  if (IsSerialPortOpen(app) && serial.IsDeviceLost(SerialPortId(app))) {
+    // The handle of a device that went away stays dead even once the cable
+    // is back: open the same port afresh, once, before giving up on it.
+    if (OpenClonePort(app, nullptr, kCloneLineSettings) < 0) {
+      if (failure != nullptr) *failure = PortGoneText(app);
+      return false;
+    }
+  }
   const int id = SerialPortId(app);
 
   // Start from a clean line: whatever an earlier transfer or the radio left
@@ -41,6 +63,7 @@ bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters) {
 
   if (!serial.EnableNotification(id, &host.SerialTarget(), kReceiveThreshold,
                                  kTransmitThreshold)) {
+    if (failure != nullptr) *failure = kCannotAccessPortText;
     return false;
   }
   serial.SetEventMask(id, platform::kEventLineError);

@@ -80,6 +80,9 @@ struct TransferResult {
   // The failure was put to OnRetry first and declined: the driver has
   // already seen its message.
   bool retry_declined = false;
+  // The port's device went away (a pulled cable): no retry on that port can
+  // work until it is opened again.
+  bool device_lost = false;
 };
 
 // Whoever drives a transfer hears from it here: the dialogs and the command
@@ -105,9 +108,17 @@ struct TransferCounters {
 };
 
 // Discards everything the port holds, asks it to wake host's listener, starts
-// the 60 ms timer and resets counters. False when the port refuses to notify
-// (the transfer then fails with kCannotAccessPortText).
-bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters);
+// the 60 ms timer and resets counters. A port whose device went away since
+// it was opened (a cable pulled and plugged in again) is closed and opened
+// again first, once. False when the port cannot be used; failure (when
+// given) then holds the message: kCannotAccessPortText, followed by what to
+// do when the device is still gone.
+bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters,
+                 std::string* failure = nullptr);
+
+// The message for a port that is gone and did not open again: "Cannot
+// access communications port", which port and device it was, what to do.
+std::string PortGoneText(const App& app);
 
 // Stops the timer and the port's notifications.
 void StopTransfer(App& app, TransferHost& host);

@@ -501,6 +501,18 @@ void QtDialog::Enable(int id, bool enabled) {
   // Disabling the focused control moves Qt's focus on; that is not the
   // user leaving the field.
   ++quiet_;
+  if (!enabled && root_) {
+    // The focus stays with the dialog itself, as in a dialog box, rather
+    // than passing to the next control: there the next Enter or Space would
+    // press whatever button came next (Cancel, half way through a send),
+    // while on the dialog Enter presses only the default button, which is
+    // as likely as not the disabled one, and Space nothing at all.
+    QWidget* focused = root_->focusWidget();
+    if (focused != nullptr &&
+        (focused == widget || widget->isAncestorOf(focused))) {
+      root_->setFocus(Qt::OtherFocusReason);
+    }
+  }
   widget->setEnabled(enabled);
   --quiet_;
 }

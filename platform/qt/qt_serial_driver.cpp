@@ -505,4 +505,9 @@ int QtSerialDriver::Write(int id, const std::uint8_t* buffer, int n) {
   return queued < 0 ? -1 : static_cast<int>(queued);
 }
 
+bool QtSerialDriver::IsDeviceLost(int id) {
+  Port* port = Find(id);
+  return port != nullptr && port->lost;
+}
+
 }  // namespace memtrel::qt

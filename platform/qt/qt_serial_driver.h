@@ -38,6 +38,7 @@ class QtSerialDriver : public platform::SerialDriver {
                           int transmit_threshold) override;
   int Read(int id, std::uint8_t* buffer, int n) override;
   int Write(int id, const std::uint8_t* buffer, int n) override;
+  bool IsDeviceLost(int id) override;
   std::string DeviceFor(std::string_view name) const override;
 
   // The automatic numbering of system ports: USB adapters (ttyUSB*, ttyACM*)

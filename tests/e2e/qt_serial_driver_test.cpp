@@ -284,9 +284,11 @@ TEST_F(QtSerialDriverTest, ADeviceThatDisappearsIsALineErrorNotACrash) {
   ASSERT_TRUE(driver_.EnableNotification(id, &dialog, 8, 1));
   pty_.Write(Pattern(3));
   Spin(50);
+  EXPECT_FALSE(driver_.IsDeviceLost(id));
 
   pty_.CloseMaster();  // the cable is pulled
   Spin(200);
+  EXPECT_TRUE(driver_.IsDeviceLost(id)) << "and stays so until closed";
   ASSERT_FALSE(dialog.pending_serial().empty());
   EXPECT_EQ(dialog.pending_serial().back(), platform::kSerialEvent);
   EXPECT_EQ(driver_.GetEventMask(id, platform::kEventLineError),

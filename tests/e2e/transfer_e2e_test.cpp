@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,8 +16,19 @@
 #include "document/radio_document.h"
 #include "gtest/gtest.h"
 #include "platform/console_message_boxes.h"
+#include "shell/file_commands.h"
+#include "shell/main_window.h"
+#include "shell/menu.h"
+#include "shell/panel.h"
 #include "simulated_radio.h"
+#include "state/app.h"
+#include "tests/fakes/fake_profile.h"
+#include "tests/fakes/fake_serial_driver.h"
+#include "tests/fakes/fake_ui.h"
+#include "transfer/dialog_controls.h"
 #include "transfer/send.h"
+#include "transfer/serial_port.h"
+#include "transfer/transfer.h"
 
 namespace memtrel {
 namespace {
@@ -39,6 +51,44 @@ std::vector<std::uint8_t> ImageOf(const std::vector<std::uint8_t>& file) {
           file.begin() + kImageOffset + kImageSize};
 }
 
+// The window's Get data of the radio's wire bytes followed by its Save As to
+// path, run on the scripted platform: the real commands, settings panel
+// procedure and receive dialog procedure. False when a step failed.
+bool GetDataAndSaveAsInTheWindow(const std::vector<std::uint8_t>& wire,
+                                 const std::string& path) {
+  fakes::FakeUi ui;
+  fakes::FakeProfile profile;
+  fakes::FakeSerialDriver serial;
+  App app{ui, profile, serial};
+  for (const platform::DialogSpec* table :
+       {&kDlgMainDialog, &kDlgAboutDialog, &kDlgReadFT11Dialog}) {
+    ui.Register(*table);
+  }
+  WndProcMain main_procedure{app};
+  DlgProcMain panel_procedure{app};
+  app.main_window =
+      ui.CreateMainWindow("FT-11 Memtrel", MainMenu(), main_procedure);
+  app.panel = ui.CreatePanel("DlgMain", app.main_window, panel_procedure);
+  NewDocument(app);
+  app.port.number = 1;
+  if (!OpenSerialPort(app, nullptr, kCloneLineSettings)) return false;
+
+  bool received = false;
+  ui.ScriptDialog([&](fakes::FakeDialog& dialog) {
+    serial.Receive(wire);
+    dialog.DeliverSerial();
+    for (int tick = 0; tick < 20 && !dialog.ended(); ++tick) {
+      dialog.Tick(kTransferTimerId);
+    }
+    received = dialog.ended() && dialog.result() == platform::kDialogOk;
+  });
+  main_procedure.OnCommand(kCmdGetData);
+  ui.ChooseFile(platform::FileChoice{
+      path, std::filesystem::path(path).filename().string()});
+  main_procedure.OnCommand(kCmdSaveAs);
+  return received && ui.messages.empty() && app.document_path == path;
+}
+
 class TransferTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
@@ -47,12 +97,15 @@ class TransferTest : public ::testing::Test {
     return dir_.filePath(name).toStdString();
   }
 
-  // A radio data file of the model whose image runs through every byte value.
+  // A radio data file of the model whose image runs through every byte
+  // value, but for the radio-wide settings in its first row, which stay
+  // those of a blank document: values the window's settings panel shows
+  // as they are, so that a receive saves them unchanged.
   std::string WriteDocument(const char* name, std::uint8_t seed,
                             RadioModel model = RadioModel::kFt11) {
     RadioDocument doc;
     BlankDocument(doc, model);
-    for (std::size_t i = 0; i < kImageSize; ++i) {
+    for (std::size_t i = 16; i < kImageSize; ++i) {
       doc.Image()[i] = static_cast<std::uint8_t>(i * 31 + seed);
     }
     std::string path = Path(name);
@@ -144,12 +197,14 @@ TEST_F(TransferTest, ReceiveFailuresEndWithAMessageAndNoFile) {
        {"--fast", "--bad-checksum"},
        {},
        true,
-       "Communications Error: Receive Checksum Failed"},
+       "Communications Error: Receive Checksum Failed after 2033 of 2033 "
+       "bytes had arrived"},
       {"a second of silence after data began",
        {"--fast", "--pause-ms", "1000", "--pause-at", "1000"},
        {},
        true,
-       "Communications Error: Receive Timeout"},
+       "Communications Error: Receive Timeout after 1000 of 2033 bytes had "
+       "arrived"},
       {"the radio is never started",
        {},
        {"--wait-seconds", "1"},
@@ -175,25 +230,38 @@ TEST_F(TransferTest, ReceiveFailuresEndWithAMessageAndNoFile) {
 }
 
 // Where the image goes is settled before the radio is involved: an existing
-// file is replaced only with --force, and a missing folder is told at once.
+// file is replaced only with --force, a missing folder is told at once, and
+// so is a file the save could not write, even with --force.
 TEST_F(TransferTest, ReceiveTargetIsCheckedBeforeTheRadioSends) {
   const std::string existing = WriteDocument("kept.rdf", 3);
   const std::vector<std::uint8_t> before = ReadBytes(existing);
+  const std::string read_only = WriteDocument("read-only.rdf", 4);
+  std::filesystem::permissions(
+      read_only,
+      std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const std::string folder = Path("a-folder.rdf");
+  std::filesystem::create_directory(folder);
   struct Case {
     std::string file;
+    bool force;
     const char* message;
   };
   const Case cases[] = {
-      {existing, "already exists; use --force to replace it"},
-      {Path("no-such-folder/got.rdf"), "no folder"},
+      {existing, false, "already exists; use --force to replace it"},
+      {Path("no-such-folder/got.rdf"), false, "no folder"},
+      {read_only, true, "cannot be written; the radio was not asked to send"},
+      {folder, true, "cannot be written"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    Outcome run = Memtrel(
-        {"receive", "--port", "/dev/null", QString::fromStdString(c.file)});
+    QStringList args = {"receive", "--port", "/dev/null"};
+    if (c.force) args << "--force";
+    Outcome run = Memtrel(args << QString::fromStdString(c.file));
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("COM1"), std::string::npos)
+        << "no port was opened: " << run.err;
+    EXPECT_EQ(run.err.find("/dev/null"), std::string::npos)
         << "no port was opened: " << run.err;
   }
   EXPECT_EQ(ReadBytes(existing), before);
@@ -238,6 +306,106 @@ TEST_F(TransferTest, PortThatCannotBeOpenedIsTold) {
             "memtrel receive: " + device_.toStdString() + ": Device in use.\n");
   holder.kill();
   holder.waitForFinished();
+}
+
+// A device that goes away (the radio's side of the line closes, as when the
+// cable is pulled) is told at once, naming it, not waited on for ever nor
+// blamed on a radio that did not start.
+TEST_F(TransferTest, ReceiveFromADeviceThatGoesAwayEndsAtOnce) {
+  const std::string source = WriteDocument("radio.rdf", 6);
+  const std::string out = Path("got.rdf");
+  ASSERT_TRUE(StartRadio({"send", QString::fromStdString(source), "--go"}));
+  QProcess memtrel;
+  memtrel.setReadChannel(QProcess::StandardError);
+  memtrel.start(MEMTREL_CLI, {"receive", "--port", device_, "--wait-seconds",
+                              "30", QString::fromStdString(out)});
+  std::string err;
+  while (err.find("Waiting for the radio") == std::string::npos &&
+         memtrel.waitForReadyRead(kGenerousMs)) {
+    err += memtrel.readAllStandardError().toStdString();
+  }
+  radio_.Kill();
+  // Well before the 30 seconds the radio was given.
+  ASSERT_TRUE(memtrel.waitForFinished(10000)) << err;
+  err += memtrel.readAllStandardError().toStdString();
+  EXPECT_EQ(memtrel.exitCode(), 1);
+  EXPECT_NE(err.find("memtrel receive: " + device_.toStdString() +
+                     " went away (the cable was unplugged or lost its "
+                     "connection) after 0 of 2033 bytes had arrived; " +
+                     out + " was not written\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("did not start"), std::string::npos) << err;
+  EXPECT_TRUE(ReadBytes(out).empty());
+}
+
+// The radio's side of the line closes half way through a send: the radio
+// has part of an image, which is a failure, not "Sent.".
+TEST_F(TransferTest, SendToADeviceThatGoesAwayPartWayFails) {
+  const std::string document = WriteDocument("mine.rdf", 8);
+  ASSERT_TRUE(StartRadio({"receive", QString::fromStdString(Path("r.rdf"))}));
+  QProcess memtrel;
+  memtrel.setReadChannel(QProcess::StandardError);
+  memtrel.start(MEMTREL_CLI,
+                {"send", "--port", device_, QString::fromStdString(document)});
+  std::string err;
+  while (err.find("Sending... 20%") == std::string::npos &&
+         memtrel.waitForReadyRead(kGenerousMs)) {
+    err += memtrel.readAllStandardError().toStdString();
+  }
+  radio_.Kill();
+  ASSERT_TRUE(memtrel.waitForFinished(kGenerousMs)) << err;
+  err += memtrel.readAllStandardError().toStdString();
+  EXPECT_EQ(memtrel.exitCode(), 1) << err;
+  EXPECT_EQ(err.find("Sent."), std::string::npos) << err;
+  EXPECT_NE(err.find("memtrel send: " + device_.toStdString() + " went away"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("the radio did not get the whole image"),
+            std::string::npos)
+      << err;
+}
+
+// memtrel receive and the window's Get data followed by Save As write the
+// same file for the same radio, also when the radio holds settings the
+// window's panel shows differently (and so stores back differently).
+TEST_F(TransferTest, ReceiveWritesWhatGetDataAndSaveAsWrite) {
+  RadioDocument radio;
+  BlankDocument(radio, RadioModel::kFt11);
+  for (std::size_t i = 16; i < kImageSize; ++i) {
+    radio.Image()[i] = static_cast<std::uint8_t>(i * 13);
+  }
+  radio.Image()[4] = 0x06;  // repeater offset 625 kHz, off the 50 kHz steps
+  radio.Image()[5] = 0x25;
+  radio.Image()[8] = 0x20;  // transmit power nibble 0
+  radio.Image()[9] = 0x94;  // tune step 9, battery saver 4
+  const std::string source = Path("radio.rdf");
+  std::ofstream(source, std::ios::binary)
+      .write(reinterpret_cast<const char*>(radio.data()), kDocumentSize);
+
+  const std::string by_window = Path("window.rdf");
+  std::vector<std::uint8_t> wire;
+  for (std::size_t i = 0; i < kImageSize; ++i) {
+    wire.push_back(ReverseBits(radio.Image()[i]));
+  }
+  wire.push_back(
+      ReverseBits(ImageChecksum(radio.Image(), static_cast<int>(kImageSize))));
+  ASSERT_TRUE(GetDataAndSaveAsInTheWindow(wire, by_window));
+
+  const std::string by_memtrel = Path("memtrel.rdf");
+  ASSERT_TRUE(
+      StartRadio({"send", QString::fromStdString(source), "--fast", "--go"}));
+  Outcome run = Memtrel(
+      {"receive", "--port", device_, QString::fromStdString(by_memtrel)}, true);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  const std::vector<std::uint8_t> window_bytes = ReadBytes(by_window);
+  const std::vector<std::uint8_t> memtrel_bytes = ReadBytes(by_memtrel);
+  ASSERT_EQ(window_bytes.size(), kDocumentSize);
+  ASSERT_EQ(memtrel_bytes.size(), kDocumentSize);
+  for (std::size_t i = 0; i < kDocumentSize; ++i) {
+    EXPECT_EQ(memtrel_bytes[i], window_bytes[i]) << "document offset " << i;
+  }
 }
 
 TEST_F(TransferTest, SentImageArrivesExactly) {

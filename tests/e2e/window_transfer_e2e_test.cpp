@@ -4,6 +4,7 @@
 // pseudo-terminal. A script acts on the windows the way a user would, polled
 // from a timer while the program runs its own (and its dialogs') event loops.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,6 +39,7 @@
 #include "simulated_radio.h"
 #include "state/app.h"
 #include "transfer/send.h"
+#include "transfer/serial_port.h"
 
 namespace memtrel::qt {
 namespace {
@@ -381,6 +383,71 @@ TEST_F(WindowTransferTest, GetDataReplacesTheDocumentWithTheRadiosImage) {
       std::equal(blank.data(), blank.data() + kHeaderSize, received.data()));
   EXPECT_EQ(ReadFixedText(received, kModelTextOffset, kModelTextSize),
             "Yaesu FT-11");
+}
+
+// The cable is pulled while the program runs and plugged in again: the
+// port's old handle is dead, and Get data opens the same port afresh rather
+// than telling the user it cannot access it. COM1 is pinned to a link that
+// points at the first radio's device and then at the second's, as a USB
+// adapter comes back under the same name.
+TEST_F(WindowTransferTest, GetDataAfterTheCableWasPulledAndPluggedInAgain) {
+  const std::string first = WriteDocument("first.rdf", EveryByteImage(1));
+  const Image second_image = EveryByteImage(2);
+  const std::string second = WriteDocument("second.rdf", second_image);
+  ASSERT_TRUE(StartRadio({"send", QString::fromStdString(first), "--go"}));
+  const std::string link = Path("cable");
+  ASSERT_EQ(::symlink(device_.c_str(), link.c_str()), 0);
+  device_ = link;
+  const std::string ini = WriteProfile("UseTemplate=0\n");
+
+  QtUi ui;
+  IniProfile profile(ini);
+  QtSerialDriver serial(profile, "Ports");
+  App app(ui, profile, serial);
+  testing::SimulatedRadio plugged_in;
+  Image received;
+  std::string message;
+
+  std::vector<Step> script = {WindowShown(ui)};
+  script.push_back({"the port to be open", [&] {
+                      if (!IsSerialPortOpen(app)) return false;
+                      radio_.Kill();  // the cable is pulled
+                      return true;
+                    }});
+  script.push_back(
+      {"the lost device to be noticed", [&] {
+         if (!serial.IsDeviceLost(SerialPortId(app))) return false;
+         // Plugged in again: the same name, a new device.
+         EXPECT_TRUE(plugged_in.Start(
+             {"send", QString::fromStdString(second), "--fast", "--go"}));
+         std::remove(link.c_str());
+         EXPECT_EQ(
+             ::symlink(plugged_in.device().toUtf8().constData(), link.c_str()),
+             0);
+         return true;
+       }});
+  script.push_back(Choose(ui, kCmdGetData, "&Get data from..."));
+  script.push_back({"the receive dialog", [&] {
+                      if (QMessageBox* box = VisibleMessageBox()) {
+                        message = box->text().toStdString();
+                        return true;  // the failure is seen; closed below
+                      }
+                      if (VisibleWindow(kReceiveCaption) == nullptr) {
+                        return false;
+                      }
+                      plugged_in.Go();
+                      return true;
+                    }});
+  script.push_back(Idle("the receive dialog to end",
+                        [&] { received = ImageOf(app.document); }));
+  for (Step& step : CloseWindow(ui, /*question_expected=*/true)) {
+    script.push_back(std::move(step));
+  }
+
+  EXPECT_EQ(RunScript(app, ui, {}, std::move(script)), 0);
+  EXPECT_EQ(message, "") << "no message, the port was opened again";
+  EXPECT_EQ(received, second_image);
+  EXPECT_EQ(plugged_in.Exit(kDeadlineMs), 0) << plugged_in.err();
 }
 
 TEST_F(WindowTransferTest, BadChecksumIsToldAndTheBlankDocumentStays) {

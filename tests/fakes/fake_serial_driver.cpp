@@ -35,6 +35,10 @@ int FakeSerialDriver::Open(std::string_view name, int input_queue,
     return scripted->second;
   }
   if (IdOf(name) >= 0) return platform::kOpenAlreadyOpen;
+  if (opens_fail_after_loss && std::find(lost_names_.begin(), lost_names_.end(),
+                                         key) != lost_names_.end()) {
+    return platform::kOpenInUse;
+  }
   int id = next_id_++;
   ports[id] = Port{key, fresh_state, true};
   return id;
@@ -71,6 +75,12 @@ void FakeSerialDriver::Flush(int id, platform::Queue queue) {
 int FakeSerialDriver::GetError(int id) {
   calls.push_back("GetError");
   if (!Check(id)) return 0;
+  if (ports[id].lost) {
+    // Told once, as the real driver does; the port stays dead.
+    if (lost_told_.count(id) != 0) return 0;
+    lost_told_.insert(id);
+    return 0x0100;
+  }
   int error = error_pending ? 0x0008 : 0;  // a framing error
   error_pending = false;
   return error;
@@ -98,7 +108,9 @@ bool FakeSerialDriver::EnableNotification(int id,
                   std::to_string(receive_threshold) + " " +
                   std::to_string(transmit_threshold));
   if (!Check(id)) return false;
-  if (dialog != nullptr && refuse_notifications) return false;
+  if (dialog != nullptr && (refuse_notifications || ports[id].lost)) {
+    return false;
+  }
   notified_dialog = dialog;
   receive_threshold_ = receive_threshold;
   return true;
@@ -107,6 +119,7 @@ bool FakeSerialDriver::EnableNotification(int id,
 int FakeSerialDriver::Read(int id, std::uint8_t* buffer, int n) {
   ++reads;
   if (!Check(id)) return -1;
+  if (ports[id].lost) return 0;
   if (!input_.empty() && input_.front().line_error) {
     input_.pop_front();
     return -1;
@@ -120,9 +133,28 @@ int FakeSerialDriver::Read(int id, std::uint8_t* buffer, int n) {
 }
 
 int FakeSerialDriver::Write(int id, const std::uint8_t* buffer, int n) {
-  if (!Check(id)) return -1;
+  if (!Check(id) || ports[id].lost) return -1;
   writes.push_back({std::vector<std::uint8_t>(buffer, buffer + n), tick});
   return n;
+}
+
+bool FakeSerialDriver::IsDeviceLost(int id) {
+  auto it = ports.find(id);
+  return it != ports.end() && it->second.open && it->second.lost;
+}
+
+void FakeSerialDriver::LoseDevice(std::string_view name) {
+  const int id = IdOf(name);
+  lost_names_.emplace_back(name);
+  if (id < 0) return;
+  ports[id].lost = true;
+  input_.clear();
+  if (event_mask & platform::kEventLineError) {
+    event_flags |= platform::kEventLineError;
+    if (notified_dialog != nullptr) {
+      notified_dialog->PostSerialNotification(platform::kSerialEvent);
+    }
+  }
 }
 
 std::string FakeSerialDriver::DeviceFor(std::string_view name) const {

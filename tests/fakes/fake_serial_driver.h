@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class FakeSerialDriver : public platform::SerialDriver {
     std::string name;
     platform::LineState state;
     bool open = true;
+    bool lost = false;  // the device went away under the open port
   };
   struct WriteCall {
     std::vector<std::uint8_t> bytes;
@@ -41,9 +43,17 @@ class FakeSerialDriver : public platform::SerialDriver {
                           int transmit_threshold) override;
   int Read(int id, std::uint8_t* buffer, int n) override;
   int Write(int id, const std::uint8_t* buffer, int n) override;
+  bool IsDeviceLost(int id) override;
   std::string DeviceFor(std::string_view name) const override;
 
   // Scripting.
+  // The device of the open port name goes away, as a pulled cable does:
+  // the port reads nothing, its writes fail, it refuses notifications and
+  // reports a line error, until it is closed. While opens_fail_after_loss
+  // is set, opening name again fails with kOpenInUse (the cable is still
+  // out); otherwise the next open works (the cable is back).
+  void LoseDevice(std::string_view name);
+  bool opens_fail_after_loss = false;
   // The result the next opens of name give (an id is still handed out for a
   // non-negative value). Without one, an open gives a fresh id, or
   // kOpenAlreadyOpen while the name is open.
@@ -65,7 +75,8 @@ class FakeSerialDriver : public platform::SerialDriver {
   int tick = 0;
 
   // What a test reads.
-  std::vector<std::string> calls;  // every call but Read, Write and DeviceFor
+  std::vector<std::string> calls;  // every call but Read, Write, DeviceFor
+                                   // and IsDeviceLost
   std::vector<WriteCall> writes;
   int reads = 0;
   int calls_on_closed_ports = 0;  // any call with an id that is not open
@@ -99,6 +110,8 @@ class FakeSerialDriver : public platform::SerialDriver {
   std::deque<Item> input_;
   std::map<std::string, int> open_results_;
   std::map<std::string, std::string> devices_;
+  std::vector<std::string> lost_names_;
+  std::set<int> lost_told_;
   int receive_threshold_ = 0;
   int next_id_ = 0;
 };

@@ -216,6 +216,9 @@ void FakeDialog::SetChecked(int id, bool checked) {
 void FakeDialog::Enable(int id, bool enabled) {
   Kind(id, Use::kAny, "Enable");
   controls_[id].enabled = enabled;
+  // A disabled control gives up the focus to the dialog, not to another
+  // control.
+  if (!enabled && focus_ == id) focus_ = 0;
 }
 
 bool FakeDialog::IsEnabled(int id) const {

@@ -100,6 +100,7 @@ class FakeDialog : public platform::Dialog {
   platform::Window* owner() const { return owner_; }
   bool ended() const { return ended_; }
   int result() const { return result_; }
+  // The control with the keyboard focus, 0 when the dialog itself has it.
   int focus() const { return focus_; }
   int centered() const { return centered_; }
   bool TimerRunning(int timer_id) const { return timers_.count(timer_id) > 0; }

@@ -79,6 +79,7 @@ class FakeHost {
   void Type(int id, std::string_view text) { dialog_->Type(id, text); }
   void Click(int id) { dialog_->Click(id); }
   bool HasFocus(int id) { return dialog_->focus() == id; }
+  bool AnyControlFocused() { return dialog_->focus() != 0; }
   bool Redrawing(int id) { return dialog_->control(id).redraw; }
   // The recorded stops stand for the columns: column k after the k-th tab.
   int ColumnX(int id, int /*row*/, int column) {
@@ -127,6 +128,10 @@ class QtHost {
   }
   void Click(int id) { Widget<QAbstractButton>(id)->click(); }
   bool HasFocus(int id) { return dialog_->control(id)->hasFocus(); }
+  bool AnyControlFocused() {
+    QWidget* focused = dialog_->widget()->focusWidget();
+    return focused != nullptr && focused != dialog_->widget();
+  }
   bool Redrawing(int id) { return dialog_->control(id)->updatesEnabled(); }
 
   // Where the ink of column `column` starts in row `row` (the label has one
@@ -364,6 +369,16 @@ TYPED_TEST(DialogContractTest, EnableAndFocus) {
   d.SetFocus(kList);
   EXPECT_TRUE(this->host.HasFocus(kList));
   EXPECT_FALSE(this->host.HasFocus(kUpperEdit));
+
+  // Disabling the focused control leaves the focus with the dialog, not
+  // with the next control, where a key meant for the disabled one would
+  // press it; disabling another control leaves the focus where it is.
+  d.SetFocus(kOther);
+  d.Enable(kCheck, false);
+  EXPECT_TRUE(this->host.HasFocus(kOther));
+  d.Enable(kOther, false);
+  EXPECT_FALSE(this->host.HasFocus(kOther));
+  EXPECT_FALSE(this->host.AnyControlFocused());
 }
 
 TYPED_TEST(DialogContractTest, TextLimitsCountCharacters) {

@@ -184,6 +184,45 @@ TEST_F(PanelTest, OddTuneStepAndBatterySaverValuesAreRewritten) {
   }
 }
 
+// memtrel receive writes what Get data and Save As write: its panel-free
+// round trip must leave every document exactly as showing it in the panel
+// and storing it back does, including the settings the panel cannot show.
+TEST_F(PanelTest, NormalizingWithoutAPanelMatchesShowingAndStoring) {
+  struct Case {
+    const char* what;
+    std::size_t offset;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"already as the panel shows it", kPowerByte, {0x23}},
+      {"power nibble 0", kPowerByte, {0x30}},
+      {"power nibble 6", kPowerByte, {0x16}},
+      {"tune step 9, battery saver 4", kStepByte, {0x94}},
+      {"battery saver 7", kStepByte, {0x27}},
+      {"offset 625 kHz", kRepeaterOffsetOffset, {0x06, 0x25}},
+      {"offset 9990 kHz", kRepeaterOffsetOffset, {0x99, 0x90}},
+      {"offset of no decimal digits", kRepeaterOffsetOffset, {0xFA, 0xBC}},
+      {"comment of 80 characters", kDocumentCommentOffset,
+       std::vector<std::uint8_t>(80, 'c')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewDocument(app_);
+    std::copy(c.bytes.begin(), c.bytes.end(),
+              app_.document.bytes.begin() + c.offset);
+    RadioDocument normalized = app_.document;
+    const bool normalizing_changed = NormalizePanelSettings(normalized);
+
+    app_.changed = false;
+    ShowPanelSettings(app_);
+    StorePanelSettings(app_);
+    EXPECT_TRUE(normalized == app_.document);
+    EXPECT_EQ(normalizing_changed, app_.changed);
+    // Once normalized, a document stays as it is.
+    EXPECT_FALSE(NormalizePanelSettings(normalized));
+  }
+}
+
 TEST_F(PanelTest, AutoPowerOffKeepsTheOtherBitsOfItsByte) {
   Byte(kPowerByte) = 0xC4;  // bits 6-7 belong to others, Low 2
   Settle();

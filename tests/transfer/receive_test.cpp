@@ -337,6 +337,34 @@ TEST_F(ReceiveTest, PortThatCannotNotifyAfterRetryEndsTheDialog) {
   EXPECT_EQ(ui.messages[1].caption, "Error");
 }
 
+// A pulled cable ends the reception at once, whether or not data had begun:
+// nothing more can come, and neither the silence limit (which does not run
+// before the first byte) nor the line-error count would ever say so.
+TEST_F(ReceiveTest, DeviceThatGoesAwayEndsTheReceptionAtOnce) {
+  for (std::size_t arrived : {std::size_t{0}, std::size_t{1000}}) {
+    SCOPED_TRACE(arrived);
+    ui.messages.clear();
+    bool ended_after_one_tick = false;
+    bool timer_running = true;
+    EXPECT_FALSE(Run([&](FakeDialog& d) {
+      if (arrived > 0) Arrive(d, Slice(wire, 0, arrived));
+      serial.LoseDevice("COM1");
+      d.DeliverSerial();
+      TickBoth(d);
+      ended_after_one_tick = d.ended();
+      timer_running = d.TimerRunning(kTransferTimerId);
+    }));
+    EXPECT_TRUE(ended_after_one_tick);
+    EXPECT_FALSE(timer_running);
+    EXPECT_EQ(serial.notified_dialog, nullptr);
+    ASSERT_EQ(ui.messages.size(), 1u) << "told once, with no Retry";
+    EXPECT_EQ(ui.messages[0].text, kReceiveDeviceLostText);
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::kOk);
+    serial.ports[SerialPortId(app)].lost = false;  // plugged in for the next
+  }
+}
+
 TEST_F(ReceiveTest, CancelAndCloseStopTheTransferFirst) {
   for (bool close : {false, true}) {
     serial.ClearCalls();

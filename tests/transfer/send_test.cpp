@@ -216,6 +216,34 @@ TEST_F(SendTest, PortThatCannotNotifyEndsTheSend) {
   EXPECT_THAT(serial.writes, IsEmpty());
 }
 
+// A pulled cable leaves the radio with part of an image: the send fails and
+// says so, and no completion dialog suggests that it may have worked.
+TEST_F(SendTest, DeviceThatGoesAwayPartWayFailsTheSend) {
+  for (int blocks : {10, 127}) {
+    SCOPED_TRACE(blocks);
+    serial.writes.clear();
+    ui.modal_dialogs.clear();
+    ui.messages.clear();
+    bool ended = false;
+    EXPECT_FALSE(Run([&](FakeDialog& d) {
+      d.Click(kIdOk);
+      Ticks(d, blocks);
+      serial.LoseDevice("COM1");
+      TickBoth(d);
+      ended = d.ended();
+      EXPECT_FALSE(d.TimerRunning(kTransferTimerId));
+    }));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(serial.writes.size(), static_cast<std::size_t>(blocks))
+        << "nothing more, no checksum";
+    EXPECT_THAT(ui.modal_dialogs, ElementsAre("DlgWriteFT11"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, kSendDeviceLostText);
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::kOk);
+    serial.ports[SerialPortId(app)].lost = false;
+  }
+}
+
 TEST_F(SendTest, WhatTheRadioSendsMeanwhileIsDropped) {
   EXPECT_TRUE(Run([&](FakeDialog& d) {
     d.Click(kIdOk);

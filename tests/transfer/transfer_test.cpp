@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/progress.h"
 #include "transfer/receive.h"
@@ -107,6 +110,41 @@ TEST_F(ArmTransferTest, RefusedNotificationsCannotAccessThePort) {
     EXPECT_TRUE(d.ended());
     EXPECT_EQ(d.result(), platform::kDialogCancel);
   }
+}
+
+// A cable pulled out since the port was opened leaves a dead handle, even
+// once the cable is back: arming opens the same port afresh, once.
+TEST_F(ArmTransferTest, PortWhoseDeviceWentAwayIsOpenedAgainOnce) {
+  serial.SetDevice("COM1", "/dev/ttyUSB0");
+  const int lost_id = SerialPortId(app);
+  serial.LoseDevice("COM1");
+
+  // The cable is back: a new handle on COM1, armed as usual.
+  ASSERT_TRUE(ArmTransfer(app, host, counters));
+  EXPECT_FALSE(serial.ports[lost_id].open);
+  EXPECT_TRUE(IsSerialPortOpen(app));
+  EXPECT_NE(SerialPortId(app), lost_id);
+  EXPECT_EQ(serial.OpenPort("COM1"), &serial.ports[SerialPortId(app)]);
+  EXPECT_EQ(serial.notified_dialog, &dialog);
+  EXPECT_EQ(serial.ports[SerialPortId(app)].state.stop_bits, 2);
+  EXPECT_THAT(ui.delays, ElementsAre(200)) << "the cable powers up again";
+  StopTransfer(app, host);
+
+  // Still out: one try, then a message that says which port and what to do.
+  serial.opens_fail_after_loss = true;
+  serial.LoseDevice("COM1");
+  serial.ClearCalls();
+  std::string failure;
+  EXPECT_FALSE(ArmTransfer(app, host, counters, &failure));
+  EXPECT_EQ(std::count(serial.calls.begin(), serial.calls.end(),
+                       "Open COM1 2048 256"),
+            1);
+  EXPECT_FALSE(dialog.TimerRunning(1));
+  EXPECT_EQ(failure.rfind("Cannot access communications port\n", 0), 0u)
+      << failure;
+  EXPECT_NE(failure.find("COM1 (/dev/ttyUSB0)"), std::string::npos);
+  EXPECT_NE(failure.find("Plug the cable in"), std::string::npos);
+  EXPECT_EQ(app.port.number, 1) << "the choice of port stays";
 }
 
 TEST_F(ArmTransferTest,
