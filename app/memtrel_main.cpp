@@ -109,6 +109,8 @@ constexpr CliOption kMergeOptions[] = {
     {"--overwrite", CliValue::kNone, "",
      "overwrite programmed channels from the first one on"},
     kAllowAnyFrequencyOption,
+};
+
 // memtrel set: paging memories, paging options and the panel's settings.
 constexpr CliOperand kSetOperands[] = {
     {"FILE", "the radio data file (.rdf)"},
