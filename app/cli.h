@@ -115,6 +115,10 @@ int RunNewCommand(const CliCommand& command, const CliArguments& args);
 int RunInfoCommand(const CliCommand& command, const CliArguments& args);
 int RunReceiveCommand(const CliCommand& command, const CliArguments& args);
 int RunSendCommand(const CliCommand& command, const CliArguments& args);
+int RunListCommand(const CliCommand& command, const CliArguments& args);
+int RunPrintCommand(const CliCommand& command, const CliArguments& args);
+int RunDumpCommand(const CliCommand& command, const CliArguments& args);
+int RunCompareCommand(const CliCommand& command, const CliArguments& args);
 
 }  // namespace memtrel
 
