@@ -19,12 +19,6 @@
 
 namespace memtrel {
 
-// Menu commands of the diagnostics items.
-inline constexpr int kCommandReferenceCopy = 901;
-inline constexpr int kCommandListDocument = 902;
-inline constexpr int kCommandReferenceCompare = 903;
-inline constexpr int kCommandEditImageByte = 904;
-
 // The output window keeps at most this many lines, dropping the oldest.
 inline constexpr int kDebugWindowMaxLines = 260;
 // A line of the output window holds at most this many characters.

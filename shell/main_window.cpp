@@ -3,6 +3,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "shell/diagnostics.h"
 #include "shell/file_commands.h"
 #include "shell/menu.h"
 #include "shell/panel.h"
@@ -24,7 +25,7 @@ bool EnsureSerialPort(App& app) {
 }  // namespace
 
 void GetDataFromRadio(App& app) {
-  if (app.no_save_prompt) app.changed = false;
+  ApplyNoSavePrompt(app);
   if (!ConfirmSaveChanges(app, app.main_window)) return;
   // From here on the previous document is gone, whatever happens next.
   NewDocument(app);
@@ -36,9 +37,7 @@ void GetDataFromRadio(App& app) {
   app.changed = true;
   DecodeRadioAlphaTexts(app.document);
   ShowPanelSettings(app);
-  if (app.auto_compare) {
-    // Reference Compare of the diagnostics runs here once it is built.
-  }
+  AutoCompareAfterReceive(app);
 }
 
 void SendDataToRadio(App& app) {
@@ -52,6 +51,7 @@ void SendDataToRadio(App& app) {
 void WndProcMain::OnClose() {
   if (!ConfirmSaveChanges(app_, app_.main_window)) return;
   app_.ui.Help(app_.help_path, platform::HelpCommand::kQuit, 0);
+  DestroyDebugWindow(app_);
   if (app_.main_window != nullptr) app_.main_window->Destroy();
 }
 

@@ -1,8 +1,17 @@
 #include "shell/menu.h"
 
+#include "editing/channel_editor_dialog.h"
+#include "editing/channel_list_dialog.h"
+#include "editing/merge_dialog.h"
+#include "paging/autodial.h"
+#include "paging/page_codes.h"
+#include "paging/paging_options.h"
+#include "paging/tx_messages.h"
+#include "shell/diagnostics.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "shell/panel.h"
+#include "shell/print.h"
 #include "transfer/serial_port.h"
 
 namespace memtrel {
@@ -35,6 +44,11 @@ void ComPortSetup(App& app) {
   SetupSerialPort(app, app.main_window, kCloneLineSettings);
 }
 
+void ViewMemories(App& app) { ShowChannelList(app); }
+void EditVfoA(App& app) { EditVfoOrCallChannel(app, kEditVfoA); }
+void EditVfoB(App& app) { EditVfoOrCallChannel(app, kEditVfoB); }
+void EditCallChannel(App& app) { EditVfoOrCallChannel(app, kEditCallChannel); }
+
 constexpr char kRadioMenu[] = "&Radio";
 constexpr char kMemoryMenu[] = "&Memory";
 constexpr char kPagingMenu[] = "&Paging";
@@ -50,28 +64,30 @@ constexpr CommandRow kCommands[] = {
     {kFileMenuTitle, "&Open...", kCmdOpen, kInside, OpenDocument},
     {kFileMenuTitle, "&Save", kCmdSave, kInside, SaveCommand},
     {kFileMenuTitle, "Save &As...", kCmdSaveAs, kInside, SaveAsCommand},
-    {kFileMenuTitle, "&Print", kCmdPrint, kNo, nullptr},
+    {kFileMenuTitle, "&Print", kCmdPrint, kNo, PrintMemoryList},
+    {kFileMenuTitle, "Print Pre&view...", kCmdPrintPreview, kNo,
+     PrintPreviewMemoryList},
     {kFileMenuTitle, "", 0, kNo, nullptr},
-    {kFileMenuTitle, "&1 List Doc", kCmdListDocument, kYes, nullptr, true},
-    {kFileMenuTitle, "&2 Reference Copy", kCmdReferenceCopy, kYes, nullptr,
-     true},
+    {kFileMenuTitle, "&1 List Doc", kCmdListDocument, kYes, ListDocument, true},
+    {kFileMenuTitle, "&2 Reference Copy", kCmdReferenceCopy, kYes,
+     ReferenceCopy, true},
     {kFileMenuTitle, "&3 Reference Compare", kCmdReferenceCompare, kYes,
-     nullptr, true},
-    {kFileMenuTitle, "&4 Edit", kCmdEditImageByte, kYes, nullptr, true},
+     ReferenceCompare, true},
+    {kFileMenuTitle, "&4 Edit", kCmdEditImageByte, kYes, EditImageByte, true},
     {kFileMenuTitle, "E&xit", kCmdExit, kNo, Exit},
     {kRadioMenu, "&Get data from...", kCmdGetData, kInside, GetDataFromRadio},
     {kRadioMenu, "&Send data to...", kCmdSendData, kYes, SendDataToRadio},
     {kRadioMenu, "&Com port setup...", kCmdComPortSetup, kNo, ComPortSetup},
-    {kMemoryMenu, "&View...", kCmdMemoryView, kYes, nullptr},
-    {kMemoryMenu, "&Merge from...", kCmdMerge, kYes, nullptr},
+    {kMemoryMenu, "&View...", kCmdMemoryView, kYes, ViewMemories},
+    {kMemoryMenu, "&Merge from...", kCmdMerge, kYes, MergeMemories},
     {kMemoryMenu, "", 0, kNo, nullptr},
-    {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, nullptr},
-    {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, nullptr},
-    {kMemoryMenu, "&Call Channel", kCmdCallChannel, kYes, nullptr},
-    {kPagingMenu, "&Code memories...", kCmdPageCodes, kYes, nullptr},
-    {kPagingMenu, "&TX Messages...", kCmdTxMessages, kYes, nullptr},
-    {kPagingMenu, "&Options...", kCmdPagingOptions, kYes, nullptr},
-    {kAutodialMenu, "&View...", kCmdAutodialView, kYes, nullptr},
+    {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, EditVfoA},
+    {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, EditVfoB},
+    {kMemoryMenu, "&Call Channel", kCmdCallChannel, kYes, EditCallChannel},
+    {kPagingMenu, "&Code memories...", kCmdPageCodes, kYes, EditPageCodes},
+    {kPagingMenu, "&TX Messages...", kCmdTxMessages, kYes, EditTxMessages},
+    {kPagingMenu, "&Options...", kCmdPagingOptions, kYes, EditPagingOptions},
+    {kAutodialMenu, "&View...", kCmdAutodialView, kYes, EditAutodial},
     {kHelpMenu, "&Contents", kCmdHelpContents, kNo, HelpContents},
     {kHelpMenu, "&Search for Help on...", kCmdHelpSearch, kNo, HelpSearch},
     {kHelpMenu, "&How to Use Help", kCmdHelpHowToUse, kNo, HelpHowToUse},

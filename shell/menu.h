@@ -25,6 +25,8 @@ enum Command : int {
   kCmdSaveAs = 7,
   kCmdPrint = 8,
   kCmdCallChannel = 9,
+  // Beyond the original menu: the print preview.
+  kCmdPrintPreview = 10,
   kCmdExit = 101,
   kCmdHelpContents = 102,
   kCmdHelpSearch = 103,

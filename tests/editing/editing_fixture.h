@@ -11,6 +11,10 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "editing/channel_editor_dialog.h"
+#include "editing/channel_list_dialog.h"
+#include "editing/merge_dialog.h"
+#include "platform/controls.h"
 #include "state/app.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_serial_driver.h"
@@ -57,6 +61,12 @@ inline void Program(RadioDocument& doc, int k, std::int32_t rx_khz,
 class EditingTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Strict mode: a control id a dialog does not have fails the test.
+    for (const platform::DialogSpec* table :
+         {&kEditMemoryDialog, &kEditVfoDialog, &kListMemoryDialog,
+          &kMergeMemDialog}) {
+      ui_.Register(*table);
+    }
     app_.help_path = "/opt/memtrel/zym11.hlp";
     UseModel(RadioModel::kFt11);
   }

@@ -14,6 +14,11 @@
 #include <vector>
 
 #include "document/radio_document.h"
+#include "paging/autodial.h"
+#include "paging/page_codes.h"
+#include "paging/paging_options.h"
+#include "paging/tx_messages.h"
+#include "platform/controls.h"
 #include "state/app.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_serial_driver.h"
@@ -75,6 +80,12 @@ inline RadioDocument NoisyDocument() {
 class PagingDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Strict mode: a control id a dialog does not have fails the test.
+    for (const platform::DialogSpec* table :
+         {&kPageCodesDialog, &kTxMessagesDialog, &kPageOptionsDialog,
+          &kAutoDialDialog}) {
+      ui.Register(*table);
+    }
     app.main_window = &window;
     app.help_path = "/opt/memtrel/zym11.hlp";
     BlankDocument(app.document, RadioModel::kFt11);

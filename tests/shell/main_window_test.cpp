@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, AboutBoxNamesTheModelAndIgnoresEscape) {
   main_procedure_.OnCommand(kCmdAbout);
 }
 
-TEST_F(MainWindowTest, MenuHoldsEveryCommandAndGreysThoseNotBuiltYet) {
+TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
   struct Item {
     std::string text;
     int command;
@@ -131,7 +131,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandAndGreysThoseNotBuiltYet) {
         {"&Open...", 5, true},
         {"&Save", 6, true},
         {"Save &As...", 7, true},
-        {"&Print", 8, false},
+        {"&Print", 8, true},
+        {"Print Pre&view...", 10, true},
         {"", 0, true},
         {"E&xit", 101, true}}},
       {"&Radio",
@@ -139,17 +140,17 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandAndGreysThoseNotBuiltYet) {
         {"&Send data to...", 106, true},
         {"&Com port setup...", 107, true}}},
       {"&Memory",
-       {{"&View...", 112, false},
-        {"&Merge from...", 113, false},
+       {{"&View...", 112, true},
+        {"&Merge from...", 113, true},
         {"", 0, true},
-        {"VFO &A", 2, false},
-        {"VFO &B", 3, false},
-        {"&Call Channel", 9, false}}},
+        {"VFO &A", 2, true},
+        {"VFO &B", 3, true},
+        {"&Call Channel", 9, true}}},
       {"&Paging",
-       {{"&Code memories...", 114, false},
-        {"&TX Messages...", 115, false},
-        {"&Options...", 116, false}}},
-      {"&Autodial", {{"&View...", 117, false}}},
+       {{"&Code memories...", 114, true},
+        {"&TX Messages...", 115, true},
+        {"&Options...", 116, true}}},
+      {"&Autodial", {{"&View...", 117, true}}},
       {"&Help",
        {{"&Contents", 102, true},
         {"&Search for Help on...", 103, true},
@@ -172,26 +173,35 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandAndGreysThoseNotBuiltYet) {
     debug.emplace_back(item.text, item.enabled);
   }
   EXPECT_EQ(debug, (std::vector<std::pair<std::string, bool>>{
-                       {"&1 List Doc", false},
-                       {"&2 Reference Copy", false},
-                       {"&3 Reference Compare", false},
-                       {"&4 Edit", false}}));
+                       {"&1 List Doc", true},
+                       {"&2 Reference Copy", true},
+                       {"&3 Reference Compare", true},
+                       {"&4 Edit", true}}));
 }
 
-TEST_F(MainWindowTest, AGreyedCommandDoesNothingAndLeavesThePanelUnstored) {
-  for (int command : {int{kCmdMemoryView}, int{kCmdPrint}, int{kCmdVfoA}}) {
+TEST_F(MainWindowTest, EditingCommandsStoreThePanelAndOpenTheirDialog) {
+  const std::pair<int, std::string> cases[] = {
+      {kCmdMemoryView, "DlgListMemory"}, {kCmdMerge, ""},
+      {kCmdVfoA, "DlgEditVfo"},          {kCmdVfoB, "DlgEditVfo"},
+      {kCmdCallChannel, "DlgEditVfo"},   {kCmdPageCodes, "DlgPageCodes"},
+      {kCmdTxMessages, "DlgTxMsg"},      {kCmdPagingOptions, "DlgPageOptions"},
+      {kCmdAutodialView, "DlgAutoDial"},
+  };
+  for (const auto& [command, template_name] : cases) {
     SCOPED_TRACE(command);
+    NewDocument(app_);
+    ui_.modal_dialogs.clear();
     panel_->Type(kPanelComment, "typed");
-    EXPECT_FALSE(window_->ChooseMenuItem(command, main_procedure_));
-    // Even when the command arrives some other way, it does nothing.
-    main_procedure_.OnCommand(command);
-    EXPECT_EQ(GetDocumentComment(app_.document), "");
-    EXPECT_FALSE(app_.changed);
-    EXPECT_TRUE(ui_.modal_dialogs.empty());
-    EXPECT_TRUE(ui_.messages.empty());
+    // The user cancels whatever opens (the merge asks for a file first).
+    ui_.ScriptDialog([](FakeDialog& dialog) { dialog.Close(); });
+    EXPECT_TRUE(window_->ChooseMenuItem(command, main_procedure_));
+    EXPECT_EQ(GetDocumentComment(app_.document), "typed");
+    if (template_name.empty()) {
+      EXPECT_TRUE(ui_.modal_dialogs.empty());
+    } else {
+      EXPECT_EQ(ui_.modal_dialogs, std::vector<std::string>{template_name});
+    }
   }
-  EXPECT_TRUE(window_->ChooseMenuItem(kCmdHelpContents, main_procedure_));
-  EXPECT_EQ(ui_.help_calls.size(), 1u);
 }
 
 TEST_F(MainWindowTest, OnlyCommandsMarkedSoStoreThePanelFirst) {

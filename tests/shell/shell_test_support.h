@@ -12,11 +12,20 @@
 #include "document/channels.h"
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
+#include "editing/channel_editor_dialog.h"
+#include "editing/channel_list_dialog.h"
+#include "editing/merge_dialog.h"
+#include "paging/autodial.h"
+#include "paging/page_codes.h"
+#include "paging/paging_options.h"
+#include "paging/tx_messages.h"
 #include "platform/serial_driver.h"
+#include "shell/diagnostics.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/panel.h"
+#include "shell/print.h"
 #include "state/app.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_serial_driver.h"
@@ -50,8 +59,11 @@ class ShellTest : public ::testing::Test {
     // Strict mode: a control id a dialog does not have fails the test.
     for (const platform::DialogSpec* table :
          {&kDlgMainDialog, &kDlgAboutDialog, &kDlgProcSetupPortDialog,
-          &kDlgReadFT11Dialog, &kDlgWriteFT11Dialog,
-          &kDlgWriteFT11DoneDialog}) {
+          &kDlgReadFT11Dialog, &kDlgWriteFT11Dialog, &kDlgWriteFT11DoneDialog,
+          &kPrintingDialog, &kDebugEditDialog, &kEditMemoryDialog,
+          &kEditVfoDialog, &kListMemoryDialog, &kMergeMemDialog,
+          &kPageCodesDialog, &kTxMessagesDialog, &kPageOptionsDialog,
+          &kAutoDialDialog}) {
       ui_.Register(*table);
     }
     window_ = static_cast<fakes::FakeMainWindow*>(

@@ -221,6 +221,7 @@ TEST_F(StartupTest, DebugSwitchAddsTheDiagnosticsItemsAboveExit) {
       {"&Save", 6},
       {"Save &As...", 7},
       {"&Print", 8},
+      {"Print Pre&view...", 10},
       {"", 0},
       {"&1 List Doc", 902},
       {"&2 Reference Copy", 901},
@@ -247,7 +248,7 @@ TEST_F(StartupTest, DebugSwitchAddsTheDiagnosticsItemsAboveExit) {
 
   ASSERT_EQ(Run({}), 0);
   EXPECT_FALSE(app_.debug);
-  EXPECT_EQ(ui_.main_window->menus.at(0).items.size(), 7u);
+  EXPECT_EQ(ui_.main_window->menus.at(0).items.size(), 8u);
 }
 
 TEST_F(StartupTest, FileOnTheCommandLineIsOpenedAtStart) {

@@ -23,9 +23,18 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/channel_editor_dialog.h"
+#include "editing/channel_list_dialog.h"
+#include "editing/merge_dialog.h"
+#include "paging/autodial.h"
+#include "paging/page_codes.h"
+#include "paging/paging_options.h"
+#include "paging/tx_messages.h"
 #include "platform/controls.h"
+#include "shell/diagnostics.h"
 #include "shell/main_window.h"
 #include "shell/panel.h"
+#include "shell/print.h"
 #include "transfer/dialog_controls.h"
 
 namespace memtrel {
@@ -52,6 +61,10 @@ using platform::DialogSpec;
 const DialogSpec kDialogSpecs[] = {
     kDlgMainDialog,     kDlgAboutDialog,     kDlgProcSetupPortDialog,
     kDlgReadFT11Dialog, kDlgWriteFT11Dialog, kDlgWriteFT11DoneDialog,
+    kEditMemoryDialog,  kEditVfoDialog,      kListMemoryDialog,
+    kMergeMemDialog,    kPageCodesDialog,    kTxMessagesDialog,
+    kPageOptionsDialog, kAutoDialDialog,     kPrintingDialog,
+    kDebugEditDialog,
 };
 
 struct ControlCase {
@@ -208,6 +221,16 @@ const DialogCase kDialogs[] = {
     {"DlgReadFT11", true, "Get Data from Radio"},
     {"DlgWriteFT11", true, "Send Data to Radio"},
     {"DlgWriteFT11Done", true, "Send Data Completed"},
+    {"DlgEditMemory", true, "Edit Memory"},
+    {"DlgEditVfo", true, "Edit VFO"},
+    {"DlgListMemory", true, "Memory Channels"},
+    {"DlgMergeMem", true, "Merge Memories"},
+    {"DlgPageCodes", true, "DTMF Page Codes"},
+    {"DlgTxMsg", true, "Transmit Message Memories"},
+    {"DlgPageOptions", true, "Paging Options"},
+    {"DlgAutoDial", true, "Auto Dial Memories"},
+    {"DlgPrinting", true, "Printing"},
+    {"DlgDebugEdit", true, "Debug"},
 };
 
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
