@@ -120,6 +120,15 @@ int RunPrintCommand(const CliCommand& command, const CliArguments& args);
 int RunDumpCommand(const CliCommand& command, const CliArguments& args);
 int RunCompareCommand(const CliCommand& command, const CliArguments& args);
 
+// Memory editing (cli_editing.cpp): the channel editor, the channel list's
+// buttons and the merge.
+int RunEditCommand(const CliCommand& command, const CliArguments& args);
+int RunMoveCommand(const CliCommand& command, const CliArguments& args);
+int RunInsertCommand(const CliCommand& command, const CliArguments& args);
+int RunDeleteCommand(const CliCommand& command, const CliArguments& args);
+int RunClearCommand(const CliCommand& command, const CliArguments& args);
+int RunMergeCommand(const CliCommand& command, const CliArguments& args);
+
 }  // namespace memtrel
 
 #endif  // MEMTREL_APP_CLI_H_

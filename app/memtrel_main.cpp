@@ -53,8 +53,64 @@ constexpr CliOption kSendOptions[] = {
      "T.rdf"},
 };
 
-constexpr CliOption kListOptions[] = {kModelOption};
+// Memory editing: the channel editor, the channel list's buttons and the
+// merge (cli_editing.cpp).
+constexpr CliOperand kChannelOperands[] = {
+    {"FILE", "the radio data file (.rdf)"},
+    {"CHANNEL",
+     "a channel number, L1, L2, U1 or U2 (edit also: vfo-a, vfo-b, call)"}};
+constexpr CliOperand kMoveOperands[] = {
+    {"FILE", "the radio data file (.rdf)"},
+    {"CHANNEL", "a channel number, L1, L2, U1 or U2"},
+    {"up|down", "swap the channel with the one above or below it"}};
+constexpr CliOperand kMergeOperands[] = {
+    {"SOURCE", "the radio data file to take channels from"},
+    {"TARGET", "the radio data file that receives them"}};
 
+constexpr CliOption kAllowAnyFrequencyOption{
+    "--allow-any-frequency", CliValue::kNone, "",
+    "accept 60.000 to 999.995 MHz, beyond the model's band (the profile's "
+    "AllowAnyFrequency)"};
+
+constexpr CliOption kEditOptions[] = {
+    kModelOption,
+    {"--rx", CliValue::kText, "MHZ", "the receive frequency, e.g. 146.52"},
+    {"--tx", CliValue::kText, "MHZ", "a separate transmit frequency"},
+    {"--offset", CliValue::kText, "simplex|minus|plus",
+     "the transmit offset (the radio's repeater offset)"},
+    {"--tone", CliValue::kText, "HZ", "the CTCSS tone in Hz, e.g. 88.5"},
+    {"--encode", CliValue::kText, "on|off", "send the tone (TX Encode)"},
+    {"--decode", CliValue::kText, "on|off",
+     "listen for the tone (RX Decode, FTS-26)"},
+    {"--page", CliValue::kText, "none|page|trigger|code", "the page mode"},
+    {"--skip", CliValue::kText, "on|off", "skip the channel on scan"},
+    {"--mask", CliValue::kText, "on|off", "mask (hide) the channel"},
+    {"--name", CliValue::kText, "TEXT",
+     "the alpha text, at most 6 characters, stored in capitals"},
+    {"--comment", CliValue::kText, "TEXT", "the comment, at most 31 bytes"},
+    {"--clear", CliValue::kNone, "", "empty the memory channel"},
+    kAllowAnyFrequencyOption,
+};
+constexpr CliOption kListOptions[] = {kModelOption};
+constexpr CliOption kInsertOptions[] = {
+    kModelOption,
+    {"--yes", CliValue::kNone, "",
+     "insert even when the last ordinary channel is programmed and is lost"},
+};
+constexpr CliOption kMergeOptions[] = {
+    kModelOption,
+    {"--key", CliValue::kText, "TEXT",
+     "take only channels whose comment holds TEXT, in any case (Use Key)"},
+    {"--ham-only", CliValue::kNone, "",
+     "take only channels on 144.000 to 148.000 MHz"},
+    {"--first", CliValue::kText, "CHANNEL",
+     "the first target channel (default: the start of the longest free run)"},
+    {"--overwrite", CliValue::kNone, "",
+     "overwrite programmed channels from the first one on"},
+    kAllowAnyFrequencyOption,
+};
+
+// The memory list and the diagnostics (cli_diagnostics.cpp, cli_print.cpp).
 constexpr CliOption kPrintOptions[] = {
     {"--pdf", CliValue::kText, "OUT.pdf",
      "print into the PDF file OUT.pdf in place of a printer"},
@@ -89,6 +145,28 @@ constexpr CliCommand kCommands[] = {
      "      in its \"CLN RX\" mode, the settings this program does not edit\n"
      "      taken from the template T.rdf when one is given.",
      kSendOptions, kFileOperand, RunSendCommand},
+    // Memory editing (cli_editing.cpp).
+    {"edit",
+     "      Changes one channel, VFO or the call channel as the channel\n"
+     "      editor does; what is not given keeps its value.",
+     kEditOptions, kChannelOperands, RunEditCommand},
+    {"move", "      Swaps a channel with the one above or below it.",
+     kListOptions, kMoveOperands, RunMoveCommand},
+    {"insert",
+     "      Inserts a blank channel; the later ordinary channels move down\n"
+     "      by one and the last one is lost.",
+     kInsertOptions, kChannelOperands, RunInsertCommand},
+    {"delete",
+     "      Deletes an ordinary channel; the later ones move up by one.",
+     kListOptions, kChannelOperands, RunDeleteCommand},
+    {"clear", "      Empties a channel.", kListOptions, kChannelOperands,
+     RunClearCommand},
+    {"merge",
+     "      Copies the channels of SOURCE into TARGET, as Memory > Merge\n"
+     "      from does.",
+     kMergeOptions, kMergeOperands, RunMergeCommand},
+    // The memory list and the diagnostics (cli_diagnostics.cpp,
+    // cli_print.cpp).
     {"list",
      "      Writes the memory list of FILE as File > Print prints it: the\n"
      "      heading and one line per programmed channel.",

@@ -1,5 +1,6 @@
 #include "editing/channel_editor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,6 +66,43 @@ std::int32_t WorkOutTransmit(std::int32_t rx, std::int32_t typed_tx,
   }
   if (tx < 0 || tx > kHighestTransmitKhz) tx = rx;
   return tx;
+}
+
+std::string FormatToneHz(int index) {
+  if (index < 0 || index >= kToneCount) return {};
+  char text[16];
+  const int tenths = kCtcssToneTable[index];
+  std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
+  return text;
+}
+
+int FindToneByHzText(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view decimals = point == std::string_view::npos
+                                        ? std::string_view()
+                                        : text.substr(point + 1);
+  const auto all_digits = [](std::string_view digits) {
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+  };
+  // Four digits before the point are more than any tone; the limit keeps the
+  // sum below from overflowing.
+  if (whole.empty() || whole.size() > 4 || !all_digits(whole) ||
+      !all_digits(decimals)) {
+    return -1;
+  }
+  if (point != std::string_view::npos && decimals.empty()) return -1;
+  int tenths = 0;
+  for (char c : whole) tenths = tenths * 10 + (c - '0');
+  tenths *= 10;
+  if (!decimals.empty()) tenths += decimals[0] - '0';
+  // Further decimals must be zeros: 88.55 is no tone, 88.50 is 88.5.
+  if (decimals.size() > 1 &&
+      decimals.substr(1).find_first_not_of('0') != std::string_view::npos) {
+    return -1;
+  }
+  return FindToneIndex(tenths);
 }
 
 bool IsMemoryTarget(int p) { return p >= 1; }

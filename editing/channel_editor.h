@@ -61,6 +61,14 @@ std::string FormatFrequencyOrEmpty(std::int32_t khz);
 std::int32_t WorkOutTransmit(std::int32_t rx, std::int32_t typed_tx,
                              OffsetKind kind, std::int32_t offset_khz);
 
+// A tone of the CtcssToneTable in Hz as the editor's tone list shows it
+// ("88.5"); "" for an index outside the table.
+std::string FormatToneHz(int index);
+// The tone index of a text in Hz ("88.5", also "88.50" or "100"), or -1 when
+// the text is no number of at most one significant decimal or names no tone
+// of the table.
+int FindToneByHzText(std::string_view text);
+
 // The editor's controls as plain values.
 struct EditorValues {
   std::string receive;   // receive frequency text

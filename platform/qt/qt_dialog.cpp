@@ -172,7 +172,9 @@ class TabStopDelegate : public QStyledItemDelegate {
     const int end =
         DrawTabbedText(nullptr, QRect(), Origin(), item.text, stops_,
                        default_interval_, QFontMetrics(item.font));
-    size.setWidth(std::max(size.width(), end - Origin() + 8));
+    // The base size measures the raw text, tabs and all, far wider than the
+    // columns it is drawn in: only its height counts.
+    size.setWidth(end - Origin() + 8);
     return size;
   }
 

@@ -1,0 +1,162 @@
+// The channel list and the channel editor on the real Qt host, offscreen: a
+// script selects a row, presses Edit, types a new receive frequency into the
+// editor, presses OK there and in the list, and checks the line on screen and
+// the document the list committed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/channels.h"
+#include "document/radio_document.h"
+#include "editing/channel_editor.h"
+#include "editing/channel_list.h"
+#include "editing/channel_list_dialog.h"
+#include "platform/qt/qt_ui.h"
+#include "state/app.h"
+#include "tests/fakes/fake_profile.h"
+#include "tests/fakes/fake_serial_driver.h"
+
+namespace memtrel::qt {
+namespace {
+
+constexpr int kDeadlineMs = 20000;
+constexpr int kPollMs = 20;
+
+QWidget* VisibleWindow(const QString& caption) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->windowTitle() == caption) return widget;
+  }
+  return nullptr;
+}
+
+template <typename Widget>
+Widget* Control(QWidget* dialog, int id) {
+  return dialog == nullptr
+             ? nullptr
+             : dialog->findChild<Widget*>(QStringLiteral("c%1").arg(id));
+}
+
+// A click on the next turn of whichever event loop runs, so that a modal
+// dialog it opens does not block the script's timer.
+void PostClick(QPushButton* button) {
+  QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+// Programs channel k through the editor's rules.
+void Program(RadioDocument& doc, int k, const std::string& rx) {
+  EditorValues values;
+  values.receive = rx;
+  values.tone_index = 0;
+  ASSERT_FALSE(ApplyEditorValues(doc, k, values, {}).refused);
+}
+
+TEST(ChannelListWindowTest, EditFromTheListChangesTheLineAndTheDocument) {
+  QtUi ui;
+  fakes::FakeProfile profile;
+  fakes::FakeSerialDriver serial;
+  App app(ui, profile, serial);
+  BlankDocument(app.document, RadioModel::kFt11);
+  Program(app.document, 1, "146.94");
+  Program(app.document, 5, "146.52");
+  const RadioDocument before = app.document;
+
+  struct Step {
+    const char* waits_for;
+    std::function<bool()> poll;
+  };
+  QWidget* list_window = nullptr;
+  QString line_before_ok;
+  QStringList unexpected;
+  const std::vector<Step> steps = {
+      {"the list",
+       [&] {
+         list_window = VisibleWindow("Memory Channels");
+         auto* list = Control<QListWidget>(list_window, kListChannels);
+         if (list == nullptr || list->count() != GetChannelCount(before)) {
+           return false;
+         }
+         list->setCurrentRow(4);  // channel 5
+         PostClick(Control<QPushButton>(list_window, kListEdit));
+         return true;
+       }},
+      {"the editor",
+       [&] {
+         QWidget* editor = VisibleWindow("Edit Memory Channel 5");
+         auto* receive = Control<QLineEdit>(editor, 105);
+         auto* ok = Control<QPushButton>(editor, 1);
+         if (receive == nullptr || ok == nullptr) return false;
+         if (receive->text() != "146.520") {
+           unexpected << "editor opened with " + receive->text();
+         }
+         receive->setFocus();
+         receive->selectAll();
+         receive->setText("147.5");
+         PostClick(ok);
+         return true;
+       }},
+      {"the list again",
+       [&] {
+         if (VisibleWindow("Edit Memory Channel 5") != nullptr) return false;
+         auto* list = Control<QListWidget>(list_window, kListChannels);
+         if (QApplication::activeModalWidget() != list_window) return false;
+         line_before_ok = list->item(4)->text();
+         if (list->currentRow() != 4) unexpected << "row 5 lost its selection";
+         PostClick(Control<QPushButton>(list_window, kListOk));
+         return true;
+       }},
+  };
+
+  std::size_t next = 0;
+  QTimer poll;
+  poll.setInterval(kPollMs);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    // A message box would mean the edit was refused: note it and close it.
+    if (auto* box =
+            qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      unexpected << box->text();
+      box->close();
+      return;
+    }
+    if (next < steps.size() && steps[next].poll()) ++next;
+  });
+  poll.start();
+  bool timed_out = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [&] {
+    timed_out = true;
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  deadline.start(kDeadlineMs);
+
+  const int result = ShowChannelList(app);
+  poll.stop();
+  deadline.stop();
+
+  ASSERT_FALSE(timed_out) << "stuck waiting for "
+                          << (next < steps.size() ? steps[next].waits_for
+                                                  : "the end");
+  EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join("\n").toStdString();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(line_before_ok.toStdString(), "5\t147.500\t\t\t\t\t");
+  // OK of the list committed the edit, and only the edit.
+  EXPECT_TRUE(app.changed);
+  EXPECT_EQ(GetReceiveKhz(GetChannelRecord(app.document, 5)), 147500);
+  EXPECT_EQ(FormatChannelListLine(app.document, 5), "5\t147.500\t\t\t\t\t");
+  for (int k = 1; k <= GetChannelCount(before); ++k) {
+    if (k == 5) continue;
+    EXPECT_EQ(FormatChannelListLine(app.document, k),
+              FormatChannelListLine(before, k));
+  }
+}
+
+}  // namespace
+}  // namespace memtrel::qt
