@@ -119,6 +119,10 @@ int RunNewCommand(const CliCommand& command, const CliArguments& args);
 int RunInfoCommand(const CliCommand& command, const CliArguments& args);
 int RunReceiveCommand(const CliCommand& command, const CliArguments& args);
 int RunSendCommand(const CliCommand& command, const CliArguments& args);
+int RunListCommand(const CliCommand& command, const CliArguments& args);
+int RunPrintCommand(const CliCommand& command, const CliArguments& args);
+int RunDumpCommand(const CliCommand& command, const CliArguments& args);
+int RunCompareCommand(const CliCommand& command, const CliArguments& args);
 
 // Memory editing (cli_editing.cpp): the channel editor, the channel list's
 // buttons and the merge.

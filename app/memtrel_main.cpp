@@ -125,6 +125,22 @@ constexpr CliOption kSetOptions[] = {
      "autodial: the memory's name (default: as stored)"},
 };
 
+// The memory list and the diagnostics (cli_diagnostics.cpp, cli_print.cpp).
+constexpr CliOption kPrintOptions[] = {
+    {"--pdf", CliValue::kText, "OUT.pdf",
+     "print into the PDF file OUT.pdf in place of a printer"},
+    {"--printer", CliValue::kText, "NAME",
+     "print on the printer NAME (default: the system's default printer)"},
+    {"--copies", CliValue::kNumber, "N", "print N copies (1..999; default 1)",
+     false, 1, 999},
+    kModelOption,
+};
+
+constexpr CliOperand kCompareOperands[] = {
+    {"REFERENCE", "the radio data file before the change (.rdf)"},
+    {"FILE", "the radio data file after the change (.rdf)"},
+};
+
 constexpr CliCommand kCommands[] = {
     {"new",
      "      Writes a blank radio data file of that model. An existing FILE\n"
@@ -169,6 +185,25 @@ constexpr CliCommand kCommands[] = {
      "      the radio data file FILE, checked as the window's dialogs check\n"
      "      it. The file is saved only when something changed.",
      kSetOptions, kSetOperands, RunSetCommand, PrintSetKeys},
+    // The memory list and the diagnostics (cli_diagnostics.cpp,
+    // cli_print.cpp).
+    {"list",
+     "      Writes the memory list of FILE as File > Print prints it: the\n"
+     "      heading and one line per programmed channel.",
+     kListOptions, kFileOperand, RunListCommand},
+    {"print",
+     "      Prints the memory list of FILE on a printer, or into the PDF\n"
+     "      file OUT.pdf, which is only written when the whole list is.",
+     kPrintOptions, kFileOperand, RunPrintCommand},
+    {"dump",
+     "      Lists the radio's memory image in FILE in hexadecimal, 16 bytes\n"
+     "      a line, as File > List Doc does.",
+     kListOptions, kFileOperand, RunDumpCommand},
+    {"compare",
+     "      Lists every byte of the radio's memory image in FILE that differs\n"
+     "      from REFERENCE, as File > Reference Compare does: save the radio\n"
+     "      before and after changing one setting on it, then compare.",
+     kListOptions, kCompareOperands, RunCompareCommand},
 };
 
 void PrintHelp(std::ostream& out) {

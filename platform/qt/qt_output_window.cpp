@@ -4,9 +4,36 @@
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace memtrel::qt {
+
+namespace {
+
+// A line wider than the list widens the window to the left, its right edge
+// kept, up to the width of the screen: a quarter of a screen is narrower
+// than a line of a hex listing, and a cut column there is a byte not seen.
+void WidenForLine(QtOutputWindow& window, const QString& text) {
+  QListWidget* list = window.list();
+  const QFontMetrics metrics(list->font());
+  // The text, the item's margins, the list's frame and its scroll bar.
+  const int needed = metrics.horizontalAdvance(text) +
+                     2 * metrics.averageCharWidth() + 2 * list->frameWidth() +
+                     list->verticalScrollBar()->sizeHint().width();
+  if (needed <= window.width()) return;
+  QScreen* screen = window.screen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QRect client = window.geometry();
+  const int width = std::min(needed, area.width());
+  const int right = client.x() + client.width();
+  window.setGeometry(std::max(area.x(), right - width), client.y(), width,
+                     client.height());
+}
+
+}  // namespace
 
 QtOutputWindow::QtOutputWindow(std::string_view caption, QWidget* owner)
     : QWidget(owner, Qt::Window), list_(new QListWidget(this)) {
@@ -39,8 +66,10 @@ QtOutputWindow::QtOutputWindow(std::string_view caption, QWidget* owner)
 void QtOutputWindow::AddLine(std::string_view line) {
   // Closed by the user: it comes back, as a new window would.
   if (isHidden()) show();
-  list_->addItem(
-      QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  const QString text =
+      QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  WidenForLine(*this, text);
+  list_->addItem(text);
   list_->scrollToItem(list_->item(list_->count() - 1));
 }
 

@@ -25,7 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "document/channels.h"
+#include "document/codecs.h"
 #include "platform/qt/qt_ui.h"
+#include "shell/print.h"
+#include "state/app.h"
+#include "tests/app/pdf_text.h"
+#include "tests/fakes/fake_profile.h"
+#include "tests/fakes/fake_serial_driver.h"
+#include "tests/fakes/fake_ui.h"
 
 namespace memtrel::qt {
 namespace {
@@ -275,6 +283,69 @@ TEST(PrintDialogTest, CopiesPresetCancelAndPrintToFile) {
     EXPECT_EQ(choice->pdf_path, pdf.toStdString());
     EXPECT_EQ(choice->copies, 2);
   }
+}
+
+// The scripted platform, but with the print job a real one on a PDF file.
+class PdfPrintingUi : public fakes::FakeUi {
+ public:
+  std::unique_ptr<platform::PrintJob> OpenPrintJob(
+      const platform::PrintChoice& choice) override {
+    opened_jobs.push_back(choice);
+    return QtPrintJob::Open(choice);
+  }
+};
+
+// File > Print to a PDF, through the whole command: its page loop on a Qt
+// job gives the heading and one line per programmed channel with every
+// column in place (a comment with accented letters included), and the second
+// copy starts on a page of its own with the whole list again.
+TEST(PrintMemoryListTest, PrintsEveryCopyIntoAPdfWithColumnsInPlace) {
+  PdfPrintingUi ui;
+  fakes::FakeProfile profile;
+  fakes::FakeSerialDriver serial;
+  App app{ui, profile, serial};
+  BlankDocument(app.document, RadioModel::kFt11);
+  struct Channel {
+    int k;
+    std::uint8_t tone_byte;
+    std::int32_t rx_khz;
+    std::uint8_t offset_byte;
+    const char* comment;
+  };
+  for (const Channel& c : {
+           Channel{3, 0x40 | 8, 146940, kOffsetMinusBit,
+                   "R\xC3\xA9p\xC3\xA9teur \xC3\x86r\xC3\xB8"},
+           Channel{12, 0xC0 | 12, 145230, kOffsetTxFrequencyBit, "split"},
+           Channel{150, 0, 147995, kOffsetPlusBit, ""},
+       }) {
+    std::uint8_t* record = GetChannelRecord(app.document, c.k);
+    record[0] = c.tone_byte;
+    PackBcd(record + 2, c.rx_khz, 6);
+    PackBcd(record + 5, 147120, 6);
+    record[8] = c.offset_byte;
+    SetChannelProgrammed(app.document, c.k, true);
+    SetChannelScanned(app.document, c.k, true);
+    SetChannelVisible(app.document, c.k, true);
+    SetChannelComment(app.document, c.k, c.comment);
+  }
+  app.document_name = "club.rdf";
+  QTemporaryDir dir;
+  const std::string pdf = dir.filePath("list.pdf").toStdString();
+  ui.print_choices.push_back(
+      platform::PrintChoice{.pdf_path = pdf, .copies = 2});
+
+  PrintMemoryList(app);
+
+  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_EQ(ui.opened_jobs.size(), 1u);
+  const auto expected = pdf_text::Trimmed(
+      *MemoryListLines(app.document, app.model, app.document_name));
+  // The heading, the blank document's channel 1 and the three above.
+  ASSERT_EQ(expected.size(), 5u + 4u);
+  const auto pages = pdf_text::Pages(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0], expected);
+  EXPECT_EQ(pages[1], expected);
 }
 
 }  // namespace

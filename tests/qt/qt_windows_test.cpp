@@ -264,5 +264,36 @@ TEST(OutputWindowTest, AWindowWhoseOwnerWentIsForgottenNotDestroyedTwice) {
   EXPECT_NE(ui.CreateOutputWindow("Debug", nullptr), nullptr);
 }
 
+// A line of the hex listing is wider than a quarter of the screen: the
+// window grows to the left until the whole line is in view, never past the
+// screen, and a short line leaves it as it is.
+TEST(OutputWindowTest, WidensToShowAWholeLine) {
+  QtUi ui;
+  auto* output =
+      static_cast<QtOutputWindow*>(ui.CreateOutputWindow("Debug", nullptr));
+  ASSERT_NE(output, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(output));
+  const QRect area = output->screen()->availableGeometry();
+  const QRect start = output->geometry();
+  output->AddLine("short");
+  EXPECT_EQ(output->geometry(), start);
+
+  const std::string hex =
+      "7E0: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF";
+  for (int i = 0; i < 100; ++i) output->AddLine(hex);  // the scroll bar shows
+  QCoreApplication::processEvents();
+  QListWidget* list = output->list();
+  const QFontMetrics metrics(list->font());
+  EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(hex)),
+            list->viewport()->width());
+  EXPECT_EQ(output->geometry().right(), start.right());
+  EXPECT_EQ(output->geometry().top(), start.top());
+
+  output->AddLine(std::string(2000, 'W'));
+  EXPECT_LE(output->geometry().width(), area.width());
+  EXPECT_GE(output->geometry().left(), area.left());
+  ui.DestroyOutputWindow(output);
+}
+
 }  // namespace
 }  // namespace memtrel::qt

@@ -1,0 +1,90 @@
+// memtrel list, dump and compare: the memory list as it is printed, the clone
+// image in hexadecimal as File > List Doc shows it, and the image bytes of a
+// file that differ from a reference file as Reference Compare shows them.
+// Each writes the very lines the window's command makes.
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "document/radio_data_file.h"
+#include "document/radio_document.h"
+#include "platform/console_message_boxes.h"
+#include "shell/diagnostics.h"
+#include "shell/print.h"
+
+namespace memtrel {
+
+namespace {
+
+// Reads the radio data file at path; the file's own message goes to
+// standard error when it cannot be read.
+bool ReadDocument(const std::string& path, RadioModel model,
+                  RadioDocument& doc) {
+  platform::ConsoleMessageBoxes boxes(std::cerr);
+  return ReadRadioDataFile(boxes, nullptr, doc, path, model);
+}
+
+// Comments come from files and go to a terminal or a script that reads one
+// line per channel: a control character (a line break, an escape) shows as
+// '?'. Letters of any language are left as they are.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  return text;
+}
+
+int WriteLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) std::cout << Printable(line) << '\n';
+  std::cout.flush();
+  return std::cout.good() ? kCliOk : kCliFailed;
+}
+
+}  // namespace
+
+int RunListCommand(const CliCommand& /*command*/,
+                   const CliArguments& arguments) {
+  const std::string& path = arguments.operands[0];
+  RadioDocument doc;
+  if (!ReadDocument(path, arguments.model, doc)) return kCliFailed;
+  // The heading names the file without its folder, as the window's does.
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::optional<std::vector<std::string>> lines =
+      MemoryListLines(doc, arguments.model, name);
+  if (!lines) {
+    platform::ConsoleMessageBoxes boxes(std::cerr);
+    boxes.ShowMessage(nullptr, "Out of memory",
+                      TextsFor(arguments.model).title_base,
+                      platform::Icon::kStop, platform::Buttons::kOk);
+    return kCliFailed;
+  }
+  return WriteLines(*lines);
+}
+
+int RunDumpCommand(const CliCommand& /*command*/,
+                   const CliArguments& arguments) {
+  RadioDocument doc;
+  if (!ReadDocument(arguments.operands[0], arguments.model, doc)) {
+    return kCliFailed;
+  }
+  return WriteLines(ListDocumentLines(doc));
+}
+
+int RunCompareCommand(const CliCommand& /*command*/,
+                      const CliArguments& arguments) {
+  RadioDocument reference;
+  if (!ReadDocument(arguments.operands[0], arguments.model, reference)) {
+    return kCliFailed;
+  }
+  RadioDocument doc;
+  if (!ReadDocument(arguments.operands[1], arguments.model, doc)) {
+    return kCliFailed;
+  }
+  return WriteLines(ReferenceCompareLines(doc, reference));
+}
+
+}  // namespace memtrel
