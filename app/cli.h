@@ -115,6 +115,8 @@ int RunNewCommand(const CliCommand& command, const CliArguments& args);
 int RunInfoCommand(const CliCommand& command, const CliArguments& args);
 int RunReceiveCommand(const CliCommand& command, const CliArguments& args);
 int RunSendCommand(const CliCommand& command, const CliArguments& args);
+int RunExportCommand(const CliCommand& command, const CliArguments& args);
+int RunImportCommand(const CliCommand& command, const CliArguments& args);
 
 }  // namespace memtrel
 
