@@ -546,7 +546,21 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
   values.alpha = stored;
 
   // Comment.
-  const std::string comment = Field(fields, columns.comment);
+  std::string comment = Field(fields, columns.comment);
+  // A comment is one line of text: a quoted field may carry line ends and
+  // other control characters, which become spaces.
+  bool controls = false;
+  for (char& c : comment) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      c = ' ';
+      controls = true;
+    }
+  }
+  if (controls) {
+    result.reasons.push_back(
+        "line ends or control characters in the comment replaced by spaces");
+  }
   values.comment = CutUtf8(comment, kCommentTextLimit);
   if (values.comment.size() < comment.size()) {
     result.reasons.push_back("comment cut to " +
