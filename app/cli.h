@@ -133,6 +133,10 @@ int RunDeleteCommand(const CliCommand& command, const CliArguments& args);
 int RunClearCommand(const CliCommand& command, const CliArguments& args);
 int RunMergeCommand(const CliCommand& command, const CliArguments& args);
 
+// CSV channel lists (cli_csv.cpp).
+int RunExportCommand(const CliCommand& command, const CliArguments& args);
+int RunImportCommand(const CliCommand& command, const CliArguments& args);
+
 }  // namespace memtrel
 
 #endif  // MEMTREL_APP_CLI_H_

@@ -141,6 +141,30 @@ constexpr CliOperand kCompareOperands[] = {
     {"FILE", "the radio data file after the change (.rdf)"},
 };
 
+// CSV channel lists.
+constexpr CliOperand kExportOperands[] = {
+    {"FILE", "the radio data file (.rdf)"},
+    {"OUT", "the CSV file to write (replaced when it exists)"}};
+constexpr CliOption kExportOptions[] = {kModelOption};
+constexpr CliOperand kImportOperands[] = {
+    {"FILE", "the radio data file (.rdf) to import into"},
+    {"IN", "the CSV channel list to read"}};
+constexpr CliOption kImportOptions[] = {
+    kModelOption,
+    {"--start", CliValue::kNumber, "N",
+     "place the channels from channel N on (default: the start of the "
+     "longest run of free channels)",
+     false, 1, 150},
+    {"--overwrite", CliValue::kNone, "",
+     "overwrite programmed channels from the start channel on"},
+    {"--key", CliValue::kText, "TEXT",
+     "import only rows whose comment holds TEXT (any case)"},
+    {"--ham-only", CliValue::kNone, "",
+     "import only channels on ham frequencies"},
+    {"--allow-any-frequency", CliValue::kNone, "",
+     "accept frequencies outside the model's band (60..999.995 MHz)"},
+};
+
 constexpr CliCommand kCommands[] = {
     {"new",
      "      Writes a blank radio data file of that model. An existing FILE\n"
@@ -204,6 +228,15 @@ constexpr CliCommand kCommands[] = {
      "      from REFERENCE, as File > Reference Compare does: save the radio\n"
      "      before and after changing one setting on it, then compare.",
      kListOptions, kCompareOperands, RunCompareCommand},
+    {"export",
+     "      Writes every programmed memory channel of FILE to the CSV file\n"
+     "      OUT in the generic channel-list layout.",
+     kExportOptions, kExportOperands, RunExportCommand},
+    {"import",
+     "      Reads the CSV channel list IN and merges its channels into FILE\n"
+     "      as Memory > Merge does; rows the radio cannot hold are listed\n"
+     "      and left out.",
+     kImportOptions, kImportOperands, RunImportCommand},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -2,6 +2,7 @@
 
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
+#include "editing/csv_channels_dialog.h"
 #include "editing/merge_dialog.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
@@ -67,6 +68,8 @@ constexpr CommandRow kCommands[] = {
     {kFileMenuTitle, "&Print", kCmdPrint, kNo, PrintMemoryList},
     {kFileMenuTitle, "Print Pre&view...", kCmdPrintPreview, kNo,
      PrintPreviewMemoryList},
+    {kFileMenuTitle, "&Export channels (CSV)...", kCmdExportCsv, kYes,
+     ExportChannelsCsv},
     {kFileMenuTitle, "", 0, kNo, nullptr},
     {kFileMenuTitle, "&1 List Doc", kCmdListDocument, kYes, ListDocument, true},
     {kFileMenuTitle, "&2 Reference Copy", kCmdReferenceCopy, kYes,
@@ -80,6 +83,8 @@ constexpr CommandRow kCommands[] = {
     {kRadioMenu, "&Com port setup...", kCmdComPortSetup, kNo, ComPortSetup},
     {kMemoryMenu, "&View...", kCmdMemoryView, kYes, ViewMemories},
     {kMemoryMenu, "&Merge from...", kCmdMerge, kYes, MergeMemories},
+    {kMemoryMenu, "&Import channels (CSV)...", kCmdImportCsv, kYes,
+     ImportChannelsCsv},
     {kMemoryMenu, "", 0, kNo, nullptr},
     {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, EditVfoA},
     {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, EditVfoB},

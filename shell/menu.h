@@ -40,6 +40,9 @@ enum Command : int {
   kCmdTxMessages = 115,
   kCmdPagingOptions = 116,
   kCmdAutodialView = 117,
+  // Beyond the original menu: channels out to and in from CSV files.
+  kCmdExportCsv = 118,
+  kCmdImportCsv = 119,
   kCmdReferenceCopy = 901,
   kCmdListDocument = 902,
   kCmdReferenceCompare = 903,

@@ -222,6 +222,7 @@ TEST_F(StartupTest, DebugSwitchAddsTheDiagnosticsItemsAboveExit) {
       {"Save &As...", 7},
       {"&Print", 8},
       {"Print Pre&view...", 10},
+      {"&Export channels (CSV)...", 118},
       {"", 0},
       {"&1 List Doc", 902},
       {"&2 Reference Copy", 901},
@@ -248,7 +249,7 @@ TEST_F(StartupTest, DebugSwitchAddsTheDiagnosticsItemsAboveExit) {
 
   ASSERT_EQ(Run({}), 0);
   EXPECT_FALSE(app_.debug);
-  EXPECT_EQ(ui_.main_window->menus.at(0).items.size(), 8u);
+  EXPECT_EQ(ui_.main_window->menus.at(0).items.size(), 9u);
 }
 
 TEST_F(StartupTest, FileOnTheCommandLineIsOpenedAtStart) {

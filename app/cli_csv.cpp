@@ -1,0 +1,83 @@
+// memtrel export and memtrel import: channels out to and in from CSV files
+// in the generic channel-list layout, by the same functions as the window.
+#include <iostream>
+#include <string>
+
+#include "app/cli.h"
+#include "document/channels.h"
+#include "document/radio_data_file.h"
+#include "document/radio_document.h"
+#include "editing/csv_channels.h"
+#include "editing/merge.h"
+#include "platform/console_message_boxes.h"
+#include "platform/file_save.h"
+
+namespace memtrel {
+
+int RunExportCommand(const CliCommand& /*command*/,
+                     const CliArguments& arguments) {
+  const std::string& path = arguments.operands[0];
+  const std::string& out = arguments.operands[1];
+  platform::ConsoleMessageBoxes boxes(std::cerr);
+  RadioDocument doc;
+  if (!ReadRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+    return kCliFailed;
+  }
+  if (platform::SaveFile(out, WriteChannelsCsv(doc)) !=
+      platform::SaveResult::kSaved) {
+    std::cerr << "memtrel export: Cannot create file:\n" << out << '\n';
+    return kCliFailed;
+  }
+  return kCliOk;
+}
+
+int RunImportCommand(const CliCommand& /*command*/,
+                     const CliArguments& arguments) {
+  const std::string& path = arguments.operands[0];
+  const std::string& csv = arguments.operands[1];
+  platform::ConsoleMessageBoxes boxes(std::cerr);
+  RadioDocument doc;
+  if (!ReadRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+    return kCliFailed;
+  }
+  const FrequencyRules rules{arguments.model,
+                             arguments.Has("--allow-any-frequency")};
+  CsvImport import;
+  if (const CsvReadError error = ReadChannelsCsvFile(csv, doc, rules, import);
+      error != CsvReadError::kNone) {
+    std::cerr << "memtrel import: " << CsvReadMessage(error, csv) << '\n';
+    return kCliFailed;
+  }
+  for (const CsvRowReport& report : import.reports) {
+    std::cout << FormatCsvRowReport(report) << '\n';
+  }
+  if (import.imported == 0) {
+    std::cerr << "memtrel import: no channel of " << csv
+              << " can be imported\n";
+    return kCliFailed;
+  }
+
+  MergeRequest request;
+  request.filter.key = arguments.Value("--key");
+  request.filter.use_key = arguments.Has("--key");
+  request.filter.ham_only = arguments.Has("--ham-only");
+  request.start_channel =
+      static_cast<int>(arguments.Number("--start", FindLargestFreeRun(doc)));
+  request.overwrite = arguments.Has("--overwrite");
+  request.rules = rules;
+  const MergeOutcome outcome = MergeChannels(doc, import.source, request);
+  if (outcome.check != MergeCheck::kOk) {
+    std::cerr << "memtrel import: " << MergeCheckMessage(outcome.check) << '\n';
+    return kCliFailed;
+  }
+  // Saved as File > Save saves: with the channel summary rebuilt.
+  BuildChannelSummary(doc);
+  if (!WriteRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+    return kCliFailed;
+  }
+  std::cout << outcome.placed << " channels imported from channel "
+            << request.start_channel << " on\n";
+  return kCliOk;
+}
+
+}  // namespace memtrel

@@ -1,0 +1,99 @@
+#include "editing/csv_channels_dialog.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "editing/merge_dialog.h"
+#include "platform/file_save.h"
+
+namespace memtrel {
+
+namespace {
+
+void ShowCsvMessage(App& app, std::string_view text, platform::Icon icon) {
+  app.ui.ShowMessage(app.main_window, text, app.texts().title_base, icon,
+                     platform::Buttons::kOk);
+}
+
+std::vector<platform::FileFilter> CsvFilters() {
+  return {{"CSV Files (*.csv)", "*.csv"}, {"All files (*.*)", "*.*"}};
+}
+
+}  // namespace
+
+std::string CsvReportMessage(const CsvImport& import) {
+  int refused = 0;
+  for (const CsvRowReport& report : import.reports) {
+    if (!report.imported) ++refused;
+  }
+  std::string text =
+      std::to_string(import.imported) + " of " + std::to_string(import.rows) +
+      " channels can be imported; " + std::to_string(refused) + " cannot.\n";
+  std::size_t shown = 0;
+  for (const CsvRowReport& report : import.reports) {
+    if (shown == kCsvReportsShown) break;
+    text += '\n' + FormatCsvRowReport(report);
+    ++shown;
+  }
+  if (import.reports.size() > shown) {
+    text +=
+        "\n... and " + std::to_string(import.reports.size() - shown) + " more.";
+  }
+  return text;
+}
+
+void ExportChannelsCsv(App& app) {
+  platform::FileDialogOptions options;
+  options.title = "Export Channels (CSV)";
+  options.filters = CsvFilters();
+  options.initial_directory = app.data_dir;
+  options.initial_name =
+      std::filesystem::path(app.document_name).replace_extension(".csv");
+  options.default_extension = "csv";
+  options.path_must_exist = true;
+  options.confirm_overwrite = true;
+  const std::optional<platform::FileChoice> choice =
+      app.ui.SaveFileDialog(app.main_window, options);
+  if (!choice) return;
+  if (platform::SaveFile(choice->path, WriteChannelsCsv(app.document)) !=
+      platform::SaveResult::kSaved) {
+    ShowCsvMessage(app, "Cannot create file:\n" + choice->path,
+                   platform::Icon::kStop);
+  }
+}
+
+void ImportChannelsCsv(App& app) {
+  platform::FileDialogOptions options;
+  options.title = "Import Channels (CSV)";
+  options.filters = CsvFilters();
+  options.initial_directory = app.data_dir;
+  options.default_extension = "csv";
+  options.path_must_exist = true;
+  options.file_must_exist = true;
+  const std::optional<platform::FileChoice> choice =
+      app.ui.OpenFileDialog(app.main_window, options);
+  if (!choice) return;
+  CsvImport import;
+  const CsvReadError error = ReadChannelsCsvFile(
+      choice->path, app.document, {app.model, app.allow_any_frequency}, import);
+  if (error != CsvReadError::kNone) {
+    ShowCsvMessage(app, CsvReadMessage(error, choice->path),
+                   platform::Icon::kStop);
+    return;
+  }
+  if (import.imported == 0) {
+    ShowCsvMessage(app,
+                   import.reports.empty()
+                       ? "The file holds no channels:\n" + choice->path
+                       : CsvReportMessage(import),
+                   platform::Icon::kStop);
+    return;
+  }
+  if (!import.reports.empty()) {
+    ShowCsvMessage(app, CsvReportMessage(import), platform::Icon::kInformation);
+  }
+  DlgProcMergeMem procedure(app, import.source);
+  app.ui.RunModalDialog(kMergeMemTemplate, app.main_window, procedure);
+}
+
+}  // namespace memtrel
