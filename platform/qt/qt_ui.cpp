@@ -1,6 +1,9 @@
 #include "platform/qt/qt_ui.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -204,7 +208,8 @@ void QtUi::Beep() { QApplication::beep(); }
 int QtUi::RunModalDialog(std::string_view template_name,
                          platform::Window* owner,
                          platform::DialogProcedure& procedure) {
-  std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
+  std::unique_ptr<QtDialog> dialog =
+      QtDialog::Load(forms_, template_name, procedure);
   if (!dialog) return platform::kDialogCancel;
   return dialog->RunModal(WidgetOf(owner));
 }
@@ -216,7 +221,8 @@ platform::Dialog* QtUi::CreatePanel(std::string_view template_name,
   // One panel at a time: a new central widget would delete the living one
   // under its dialog.
   if (main == nullptr || main->panel() != nullptr) return nullptr;
-  std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
+  std::unique_ptr<QtDialog> dialog =
+      QtDialog::Load(forms_, template_name, procedure);
   if (!dialog) return nullptr;
   main->SetPanel(dialog->widget());
   QtDialog* created = dialog.release();
@@ -228,7 +234,8 @@ platform::Dialog* QtUi::CreatePanel(std::string_view template_name,
 platform::Dialog* QtUi::CreateModelessDialog(
     std::string_view template_name, platform::Window* owner,
     platform::DialogProcedure& procedure) {
-  std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
+  std::unique_ptr<QtDialog> dialog =
+      QtDialog::Load(forms_, template_name, procedure);
   if (!dialog) return nullptr;
   QtDialog* created = dialog.release();
   modeless_.push_back(created);
@@ -364,8 +371,63 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
 
 }  // namespace
 
+namespace {
+
+// The folder of the lock that orders starts of one user: the user's runtime
+// folder when there is one, else the temporary folder.
+QString LockFolder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
+  return QDir::tempPath();
+}
+
+// Holds an exclusive lock on a file while it lives. Two starts at the same
+// moment would otherwise both find no instance and both take the name.
+class StartLock {
+ public:
+  explicit StartLock(const QString& path) {
+    fd_ = ::open(QFile::encodeName(path).constData(),
+                 O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;  // no lock to be had: go on without one
+    // The other start holds it only while it looks and listens; a hung one
+    // must not stop this start for good.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      ::usleep(50 * 1000);
+    }
+  }
+  ~StartLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  StartLock(const StartLock&) = delete;
+  StartLock& operator=(const StartLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// True when path names a socket (not a plain file or anything else a start
+// may not delete).
+bool IsSocketFile(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+         S_ISSOCK(info.st_mode);
+}
+
+}  // namespace
+
+QString QtUi::InstanceLockPath(std::string_view class_name) {
+  return LockFolder() + QLatin1Char('/') + InstanceName(class_name) +
+         QStringLiteral(".lock");
+}
+
 bool QtUi::ActivateRunningInstance(std::string_view class_name) {
   const QString name = InstanceName(class_name);
+  // Looking for a running instance and taking the name is one step: the
+  // lock is held until this start listens (or has found the other one).
+  StartLock lock(InstanceLockPath(class_name));
+  const QString path = QDir::tempPath() + QLatin1Char('/') + name;
   {
     QLocalSocket socket;
     socket.connectToServer(name);
@@ -380,11 +442,21 @@ bool QtUi::ActivateRunningInstance(std::string_view class_name) {
       socket.disconnectFromServer();
       return true;
     }
-    // A name left behind by a crashed run refuses connections; only then is
-    // it taken over. A live instance's name is never removed.
-    if (socket.error() == QLocalSocket::ConnectionRefusedError) {
+    // A socket left behind by a crashed run refuses connections; only then
+    // is it taken over. A live instance's name is never removed, nor a file
+    // that is not a socket at all.
+    if (socket.error() == QLocalSocket::ConnectionRefusedError &&
+        IsSocketFile(path)) {
       QLocalServer::removeServer(name);
     }
+  }
+  // Listening puts a new socket in place of whatever has the name (Qt makes
+  // it beside and renames it over): with anything still there, a file of
+  // the user's or an instance that did not answer in time, this start runs
+  // on without the name.
+  struct stat existing {};
+  if (::lstat(QFile::encodeName(path).constData(), &existing) == 0) {
+    return false;
   }
   delete server_;
   server_ = new QLocalServer(this);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/qt/form_registry.h"
 #include "platform/qt/qt_output_window.h"
 #include "platform/ui.h"
 
@@ -76,15 +77,22 @@ class QtUi : public QObject, public platform::Ui {
 
   // The main window, once created.
   QtMainWindow* main_window() const { return main_window_.get(); }
+  // The dialog templates this Ui builds dialogs from: the program's forms,
+  // and any a test adds.
+  FormRegistry& forms() { return forms_; }
   // How many times another start asked this one to come forward.
   int activation_requests() const { return activation_requests_; }
   // The local socket name the single instance listens on, for a class.
   static QString InstanceName(std::string_view class_name);
+  // The file whose lock a start holds while it looks for a running instance
+  // and takes the name: in $XDG_RUNTIME_DIR, else the temporary folder.
+  static QString InstanceLockPath(std::string_view class_name);
 
  private:
   void AcceptActivation();
   void BringForward();
 
+  FormRegistry forms_;
   std::unique_ptr<QtMainWindow> main_window_;
   std::vector<QtDialog*> modeless_;
   std::vector<QPointer<QtOutputWindow>> output_windows_;

@@ -1,4 +1,4 @@
-// Loads every dialog template from the compiled-in resources, as the dialog
+// Builds every dialog template from the compiled-in forms, as the dialog
 // host does, and checks the controls the dialog procedures address by id:
 // that each exists once, has the kind the procedure expects, the exact text,
 // sits in the right group box, and that the texts fit their controls.
@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -17,13 +16,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUiLoader>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/qt/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/panel.h"
 #include "transfer/dialog_controls.h"
@@ -32,15 +31,9 @@ namespace memtrel {
 namespace {
 
 std::unique_ptr<QWidget> LoadTemplate(const QString& name) {
-  QFile file(QStringLiteral(":/templates/") + name + QStringLiteral(".ui"));
-  if (!file.open(QIODevice::ReadOnly)) {
-    ADD_FAILURE() << "no template " << name.toStdString();
-    return nullptr;
-  }
-  QUiLoader loader;
-  std::unique_ptr<QWidget> widget(loader.load(&file));
-  EXPECT_TRUE(widget) << name.toStdString() << ": "
-                      << loader.errorString().toStdString();
+  const std::string template_name = name.toStdString();
+  std::unique_ptr<QWidget> widget(qt::FormRegistry().Build(template_name));
+  EXPECT_TRUE(widget) << "no template " << template_name;
   return widget;
 }
 
