@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -311,6 +312,38 @@ INSTANTIATE_TEST_SUITE_P(Templates, StaticTextTest, testing::ValuesIn(kStatics),
                            return std::string(info.param.dialog) + "_" +
                                   std::to_string(info.index);
                          });
+
+// Every form in resources/ is compiled in and found by its template name: a
+// form left out of the list would only fail when its dialog is opened.
+TEST(FormLookupTest, EveryFormOfTheResourcesIsBuiltByItsName) {
+  int forms = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(MEMTREL_RESOURCES_DIR)) {
+    if (entry.path().extension() != ".ui") continue;
+    ++forms;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    std::unique_ptr<QWidget> form(qt::FormRegistry().Build(name));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->objectName().toStdString(), name);
+    EXPECT_EQ(form->parent(), nullptr);
+  }
+  EXPECT_GT(forms, 0) << "no forms found in " << MEMTREL_RESOURCES_DIR;
+}
+
+TEST(FormLookupTest, UnknownNamesBuildNothingAndAddedTablesComeFirst) {
+  qt::FormRegistry forms;
+  EXPECT_EQ(forms.Build("DlgNoSuchDialog"), nullptr);
+  EXPECT_EQ(forms.Build("dlgabout"), nullptr);  // names match exactly
+  constexpr qt::FormEntry kStandIn[] = {
+      {"DlgAbout", [] { return new QWidget; }}};
+  forms.Add(kStandIn);
+  std::unique_ptr<QWidget> stand_in(forms.Build("DlgAbout"));
+  ASSERT_TRUE(stand_in);
+  EXPECT_EQ(qobject_cast<QDialog*>(stand_in.get()), nullptr);
+  std::unique_ptr<QWidget> kept(forms.Build("DlgMain"));
+  EXPECT_TRUE(kept);
+}
 
 // The two radio button pairs of the main panel are separate groups: choosing
 // the beeper tone must not clear the power-off alert, and the other way round.
