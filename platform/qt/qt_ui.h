@@ -4,6 +4,9 @@
 #ifndef MEMTREL_PLATFORM_QT_QT_UI_H_
 #define MEMTREL_PLATFORM_QT_QT_UI_H_
 
+#include <sys/types.h>
+
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -16,7 +19,7 @@
 #include "platform/qt/qt_output_window.h"
 #include "platform/ui.h"
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace memtrel::qt {
 
@@ -90,13 +93,18 @@ class QtUi : public QObject, public platform::Ui {
 
  private:
   void AcceptActivation();
+  void StopListening();
   void BringForward();
 
   FormRegistry forms_;
   std::unique_ptr<QtMainWindow> main_window_;
   std::vector<QtDialog*> modeless_;
   std::vector<QPointer<QtOutputWindow>> output_windows_;
-  QLocalServer* server_ = nullptr;
+  // The single instance's listening socket, its path and inode.
+  int server_fd_ = -1;
+  QPointer<QSocketNotifier> server_notifier_;
+  QByteArray server_path_;
+  ino_t server_inode_ = 0;
   bool main_window_gone_ = false;
   bool loop_running_ = false;
   int activation_requests_ = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -424,6 +424,27 @@ TEST_F(SingleInstanceTest, StartsAtTheSameMomentLeaveOneRunning) {
     ASSERT_EQ(answers, "011")
         << "trial " << trial << ": exactly one start must keep running";
   }
+}
+
+// The name is a socket only its user may use, and it goes with the
+// instance, so that the next start is not kept waiting or refused.
+TEST_F(SingleInstanceTest, TheNameIsTheUsersAloneAndEndsWithTheRun) {
+  const std::string name = class_name + "Ends";
+  const QByteArray path =
+      QFile::encodeName(QDir::tempPath() + "/" + QtUi::InstanceName(name));
+  {
+    QtUi first;
+    EXPECT_FALSE(first.ActivateRunningInstance(name));
+    struct stat info {};
+    ASSERT_EQ(lstat(path.constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+  struct stat gone {};
+  EXPECT_NE(lstat(path.constData(), &gone), 0);
+  QtUi next;
+  EXPECT_FALSE(next.ActivateRunningInstance(name));
+  QFile::remove(QtUi::InstanceLockPath(name));
 }
 
 // Only a socket left by a crashed run is taken over: a plain file of that
