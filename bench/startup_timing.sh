@@ -56,17 +56,23 @@ for _ in $(seq "$RUNS"); do
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# On a busy machine the fastest start is the one least disturbed.
+fastest() { tr ' ' '\n' | grep -v '^$' | sort -n | head -n1; }
 
 echo "on $display, $RUNS runs each, interleaved:"
 base_ms=$(median <<<"${startup[bare_window]}")
 base_kb=$(median <<<"${rss[bare_window]}")
+base_fastest=$(fastest <<<"${startup[bare_window]}")
 for program in "${programs[@]}"; do
   ms=$(median <<<"${startup[$program]}")
   kb=$(median <<<"${rss[$program]}")
+  quick=$(fastest <<<"${startup[$program]}")
   echo "$program:"
   echo "  start until the window is shown (ms): ${startup[$program]}"
   echo "  idle resident memory (kB): ${rss[$program]}"
-  awk -v ms="$ms" -v kb="$kb" -v bms="$base_ms" -v bkb="$base_kb" 'BEGIN {
+  awk -v ms="$ms" -v kb="$kb" -v bms="$base_ms" -v bkb="$base_kb" \
+      -v q="$quick" -v bq="$base_fastest" 'BEGIN {
     printf "  median %d ms, %d kB; against the bare window: start %.2f times, memory %.2f times\n",
-           ms, kb, ms / bms, kb / bkb }'
+           ms, kb, ms / bms, kb / bkb
+    printf "  fastest start %d ms, %.2f times the bare window'"'"'s fastest\n", q, q / bq }'
 done
