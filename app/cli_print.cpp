@@ -1,112 +1,31 @@
-// memtrel print: the memory list on a printer or into a PDF file, through the
-// window's own page loop on a Qt print job. This is the one command that
-// needs Qt's Gui and PrintSupport libraries (fonts, QPrinter); it runs on the
-// offscreen platform, so no display is needed.
-#include <fcntl.h>
-#include <sys/stat.h>
+// memtrel print: checks its arguments against the print table and hands them
+// to memtrel-print, the program beside memtrel that prints. memtrel itself
+// then needs no display's libraries for any command.
+#include "app/cli_print.h"
+
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QGuiApplication>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/cli.h"
-#include "document/radio_data_file.h"
-#include "document/radio_document.h"
-#include "platform/console_message_boxes.h"
-#include "platform/printer.h"
-#include "platform/qt/qt_printer.h"
-#include "shell/print.h"
 
 namespace memtrel {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Fonts and printers need a Gui application object. Without a platform
-// chosen by the user it is the offscreen one: a terminal session has no
-// display, and printing draws on no screen.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  }
-  static int argc = 1;
-  static char name[] = "memtrel";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-// The hidden file beside the PDF that the job draws into; it takes the PDF's
-// name only once the document is complete, so a failed or interrupted print
-// never leaves half a file under that name, nor destroys a file already
-// there. Removed when it is dropped unrenamed.
-class PdfDraft {
- public:
-  PdfDraft() = default;
-  PdfDraft(const PdfDraft&) = delete;
-  PdfDraft& operator=(const PdfDraft&) = delete;
-  ~PdfDraft() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-
-  // Makes the draft in the folder of target; false with errno set when that
-  // is not possible.
-  bool Create(const std::string& target) {
-    const fs::path out(target);
-    fs::path folder = out.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string name =
-        (folder / ("." + out.filename().string() + ".XXXXXX.pdf")).string();
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemps(buffer.data(), 4);
-    if (fd < 0) return false;
-    // mkstemps makes the file private; the finished PDF gets the permissions
-    // any new file of the user gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    path_ = buffer.data();
-    return true;
-  }
-
-  const std::string& path() const { return path_; }
-
-  // Gives the draft the target's name; false with errno set on failure.
-  bool Commit(const std::string& target) {
-    if (std::rename(path_.c_str(), target.c_str()) != 0) return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  std::string path_;
-};
-
-// Tells the failures of the page loop with the window's messages.
-bool ReportPrintResult(const MemoryListPrintResult& result, RadioModel model) {
-  platform::ConsoleMessageBoxes boxes(std::cerr);
-  if (!result.built) {
-    boxes.ShowMessage(nullptr, "Out of memory", TextsFor(model).title_base,
-                      platform::Icon::kStop, platform::Buttons::kOk);
-    return false;
-  }
-  for (const PrintFailure failure : result.print.failures) {
-    boxes.ShowMessage(nullptr, PrintFailureText(failure), kPrintFailureCaption,
-                      platform::Icon::kStop, platform::Buttons::kOk);
-  }
-  return result.print.failures.empty() && !result.print.abandoned;
+// memtrel-print in the folder of the running memtrel.
+std::filesystem::path PrintToolPath() {
+  std::error_code error;
+  const std::filesystem::path self =
+      std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return kPrintToolName;
+  return self.parent_path() / kPrintToolName;
 }
 
 }  // namespace
@@ -115,61 +34,29 @@ int RunPrintCommand(const CliCommand& command, const CliArguments& arguments) {
   if (arguments.Has("--pdf") && arguments.Has("--printer")) {
     return CliUsageError(command, "give --pdf or --printer, not both");
   }
-  const std::string& path = arguments.operands[0];
-  const int copies = static_cast<int>(arguments.Number("--copies", 1));
-
-  RadioDocument doc;
-  {
-    platform::ConsoleMessageBoxes boxes(std::cerr);
-    if (!ReadRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
-      return kCliFailed;
+  // The checked arguments again, in the one form the print table reads.
+  std::vector<std::string> args = {
+      kPrintToolName, "--model",
+      arguments.model == RadioModel::kFt41 ? "ft41" : "ft11"};
+  for (const char* option : {"--pdf", "--printer", "--copies"}) {
+    if (arguments.Has(option)) {
+      args.push_back(option);
+      args.push_back(arguments.Value(option));
     }
   }
-  // The document name of the heading and the print job: the file name
-  // without its folder, as in the window.
-  const std::string name = fs::path(path).filename().string();
+  args.push_back("--");
+  args.push_back(arguments.operands.at(0));
 
-  const std::unique_ptr<QGuiApplication> application = EnsureGuiApplication();
-  platform::PrintChoice choice;
-  PdfDraft draft;
-  const std::string pdf = arguments.Value("--pdf");
-  if (arguments.Has("--pdf")) {
-    if (!draft.Create(pdf)) {
-      std::cerr << "memtrel print: " << pdf
-                << ": cannot write there: " << std::strerror(errno) << '\n';
-      return kCliFailed;
-    }
-    choice.pdf_path = draft.path();
-  } else {
-    choice.printer_name = arguments.Value("--printer");
-  }
-
-  std::unique_ptr<qt::QtPrintJob> job = qt::QtPrintJob::Open(choice);
-  if (!job) {
-    if (!choice.pdf_path.empty()) {
-      std::cerr << "memtrel print: " << pdf << ": cannot write a PDF there\n";
-    } else if (choice.printer_name.empty()) {
-      std::cerr << "memtrel print: there is no default printer; name one "
-                   "with --printer NAME or print to a file with --pdf "
-                   "OUT.pdf\n";
-    } else {
-      std::cerr << "memtrel print: the printer '" << choice.printer_name
-                << "' cannot be used\n";
-    }
-    return kCliFailed;
-  }
-  const MemoryListPrintResult result =
-      PrintMemoryListOnJob(*job, doc, arguments.model, name, copies);
-  // Ends the job: a document that was not finished is dropped here.
-  job.reset();
-  if (!ReportPrintResult(result, arguments.model)) return kCliFailed;
-
-  if (!choice.pdf_path.empty() && !draft.Commit(pdf)) {
-    std::cerr << "memtrel print: " << pdf
-              << ": cannot write there: " << std::strerror(errno) << '\n';
-    return kCliFailed;
-  }
-  return kCliOk;
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::filesystem::path tool = PrintToolPath();
+  std::cout.flush();
+  std::cerr.flush();
+  execv(tool.c_str(), argv.data());
+  std::cerr << "memtrel print: cannot run " << tool.string() << ": "
+            << std::strerror(errno) << '\n';
+  return kCliFailed;
 }
 
 }  // namespace memtrel

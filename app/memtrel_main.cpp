@@ -7,6 +7,7 @@
 
 #include "app/cli.h"
 #include "app/cli_paging.h"
+#include "app/cli_print.h"
 
 namespace memtrel {
 
@@ -125,16 +126,8 @@ constexpr CliOption kSetOptions[] = {
      "autodial: the memory's name (default: as stored)"},
 };
 
-// The memory list and the diagnostics (cli_diagnostics.cpp, cli_print.cpp).
-constexpr CliOption kPrintOptions[] = {
-    {"--pdf", CliValue::kText, "OUT.pdf",
-     "print into the PDF file OUT.pdf in place of a printer"},
-    {"--printer", CliValue::kText, "NAME",
-     "print on the printer NAME (default: the system's default printer)"},
-    {"--copies", CliValue::kNumber, "N", "print N copies (1..999; default 1)",
-     false, 1, 999},
-    kModelOption,
-};
+// The memory list and the diagnostics (cli_diagnostics.cpp, cli_print.cpp);
+// the print options are shared with memtrel-print (cli_print.h).
 
 constexpr CliOperand kCompareOperands[] = {
     {"REFERENCE", "the radio data file before the change (.rdf)"},

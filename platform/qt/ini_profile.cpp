@@ -70,8 +70,10 @@ std::optional<std::string_view> KeyName(std::string_view line) {
   return Trim(line.substr(0, equals));
 }
 
+// What ends a line of the profile, for reading and writing alike.
 bool HasLineBreak(std::string_view s) {
-  return s.find_first_of("\r\n") != std::string_view::npos;
+  return s.find_first_of(std::string_view("\r\n\0", 3)) !=
+         std::string_view::npos;
 }
 
 // The file's text, empty when there is no file; nothing when the file is
@@ -105,30 +107,47 @@ bool ReplaceFile(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
+std::vector<IniLine> SplitIniLines(std::string_view text) {
+  std::vector<IniLine> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end =
+        text.find_first_of(std::string_view("\r\n\0", 3), start);
+    if (end == std::string_view::npos) {
+      lines.push_back({text.substr(start), {}});
+      break;
+    }
+    const std::size_t ending_size =
+        text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2
+                                                                            : 1;
+    lines.push_back(
+        {text.substr(start, end - start), text.substr(end, ending_size)});
+    start = end + ending_size;
+  }
+  return lines;
+}
+
 std::string SetIniValue(std::string_view text, std::string_view section,
                         std::string_view key, std::string_view value) {
-  // Lines with their own endings, so untouched lines are copied exactly.
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    lines.push_back(text.substr(start, end - start));
-    start = end;
+  const std::vector<IniLine> lines = SplitIniLines(text);
+  // New lines end the way the file's lines do.
+  std::string newline = "\n";
+  for (const IniLine& line : lines) {
+    if (!line.ending.empty() && line.ending != std::string_view("\0", 1)) {
+      newline = line.ending;
+      break;
+    }
   }
-  const std::string newline =
-      text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
-  auto ending_of = [&](std::string_view line) -> std::string {
-    if (line.ends_with("\r\n")) return "\r\n";
-    if (line.ends_with("\n")) return "\n";
-    return "";
-  };
 
   // A UTF-8 mark before the first line is not part of it: the reader skips
   // it, and a first section header behind it is still that section.
   auto content = [&](std::size_t i) {
-    std::string_view line = lines[i];
+    std::string_view line = lines[i].content;
     if (i == 0 && line.starts_with(kUtf8Mark)) line.remove_prefix(3);
     return line;
+  };
+  auto offset_of = [&](std::string_view part) {
+    return static_cast<std::size_t>(part.data() - text.data());
   };
 
   bool in_section = false;
@@ -142,46 +161,40 @@ std::string SetIniValue(std::string_view text, std::string_view section,
       continue;
     }
     if (!in_section) continue;
-    auto name = KeyName(lines[i]);
+    const std::string_view line = lines[i].content;
+    auto name = KeyName(line);
     if (name && EqualNoCase(*name, key)) {
-      // Keep the key as the file spells it.
-      std::string replaced;
-      replaced.append(text.substr(0, lines[i].data() - text.data()));
-      std::string_view line = lines[i];
-      std::size_t key_start = line.find_first_not_of(" \t");
+      // Keep the key as the file spells it, and the line's own ending.
+      std::string replaced(text.substr(0, offset_of(line)));
+      const std::size_t key_start = line.find_first_not_of(" \t");
       replaced.append(line.substr(0, key_start));
       replaced.append(*name);
       replaced.append("=");
       replaced.append(value);
-      std::string ending = ending_of(line);
-      replaced.append(ending.empty() && i + 1 < lines.size() ? newline
-                                                             : ending);
-      std::size_t rest = (line.data() - text.data()) + line.size();
-      replaced.append(text.substr(rest));
+      replaced.append(text.substr(offset_of(line) + line.size()));
       return replaced;
     }
     // New keys go after the last entry, not after a comment that introduces
     // the next section.
-    if (!first_section_end && !Trim(lines[i]).empty() && !IsComment(lines[i]))
+    if (!first_section_end && !Trim(line).empty() && !IsComment(line))
       insert_after = i;
   }
   if (in_section && !first_section_end) first_section_end = insert_after;
 
-  std::string entry = std::string(key) + "=" + std::string(value);
-  std::string result;
+  const std::string entry = std::string(key) + "=" + std::string(value);
   if (first_section_end) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      result.append(lines[i]);
-      if (i == *first_section_end) {
-        if (ending_of(lines[i]).empty()) result.append(newline);
-        result.append(entry).append(newline);
-      }
-    }
+    const IniLine& after = lines[*first_section_end];
+    const std::size_t at =
+        offset_of(after.content) + after.content.size() + after.ending.size();
+    std::string result(text.substr(0, at));
+    if (after.ending.empty()) result.append(newline);
+    result.append(entry).append(newline);
+    result.append(text.substr(at));
     return result;
   }
-  result.assign(text);
+  std::string result(text);
   if (!result.empty()) {
-    if (!result.ends_with('\n')) result.append(newline);
+    if (lines.back().ending.empty()) result.append(newline);
     result.append(newline);
   }
   result.append("[").append(section).append("]").append(newline);
@@ -212,8 +225,16 @@ fs::path IniProfile::DefaultPath() {
 }
 
 void IniProfile::Reload(const std::string& text) {
+  // The reader gets the lines as the writer sees them, one per "\n": a NUL
+  // would otherwise end its text early, and the writer must find a key on
+  // exactly the line the reader took it from.
+  std::string lines;
+  lines.reserve(text.size());
+  for (const IniLine& line : SplitIniLines(text)) {
+    lines.append(line.content).append("\n");
+  }
   store_->ini.Reset();
-  store_->ini.LoadData(text.data(), text.size());
+  store_->ini.LoadData(lines.data(), lines.size());
 }
 
 std::optional<std::string> IniProfile::Get(std::string_view section,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/profile.h"
 
@@ -44,6 +45,15 @@ class IniProfile : public platform::Profile {
   std::filesystem::path path_;
   std::unique_ptr<Store> store_;
 };
+
+// One line of an INI text: its content and what ends it ("\r\n", "\n", a
+// lone "\r", a NUL byte, or nothing for an unterminated last line). The
+// reader and the writer of the profile both split a text this way.
+struct IniLine {
+  std::string_view content;
+  std::string_view ending;
+};
+std::vector<IniLine> SplitIniLines(std::string_view text);
 
 // Replaces the value of key in section within an INI text (or adds the key,
 // and the section when missing) and returns the new text. Every other line is

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,7 +20,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <QUiLoader>
 #include <QValidator>
 #include <algorithm>
 
@@ -221,12 +219,10 @@ QWidget* WidgetOf(platform::Window* window) {
   return nullptr;
 }
 
-std::unique_ptr<QtDialog> QtDialog::Load(std::string_view template_name,
+std::unique_ptr<QtDialog> QtDialog::Load(const FormRegistry& forms,
+                                         std::string_view template_name,
                                          platform::DialogProcedure& procedure) {
-  QFile file(QStringLiteral(":/templates/%1.ui").arg(ToQString(template_name)));
-  if (!file.open(QIODevice::ReadOnly)) return nullptr;
-  QUiLoader loader;
-  QWidget* root = loader.load(&file);
+  QWidget* root = forms.Build(template_name);
   if (root == nullptr) return nullptr;
   return std::unique_ptr<QtDialog>(new QtDialog(root, procedure));
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/qt/form_registry.h"
 
 class QTimer;
 
@@ -37,9 +38,10 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   Q_OBJECT
 
  public:
-  // Loads ":/templates/<template_name>.ui"; nullptr when the template is
-  // missing or unreadable.
-  static std::unique_ptr<QtDialog> Load(std::string_view template_name,
+  // Builds the form of template_name from forms; nullptr when there is no
+  // such template.
+  static std::unique_ptr<QtDialog> Load(const FormRegistry& forms,
+                                        std::string_view template_name,
                                         platform::DialogProcedure& procedure);
   ~QtDialog() override;
 

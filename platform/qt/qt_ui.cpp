@@ -1,7 +1,11 @@
 #include "platform/qt/qt_ui.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -9,12 +13,13 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -165,6 +170,7 @@ QtUi::QtUi() {
 }
 
 QtUi::~QtUi() {
+  StopListening();
   for (const QPointer<QtOutputWindow>& window : output_windows_) {
     delete window.data();
   }
@@ -204,7 +210,8 @@ void QtUi::Beep() { QApplication::beep(); }
 int QtUi::RunModalDialog(std::string_view template_name,
                          platform::Window* owner,
                          platform::DialogProcedure& procedure) {
-  std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
+  std::unique_ptr<QtDialog> dialog =
+      QtDialog::Load(forms_, template_name, procedure);
   if (!dialog) return platform::kDialogCancel;
   return dialog->RunModal(WidgetOf(owner));
 }
@@ -216,7 +223,8 @@ platform::Dialog* QtUi::CreatePanel(std::string_view template_name,
   // One panel at a time: a new central widget would delete the living one
   // under its dialog.
   if (main == nullptr || main->panel() != nullptr) return nullptr;
-  std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
+  std::unique_ptr<QtDialog> dialog =
+      QtDialog::Load(forms_, template_name, procedure);
   if (!dialog) return nullptr;
   main->SetPanel(dialog->widget());
   QtDialog* created = dialog.release();
@@ -228,7 +236,8 @@ platform::Dialog* QtUi::CreatePanel(std::string_view template_name,
 platform::Dialog* QtUi::CreateModelessDialog(
     std::string_view template_name, platform::Window* owner,
     platform::DialogProcedure& procedure) {
-  std::unique_ptr<QtDialog> dialog = QtDialog::Load(template_name, procedure);
+  std::unique_ptr<QtDialog> dialog =
+      QtDialog::Load(forms_, template_name, procedure);
   if (!dialog) return nullptr;
   QtDialog* created = dialog.release();
   modeless_.push_back(created);
@@ -352,63 +361,192 @@ namespace {
 // The socket's name lies in a folder every user can write to, so whoever
 // answers on it is checked: only a process of this same user is a running
 // instance of ours.
-bool PeerIsThisUser(const QLocalSocket& socket) {
+bool PeerIsThisUser(int fd) {
   ucred peer{};
   socklen_t size = sizeof peer;
-  const int fd = static_cast<int>(socket.socketDescriptor());
-  if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
     return false;
   }
   return peer.uid == getuid();
 }
 
+// The address of a local socket at path; false when the path is too long.
+bool LocalAddress(const QByteArray& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) {
+    return false;
+  }
+  std::memcpy(address.sun_path, path.constData(), path.size());
+  return true;
+}
+
+bool WriteWhole(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 }  // namespace
 
+namespace {
+
+// The folder of the lock that orders starts of one user: the user's runtime
+// folder when there is one, else the temporary folder.
+QString LockFolder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
+  return QDir::tempPath();
+}
+
+// Holds an exclusive lock on a file while it lives. Two starts at the same
+// moment would otherwise both find no instance and both take the name.
+class StartLock {
+ public:
+  explicit StartLock(const QString& path) {
+    fd_ = ::open(QFile::encodeName(path).constData(),
+                 O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;  // no lock to be had: go on without one
+    // The other start holds it only while it looks and listens; a hung one
+    // must not stop this start for good.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      ::usleep(50 * 1000);
+    }
+  }
+  ~StartLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  StartLock(const StartLock&) = delete;
+  StartLock& operator=(const StartLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+QString QtUi::InstanceLockPath(std::string_view class_name) {
+  return LockFolder() + QLatin1Char('/') + InstanceName(class_name) +
+         QStringLiteral(".lock");
+}
+
 bool QtUi::ActivateRunningInstance(std::string_view class_name) {
-  const QString name = InstanceName(class_name);
+  // Looking for a running instance and taking the name is one step: the
+  // lock is held until this start listens (or has found the other one).
+  StartLock lock(InstanceLockPath(class_name));
+  const QByteArray path = QFile::encodeName(
+      QDir::tempPath() + QLatin1Char('/') + InstanceName(class_name));
+  sockaddr_un address{};
+  if (!LocalAddress(path, address)) return false;
+  const auto* raw_address = reinterpret_cast<const sockaddr*>(&address);
+
   {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (socket.waitForConnected(1000)) {
-      if (!PeerIsThisUser(socket)) {
-        // Somebody else holds the name: not an instance to bring forward,
-        // and not a name this run can take. It runs on by itself.
-        return false;
-      }
-      socket.write("activate\n");
-      socket.waitForBytesWritten(1000);
-      socket.disconnectFromServer();
-      return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // A running instance that does not take the connection within a second
+    // is not waited for.
+    timeval limit{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    if (::connect(fd, raw_address, sizeof address) == 0) {
+      // Somebody else holding the name is not an instance to bring forward,
+      // and not a name this run can take: it then runs on by itself.
+      const bool ours = PeerIsThisUser(fd);
+      if (ours) WriteWhole(fd, "activate\n", 9);
+      ::close(fd);
+      return ours;
     }
-    // A name left behind by a crashed run refuses connections; only then is
-    // it taken over. A live instance's name is never removed.
-    if (socket.error() == QLocalSocket::ConnectionRefusedError) {
-      QLocalServer::removeServer(name);
+    const int error = errno;
+    ::close(fd);
+    // A socket left behind by a crashed run refuses connections; only then
+    // is it taken over. A live instance's name is never removed, nor a file
+    // that is not a socket at all.
+    struct stat left {};
+    if (error == ECONNREFUSED && ::lstat(path.constData(), &left) == 0 &&
+        S_ISSOCK(left.st_mode)) {
+      ::unlink(path.constData());
     }
   }
-  delete server_;
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (server_->listen(name)) {
-    connect(server_, &QLocalServer::newConnection, this,
-            &QtUi::AcceptActivation);
+
+  // With anything still at the name (a file of the user's, or an instance
+  // that did not answer in time) this start runs on without it.
+  const int fd =
+      ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  struct stat bound {};
+  if (::bind(fd, raw_address, sizeof address) != 0 ||
+      ::chmod(path.constData(), 0600) != 0 || ::listen(fd, 16) != 0 ||
+      ::lstat(path.constData(), &bound) != 0) {
+    ::close(fd);
+    return false;
   }
+  StopListening();
+  server_fd_ = fd;
+  server_path_ = path;
+  server_inode_ = bound.st_ino;
+  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this, &QtUi::AcceptActivation);
+  server_notifier_ = notifier;
   return false;
 }
 
+void QtUi::StopListening() {
+  if (server_fd_ < 0) return;
+  delete server_notifier_.data();
+  ::close(server_fd_);
+  server_fd_ = -1;
+  // The name is removed only while it is still the socket this run made.
+  struct stat now {};
+  if (::lstat(server_path_.constData(), &now) == 0 && S_ISSOCK(now.st_mode) &&
+      now.st_ino == server_inode_) {
+    ::unlink(server_path_.constData());
+  }
+}
+
 void QtUi::AcceptActivation() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    auto handle = [this, socket] {
-      while (socket->canReadLine()) {
-        if (socket->readLine().trimmed() == "activate") {
-          ++activation_requests_;
-          BringForward();
-        }
-      }
-    };
-    connect(socket, &QLocalSocket::readyRead, this, handle);
-    handle();
+  for (;;) {
+    const int fd =
+        ::accept4(server_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    // Each connection is read as it comes, one request per line.
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    auto pending = std::make_shared<QByteArray>();
+    connect(notifier, &QObject::destroyed, [fd] { ::close(fd); });
+    connect(notifier, &QSocketNotifier::activated, this,
+            [this, notifier, fd, pending] {
+              char buffer[256];
+              for (;;) {
+                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+                if (got > 0) {
+                  pending->append(buffer, got);
+                  continue;
+                }
+                if (got < 0 && (errno == EINTR)) continue;
+                const bool finished =
+                    got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                qsizetype end = 0;
+                while ((end = pending->indexOf('\n')) >= 0) {
+                  if (pending->left(end).trimmed() == "activate") {
+                    ++activation_requests_;
+                    BringForward();
+                  }
+                  pending->remove(0, end + 1);
+                }
+                // A connection that sends a line without end is cut off.
+                if (pending->size() > 1024) pending->clear();
+                if (finished) {
+                  notifier->setEnabled(false);
+                  notifier->deleteLater();  // and the connection with it
+                }
+                return;
+              }
+            });
   }
 }
 

@@ -4,6 +4,9 @@
 #ifndef MEMTREL_PLATFORM_QT_QT_UI_H_
 #define MEMTREL_PLATFORM_QT_QT_UI_H_
 
+#include <sys/types.h>
+
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -12,10 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/qt/form_registry.h"
 #include "platform/qt/qt_output_window.h"
 #include "platform/ui.h"
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace memtrel::qt {
 
@@ -76,19 +80,31 @@ class QtUi : public QObject, public platform::Ui {
 
   // The main window, once created.
   QtMainWindow* main_window() const { return main_window_.get(); }
+  // The dialog templates this Ui builds dialogs from: the program's forms,
+  // and any a test adds.
+  FormRegistry& forms() { return forms_; }
   // How many times another start asked this one to come forward.
   int activation_requests() const { return activation_requests_; }
   // The local socket name the single instance listens on, for a class.
   static QString InstanceName(std::string_view class_name);
+  // The file whose lock a start holds while it looks for a running instance
+  // and takes the name: in $XDG_RUNTIME_DIR, else the temporary folder.
+  static QString InstanceLockPath(std::string_view class_name);
 
  private:
   void AcceptActivation();
+  void StopListening();
   void BringForward();
 
+  FormRegistry forms_;
   std::unique_ptr<QtMainWindow> main_window_;
   std::vector<QtDialog*> modeless_;
   std::vector<QPointer<QtOutputWindow>> output_windows_;
-  QLocalServer* server_ = nullptr;
+  // The single instance's listening socket, its path and inode.
+  int server_fd_ = -1;
+  QPointer<QSocketNotifier> server_notifier_;
+  QByteArray server_path_;
+  ino_t server_inode_ = 0;
   bool main_window_gone_ = false;
   bool loop_running_ = false;
   int activation_requests_ = 0;

@@ -26,6 +26,10 @@
 #include "tests/fakes/fake_ui.h"
 
 namespace memtrel {
+namespace qt {
+// The test's own form, DlgHostTest, compiled in beside the program's.
+std::span<const FormEntry> HostTestForms();
+}  // namespace qt
 namespace {
 
 using platform::ControlKind;
@@ -99,6 +103,7 @@ class FakeHost {
 class QtHost {
  public:
   QtHost() {
+    ui_.forms().Add(qt::HostTestForms());
     dialog_ = static_cast<qt::QtDialog*>(
         ui_.CreateModelessDialog("DlgHostTest", nullptr, procedure));
     // Room for a few rows only, so that the list scrolls.

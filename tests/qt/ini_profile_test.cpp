@@ -218,6 +218,71 @@ TEST_F(IniProfileTest, WritesKeepLinksOwnerAndModeOfTheProfile) {
   EXPECT_TRUE(fs::is_regular_file(dir / "later.ini"));
 }
 
+// The reader and the writer must agree on where a line ends, whatever ends
+// it: a write that the reader does not see, or one that swallows a
+// neighbouring key, loses the user's settings.
+TEST_F(IniProfileTest, WriterAndReaderAgreeOnEveryKindOfLine) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;  // the file once Com is set to 7
+  };
+  using namespace std::string_literals;
+  const std::vector<Case> cases = {
+      {"lines ended by a lone CR (old Mac editors)",
+       "[FT-11 Memtrel]\rCom=1\rDataDir=/radio\r",
+       "[FT-11 Memtrel]\rCom=7\rDataDir=/radio\r"},
+      {"a lone CR inside a line of LF-ended lines",
+       "[FT-11 Memtrel]\nCom=1\rDataDir=/radio\n",
+       "[FT-11 Memtrel]\nCom=7\rDataDir=/radio\n"},
+      {"a NUL byte before later keys",
+       "[FT-11 Memtrel]\nUseTemplate=0\0\nDataDir=/radio\nCom=1\n"s,
+       "[FT-11 Memtrel]\nUseTemplate=0\0\nDataDir=/radio\nCom=7\n"s},
+      {"a new key in a CR-ended file ends as its lines do",
+       "[FT-11 Memtrel]\rDataDir=/radio\r",
+       "[FT-11 Memtrel]\rDataDir=/radio\rCom=7\r"},
+      {"LF CR is two line ends, not one",
+       "[FT-11 Memtrel]\n\rDataDir=/radio\n\rCom=1\n\r",
+       "[FT-11 Memtrel]\n\rDataDir=/radio\n\rCom=7\n\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(c.before);
+    IniProfile profile(path);
+    EXPECT_EQ(profile.Get("FT-11 Memtrel", "DataDir"), "/radio");
+    ASSERT_TRUE(profile.Write("FT-11 Memtrel", "Com", "7"));
+    EXPECT_EQ(Contents(), c.after);
+    IniProfile reread(path);
+    EXPECT_EQ(reread.Get("FT-11 Memtrel", "Com"), "7");
+    EXPECT_EQ(reread.Get("FT-11 Memtrel", "DataDir"), "/radio");
+  }
+  // What the reader would take for a line end is refused inside a value.
+  Put("[A]\nx=1\n");
+  IniProfile profile(path);
+  EXPECT_FALSE(profile.Write("A", "x", "a\rb"));
+  EXPECT_FALSE(profile.Write("A", "x", "a\0b"s));
+  EXPECT_EQ(Contents(), "[A]\nx=1\n");
+}
+
+// A profile the user made read-only stays exactly as it is: the start's
+// write of AllowAnyFrequency fails quietly, and reading works on.
+TEST_F(IniProfileTest, AReadOnlyProfileIsLeftAsItIs) {
+  Put("[FT-11 Memtrel]\nCom=1\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
+                            fs::perms::others_read);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  IniProfile profile(path);
+  EXPECT_FALSE(profile.Write("FT-11 Memtrel", "AllowAnyFrequency", "0"));
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "AllowAnyFrequency"), std::nullopt);
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "Com"), "1");
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // not replaced by a new file
+  EXPECT_EQ(after.st_mode & 07777, 0444u);
+  EXPECT_EQ(Contents(), "[FT-11 Memtrel]\nCom=1\n");
+}
+
 TEST_F(IniProfileTest, DefaultPathHonoursMemtrelProfile) {
   const char* saved = std::getenv("MEMTREL_PROFILE");
   std::string saved_value = saved ? saved : "";

@@ -27,9 +27,17 @@
 #include "platform/qt/qt_ui.h"
 
 namespace memtrel::qt {
+// The test's own form, DlgHostTest, compiled in beside the program's.
+std::span<const FormEntry> HostTestForms();
 namespace {
 
 using platform::Notification;
+
+// The Qt Ui with the test's form among its templates.
+class HostUi : public QtUi {
+ public:
+  HostUi() { forms().Add(HostTestForms()); }
+};
 
 constexpr int kEdit = 101, kCheck = 102, kRadioA = 103, kRadioB = 104,
               kList = 105, kEditCombo = 106, kDropList = 107, kLabel = 108,
@@ -100,7 +108,7 @@ class DialogHostTest : public testing::Test {
     return widget;
   }
 
-  QtUi ui;
+  HostUi ui;
   RecordingProcedure procedure;
   platform::Dialog* dialog = nullptr;
   QtDialog* host = nullptr;
@@ -350,7 +358,7 @@ TEST(ModalDialogTest, EndValueOfEachWayOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QtUi ui;
+    HostUi ui;
     RecordingProcedure procedure;
     procedure.on_command = [](platform::Dialog& d, int id, Notification) {
       d.End(id);
@@ -384,13 +392,13 @@ TEST(ModalDialogTest, ProcedureDecidesOnClose) {
       d.End(5);
     });
   };
-  QtUi ui;
+  HostUi ui;
   EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, procedure), 5);
   EXPECT_EQ(procedure.closes, 1);
 }
 
 TEST(ModalDialogTest, EndDuringInitNeverShowsAndMissingTemplateCancels) {
-  QtUi ui;
+  HostUi ui;
   RecordingProcedure procedure;
   bool shown = false;
   procedure.on_init = [&](platform::Dialog& d) {
@@ -408,7 +416,7 @@ TEST(ModalDialogTest, EndDuringInitNeverShowsAndMissingTemplateCancels) {
 }
 
 TEST(ModalDialogTest, NestedDialogOwnedByItsParentDialog) {
-  QtUi ui;
+  HostUi ui;
   RecordingProcedure inner, outer;
   QWidget* inner_parent = nullptr;
   QWidget* outer_window = nullptr;
@@ -446,7 +454,7 @@ QWidget* HelpWindow() {
 // dialog waits for its answer, its owner takes no input, but the help window
 // does: the user reads help there before answering the dialog.
 TEST(ModalDialogTest, HelpOpenedFromADialogTakesTheUsersClicks) {
-  QtUi ui;
+  HostUi ui;
   RecordingProcedure owner_procedure, procedure;
   platform::Dialog* owner =
       ui.CreateModelessDialog("DlgHostTest", nullptr, owner_procedure);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -375,6 +376,94 @@ TEST_F(SingleInstanceTest, StaleNameOfACrashedRunIsTakenOver) {
   QtUi later;
   EXPECT_TRUE(later.ActivateRunningInstance(class_name + "Stale"));
   QTRY_COMPARE(revived.activation_requests(), 1);
+}
+
+// Starts at the same moment: exactly one keeps running, the others find it.
+// Each start is a process of its own, all released at the same instant.
+TEST_F(SingleInstanceTest, StartsAtTheSameMomentLeaveOneRunning) {
+  for (int trial = 0; trial < 8; ++trial) {
+    const std::string name = class_name + "Race" + std::to_string(trial);
+    int go[2], results[2], end[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(results), 0);
+    ASSERT_EQ(pipe(end), 0);
+    pid_t children[3];
+    for (pid_t& child : children) {
+      child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(go[1]);
+        close(results[0]);
+        close(end[1]);
+        QtUi ui;
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1) _exit(1);
+        const char found = ui.ActivateRunningInstance(name) ? '1' : '0';
+        if (write(results[1], &found, 1) != 1) _exit(1);
+        // Stay up, holding the name, until all have answered.
+        (void)read(end[0], &byte, 1);
+        _exit(0);
+      }
+    }
+    close(go[0]);
+    close(results[1]);
+    close(end[0]);
+    ASSERT_EQ(write(go[1], "ggg", 3), 3);
+    std::string answers;
+    char byte = 0;
+    while (answers.size() < 3 && read(results[0], &byte, 1) == 1) {
+      answers += byte;
+    }
+    close(end[1]);
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    close(go[1]);
+    close(results[0]);
+    QFile::remove(QDir::tempPath() + "/" + QtUi::InstanceName(name));
+    QFile::remove(QtUi::InstanceLockPath(name));
+    std::sort(answers.begin(), answers.end());
+    ASSERT_EQ(answers, "011")
+        << "trial " << trial << ": exactly one start must keep running";
+  }
+}
+
+// The name is a socket only its user may use, and it goes with the
+// instance, so that the next start is not kept waiting or refused.
+TEST_F(SingleInstanceTest, TheNameIsTheUsersAloneAndEndsWithTheRun) {
+  const std::string name = class_name + "Ends";
+  const QByteArray path =
+      QFile::encodeName(QDir::tempPath() + "/" + QtUi::InstanceName(name));
+  {
+    QtUi first;
+    EXPECT_FALSE(first.ActivateRunningInstance(name));
+    struct stat info {};
+    ASSERT_EQ(lstat(path.constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+  struct stat gone {};
+  EXPECT_NE(lstat(path.constData(), &gone), 0);
+  QtUi next;
+  EXPECT_FALSE(next.ActivateRunningInstance(name));
+  QFile::remove(QtUi::InstanceLockPath(name));
+}
+
+// Only a socket left by a crashed run is taken over: a plain file of that
+// name is the user's, and stays as it is (this start runs without a name).
+TEST_F(SingleInstanceTest, APlainFileAtTheNameIsNotRemoved) {
+  const std::string name = class_name + "Plain";
+  const QString path = QDir::tempPath() + "/" + QtUi::InstanceName(name);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+  }
+  QtUi ui;
+  EXPECT_FALSE(ui.ActivateRunningInstance(name));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("mine"));
+  file.remove();
+  QFile::remove(QtUi::InstanceLockPath(name));
 }
 
 // The name lives in a folder every user can write to: a socket of another

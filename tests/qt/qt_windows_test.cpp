@@ -30,6 +30,8 @@
 #include "tests/fakes/fake_serial_driver.h"
 
 namespace memtrel::qt {
+// The test's own form, DlgHostTest, compiled in beside the program's.
+std::span<const FormEntry> HostTestForms();
 namespace {
 
 using platform::Notification;
@@ -71,6 +73,7 @@ QWidget* WidgetOfDialog(platform::Dialog* dialog) {
 class PanelOnQtTest : public testing::Test {
  protected:
   void SetUp() override {
+    ui.forms().Add(HostTestForms());
     app.main_window =
         ui.CreateMainWindow("FT-11 Memtrel", MainMenu(), window_procedure);
     app.panel = ui.CreatePanel("DlgMain", app.main_window, panel_procedure);
@@ -249,6 +252,7 @@ TEST_F(PanelOnQtTest, OutputWindowHoldsScrollsAndSurvivesTheUsersClose) {
 
 TEST(OutputWindowTest, AWindowWhoseOwnerWentIsForgottenNotDestroyedTwice) {
   QtUi ui;
+  ui.forms().Add(HostTestForms());
   ClickRecorder procedure;
   platform::Dialog* owner =
       ui.CreateModelessDialog("DlgHostTest", nullptr, procedure);

@@ -1,4 +1,4 @@
-// Loads every dialog template from the compiled-in resources, as the dialog
+// Builds every dialog template from the compiled-in forms, as the dialog
 // host does, and checks the controls the dialog procedures address by id:
 // that each exists once, has the kind the procedure expects, the exact text,
 // sits in the right group box, and that the texts fit their controls.
@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -17,7 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUiLoader>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +30,7 @@
 #include "paging/paging_options.h"
 #include "paging/tx_messages.h"
 #include "platform/controls.h"
+#include "platform/qt/form_registry.h"
 #include "shell/diagnostics.h"
 #include "shell/main_window.h"
 #include "shell/panel.h"
@@ -41,15 +41,9 @@ namespace memtrel {
 namespace {
 
 std::unique_ptr<QWidget> LoadTemplate(const QString& name) {
-  QFile file(QStringLiteral(":/templates/") + name + QStringLiteral(".ui"));
-  if (!file.open(QIODevice::ReadOnly)) {
-    ADD_FAILURE() << "no template " << name.toStdString();
-    return nullptr;
-  }
-  QUiLoader loader;
-  std::unique_ptr<QWidget> widget(loader.load(&file));
-  EXPECT_TRUE(widget) << name.toStdString() << ": "
-                      << loader.errorString().toStdString();
+  const std::string template_name = name.toStdString();
+  std::unique_ptr<QWidget> widget(qt::FormRegistry().Build(template_name));
+  EXPECT_TRUE(widget) << "no template " << template_name;
   return widget;
 }
 
@@ -341,6 +335,38 @@ INSTANTIATE_TEST_SUITE_P(Templates, StaticTextTest, testing::ValuesIn(kStatics),
                            return std::string(info.param.dialog) + "_" +
                                   std::to_string(info.index);
                          });
+
+// Every form in resources/ is compiled in and found by its template name: a
+// form left out of the list would only fail when its dialog is opened.
+TEST(FormLookupTest, EveryFormOfTheResourcesIsBuiltByItsName) {
+  int forms = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(MEMTREL_RESOURCES_DIR)) {
+    if (entry.path().extension() != ".ui") continue;
+    ++forms;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    std::unique_ptr<QWidget> form(qt::FormRegistry().Build(name));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->objectName().toStdString(), name);
+    EXPECT_EQ(form->parent(), nullptr);
+  }
+  EXPECT_GT(forms, 0) << "no forms found in " << MEMTREL_RESOURCES_DIR;
+}
+
+TEST(FormLookupTest, UnknownNamesBuildNothingAndAddedTablesComeFirst) {
+  qt::FormRegistry forms;
+  EXPECT_EQ(forms.Build("DlgNoSuchDialog"), nullptr);
+  EXPECT_EQ(forms.Build("dlgabout"), nullptr);  // names match exactly
+  constexpr qt::FormEntry kStandIn[] = {
+      {"DlgAbout", [] { return new QWidget; }}};
+  forms.Add(kStandIn);
+  std::unique_ptr<QWidget> stand_in(forms.Build("DlgAbout"));
+  ASSERT_TRUE(stand_in);
+  EXPECT_EQ(qobject_cast<QDialog*>(stand_in.get()), nullptr);
+  std::unique_ptr<QWidget> kept(forms.Build("DlgMain"));
+  EXPECT_TRUE(kept);
+}
 
 // The two radio button pairs of the main panel are separate groups: choosing
 // the beeper tone must not clear the power-off alert, and the other way round.

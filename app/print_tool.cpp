@@ -1,0 +1,203 @@
+// memtrel-print: the memory list on a printer or into a PDF file, through the
+// window's own page loop on a Qt print job; memtrel print runs it. It is the
+// one command that needs Qt's Gui and PrintSupport libraries (fonts,
+// QPrinter), so it is a program of its own; it runs on the offscreen
+// platform, so no display is needed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "app/cli_print.h"
+#include "document/radio_data_file.h"
+#include "document/radio_document.h"
+#include "platform/console_message_boxes.h"
+#include "platform/printer.h"
+#include "platform/qt/qt_printer.h"
+#include "shell/print.h"
+
+namespace memtrel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fonts and printers need a Gui application object. Without a platform
+// chosen by the user it is the offscreen one: a terminal session has no
+// display, and printing draws on no screen.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
+  if (QCoreApplication::instance() != nullptr) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  }
+  static int argc = 1;
+  static char name[] = "memtrel";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The hidden file beside the PDF that the job draws into; it takes the PDF's
+// name only once the document is complete, so a failed or interrupted print
+// never leaves half a file under that name, nor destroys a file already
+// there. Removed when it is dropped unrenamed.
+class PdfDraft {
+ public:
+  PdfDraft() = default;
+  PdfDraft(const PdfDraft&) = delete;
+  PdfDraft& operator=(const PdfDraft&) = delete;
+  ~PdfDraft() {
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+
+  // Makes the draft in the folder of target; false with errno set when that
+  // is not possible.
+  bool Create(const std::string& target) {
+    const fs::path out(target);
+    fs::path folder = out.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string name =
+        (folder / ("." + out.filename().string() + ".XXXXXX.pdf")).string();
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int fd = ::mkstemps(buffer.data(), 4);
+    if (fd < 0) return false;
+    // mkstemps makes the file private; the finished PDF gets the permissions
+    // any new file of the user gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    path_ = buffer.data();
+    return true;
+  }
+
+  const std::string& path() const { return path_; }
+
+  // Gives the draft the target's name; false with errno set on failure.
+  bool Commit(const std::string& target) {
+    if (std::rename(path_.c_str(), target.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Tells the failures of the page loop with the window's messages.
+bool ReportPrintResult(const MemoryListPrintResult& result, RadioModel model) {
+  platform::ConsoleMessageBoxes boxes(std::cerr);
+  if (!result.built) {
+    boxes.ShowMessage(nullptr, "Out of memory", TextsFor(model).title_base,
+                      platform::Icon::kStop, platform::Buttons::kOk);
+    return false;
+  }
+  for (const PrintFailure failure : result.print.failures) {
+    boxes.ShowMessage(nullptr, PrintFailureText(failure), kPrintFailureCaption,
+                      platform::Icon::kStop, platform::Buttons::kOk);
+  }
+  return result.print.failures.empty() && !result.print.abandoned;
+}
+
+}  // namespace
+
+int RunPrintJob(const CliCommand& command, const CliArguments& arguments) {
+  if (arguments.Has("--pdf") && arguments.Has("--printer")) {
+    return CliUsageError(command, "give --pdf or --printer, not both");
+  }
+  const std::string& path = arguments.operands[0];
+  const int copies = static_cast<int>(arguments.Number("--copies", 1));
+
+  RadioDocument doc;
+  {
+    platform::ConsoleMessageBoxes boxes(std::cerr);
+    if (!ReadRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+      return kCliFailed;
+    }
+  }
+  // The document name of the heading and the print job: the file name
+  // without its folder, as in the window.
+  const std::string name = fs::path(path).filename().string();
+
+  const std::unique_ptr<QGuiApplication> application = EnsureGuiApplication();
+  platform::PrintChoice choice;
+  PdfDraft draft;
+  const std::string pdf = arguments.Value("--pdf");
+  if (arguments.Has("--pdf")) {
+    if (!draft.Create(pdf)) {
+      std::cerr << "memtrel print: " << pdf
+                << ": cannot write there: " << std::strerror(errno) << '\n';
+      return kCliFailed;
+    }
+    choice.pdf_path = draft.path();
+  } else {
+    choice.printer_name = arguments.Value("--printer");
+  }
+
+  std::unique_ptr<qt::QtPrintJob> job = qt::QtPrintJob::Open(choice);
+  if (!job) {
+    if (!choice.pdf_path.empty()) {
+      std::cerr << "memtrel print: " << pdf << ": cannot write a PDF there\n";
+    } else if (choice.printer_name.empty()) {
+      std::cerr << "memtrel print: there is no default printer; name one "
+                   "with --printer NAME or print to a file with --pdf "
+                   "OUT.pdf\n";
+    } else {
+      std::cerr << "memtrel print: the printer '" << choice.printer_name
+                << "' cannot be used\n";
+    }
+    return kCliFailed;
+  }
+  const MemoryListPrintResult result =
+      PrintMemoryListOnJob(*job, doc, arguments.model, name, copies);
+  // Ends the job: a document that was not finished is dropped here.
+  job.reset();
+  if (!ReportPrintResult(result, arguments.model)) return kCliFailed;
+
+  if (!choice.pdf_path.empty() && !draft.Commit(pdf)) {
+    std::cerr << "memtrel print: " << pdf
+              << ": cannot write there: " << std::strerror(errno) << '\n';
+    return kCliFailed;
+  }
+  return kCliOk;
+}
+
+}  // namespace memtrel
+
+// memtrel-print takes the arguments of memtrel print, checked against the same
+// table.
+namespace memtrel {
+
+std::span<const CliCommand> CliCommands() {
+  static constexpr CliCommand kPrint{
+      "print",
+      "      Prints the memory list of FILE on a printer, or into the PDF\n"
+      "      file OUT.pdf, which is only written when the whole list is.",
+      kPrintOptions, kPrintFileOperand, RunPrintJob};
+  return {&kPrint, 1};
+}
+
+}  // namespace memtrel
+
+int main(int argc, char** argv) {
+  const memtrel::CliCommand& print = memtrel::CliCommands().front();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  memtrel::CliArguments arguments;
+  if (std::optional<int> status =
+          memtrel::ParseCliArguments(print, args, arguments)) {
+    return *status;
+  }
+  return memtrel::RunPrintJob(print, arguments);
+}
