@@ -191,7 +191,29 @@ std::string SetIniValue(std::string_view text, std::string_view section,
 
 IniProfile::IniProfile(fs::path path)
     : path_(std::move(path)), store_(std::make_unique<Store>()) {
+  stamp_ = StampOf(path_);
   Reload(ReadFile(path_).value_or(std::string()));
+}
+
+IniProfile::Stamp IniProfile::StampOf(const fs::path& path) {
+  std::error_code error;
+  Stamp stamp;
+  stamp.time = fs::last_write_time(path, error);
+  if (error) return {};
+  stamp.size = fs::file_size(path, error);
+  if (error) return {};
+  stamp.exists = true;
+  return stamp;
+}
+
+void IniProfile::RefreshIfChanged() const {
+  const Stamp now = StampOf(path_);
+  if (now == stamp_) return;
+  // A file that cannot be read just now keeps what was read before.
+  const std::optional<std::string> text = ReadFile(path_);
+  if (!text) return;
+  stamp_ = now;
+  Reload(*text);
 }
 
 IniProfile::~IniProfile() = default;
@@ -211,13 +233,14 @@ fs::path IniProfile::DefaultPath() {
   return config / "memtrel" / "memtrel.ini";
 }
 
-void IniProfile::Reload(const std::string& text) {
+void IniProfile::Reload(const std::string& text) const {
   store_->ini.Reset();
   store_->ini.LoadData(text.data(), text.size());
 }
 
 std::optional<std::string> IniProfile::Get(std::string_view section,
                                            std::string_view key) const {
+  RefreshIfChanged();
   const char* value = store_->ini.GetValue(std::string(section).c_str(),
                                            std::string(key).c_str(), nullptr);
   if (value == nullptr) return std::nullopt;
@@ -237,6 +260,7 @@ bool IniProfile::Write(std::string_view section, std::string_view key,
   if (!text) return false;
   std::string updated = SetIniValue(*text, section, key, value);
   if (!ReplaceFile(path_, updated)) return false;
+  stamp_ = StampOf(path_);
   Reload(updated);
   return true;
 }

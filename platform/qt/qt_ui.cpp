@@ -6,14 +6,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -156,6 +160,38 @@ std::optional<platform::FileChoice> RunFileDialog(
   return std::nullopt;
 }
 
+// Gives a window that was just shown the time to appear (the window manager
+// places and maps it), so that a box opened over it at once finds it where
+// the user sees it. Input waits meanwhile.
+void WaitUntilExposed(QWidget* widget) {
+  QWidget* window = widget != nullptr ? widget->window() : nullptr;
+  if (window == nullptr || !window->isVisible()) return;
+  QElapsedTimer clock;
+  clock.start();
+  while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
+         clock.elapsed() < 1000) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A message box sizes itself to its text alone; a short text under a long
+// caption would leave the caption cut short in the title bar. The box is
+// made wide enough for the caption beside the title bar's buttons.
+void FitCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
+  title_font.setBold(true);
+  const int caption =
+      QFontMetrics(title_font).horizontalAdvance(box.windowTitle());
+  // The icon at the left and the close button at the right of the title bar.
+  const int buttons = 4 * QFontMetrics(title_font).height() + 24;
+  grid->addItem(new QSpacerItem(caption + buttons, 0, QSizePolicy::Minimum,
+                                QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 QtUi::QtUi() {
@@ -185,6 +221,9 @@ Answer QtUi::ShowMessage(platform::Window* owner, std::string_view text,
   for (const auto& choice : choices) box.addButton(choice.button);
   // The first button is the default one, as in a classic message box.
   box.setDefaultButton(choices.front().button);
+  FitCaption(box);
+  // Opened over its owner, centred on it, once the owner is on the screen.
+  WaitUntilExposed(box.parentWidget());
   box.exec();
   const auto pressed = box.standardButton(box.clickedButton());
   for (const auto& choice : choices) {
@@ -364,7 +403,8 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
 
 }  // namespace
 
-bool QtUi::ActivateRunningInstance(std::string_view class_name) {
+bool QtUi::ActivateRunningInstance(std::string_view class_name,
+                                   std::string_view file_path) {
   const QString name = InstanceName(class_name);
   {
     QLocalSocket socket;
@@ -376,6 +416,15 @@ bool QtUi::ActivateRunningInstance(std::string_view class_name) {
         return false;
       }
       socket.write("activate\n");
+      if (!file_path.empty()) {
+        // Base64 keeps a path with any bytes, line breaks included, on one
+        // line.
+        socket.write("open " +
+                     QByteArray(file_path.data(),
+                                static_cast<qsizetype>(file_path.size()))
+                         .toBase64() +
+                     "\n");
+      }
       socket.waitForBytesWritten(1000);
       socket.disconnectFromServer();
       return true;
@@ -401,15 +450,49 @@ void QtUi::AcceptActivation() {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     auto handle = [this, socket] {
       while (socket->canReadLine()) {
-        if (socket->readLine().trimmed() == "activate") {
+        const QByteArray line = socket->readLine().trimmed();
+        if (line == "activate") {
           ++activation_requests_;
           BringForward();
+        } else if (line.startsWith("open ")) {
+          const QByteArray path = QByteArray::fromBase64(line.mid(5));
+          if (!path.isEmpty()) {
+            queued_files_.push_back(path.toStdString());
+            // From the event loop, after this socket's handling is done.
+            QTimer::singleShot(0, this, &QtUi::OpenQueuedFiles);
+          }
         }
       }
     };
     connect(socket, &QLocalSocket::readyRead, this, handle);
     handle();
   }
+}
+
+void QtUi::SetOpenFileHandler(
+    std::function<void(const std::string& path)> handler) {
+  open_file_handler_ = std::move(handler);
+}
+
+void QtUi::OpenQueuedFiles() {
+  if (opening_files_ || queued_files_.empty()) return;
+  if (!open_file_handler_ || !main_window_ || main_window_gone_) return;
+  // A file opened under a dialog that works on a copy of the document would
+  // be overwritten by that copy when the dialog ends: wait until the user
+  // has closed it (and any message box).
+  if (QApplication::activeModalWidget() != nullptr ||
+      QApplication::activePopupWidget() != nullptr ||
+      !main_window_->isEnabled()) {
+    QTimer::singleShot(250, this, &QtUi::OpenQueuedFiles);
+    return;
+  }
+  opening_files_ = true;
+  while (!queued_files_.empty() && !main_window_gone_) {
+    const std::string path = queued_files_.front();
+    queued_files_.erase(queued_files_.begin());
+    open_file_handler_(path);
+  }
+  opening_files_ = false;
 }
 
 void QtUi::BringForward() {
