@@ -165,7 +165,9 @@ std::optional<platform::FileChoice> RunFileDialog(
 // the user sees it. Input waits meanwhile.
 void WaitUntilExposed(QWidget* widget) {
   QWidget* window = widget != nullptr ? widget->window() : nullptr;
-  if (window == nullptr || !window->isVisible()) return;
+  if (window == nullptr || !window->isVisible() || window->isMinimized()) {
+    return;
+  }
   QElapsedTimer clock;
   clock.start();
   while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
@@ -472,6 +474,10 @@ void QtUi::AcceptActivation() {
 void QtUi::SetOpenFileHandler(
     std::function<void(const std::string& path)> handler) {
   open_file_handler_ = std::move(handler);
+  // Files handed over while the program was still starting wait for it.
+  if (open_file_handler_ && !queued_files_.empty()) {
+    QTimer::singleShot(0, this, &QtUi::OpenQueuedFiles);
+  }
 }
 
 void QtUi::OpenQueuedFiles() {

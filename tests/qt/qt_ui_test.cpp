@@ -444,10 +444,17 @@ TEST_F(SingleInstanceTest, AFileOfALaterStartIsOpenedOnceNoDialogIsOpen) {
   QtUi first;
   RecordingWindowProcedure procedure;
   first.CreateMainWindow("FT-11 Memtrel", kMenus, procedure);
+  ASSERT_FALSE(first.ActivateRunningInstance(class_name + "Open", ""));
+  // A file that arrives while the program is still starting waits for it.
+  QtUi early;
+  EXPECT_TRUE(early.ActivateRunningInstance(class_name + "Open", "/early.rdf"));
+  QTRY_COMPARE(first.activation_requests(), 1);
   std::vector<std::string> opened;
   first.SetOpenFileHandler(
       [&opened](const std::string& path) { opened.push_back(path); });
-  ASSERT_FALSE(first.ActivateRunningInstance(class_name + "Open", ""));
+  QTRY_COMPARE(opened.size(), std::size_t{1});
+  EXPECT_EQ(opened[0], "/early.rdf");
+  opened.clear();
 
   QDialog in_front;
   in_front.setWindowModality(Qt::ApplicationModal);
@@ -455,7 +462,7 @@ TEST_F(SingleInstanceTest, AFileOfALaterStartIsOpenedOnceNoDialogIsOpen) {
   const std::string path = "/home/me/radio files/odd\nname \xc3\xa9.rdf";
   QtUi second;
   EXPECT_TRUE(second.ActivateRunningInstance(class_name + "Open", path));
-  QTRY_COMPARE(first.activation_requests(), 1);
+  QTRY_COMPARE(first.activation_requests(), 2);
   QTest::qWait(400);
   EXPECT_TRUE(opened.empty());
 
@@ -466,7 +473,7 @@ TEST_F(SingleInstanceTest, AFileOfALaterStartIsOpenedOnceNoDialogIsOpen) {
   // A start without a file only brings the window forward.
   QtUi third;
   EXPECT_TRUE(third.ActivateRunningInstance(class_name + "Open", ""));
-  QTRY_COMPARE(first.activation_requests(), 2);
+  QTRY_COMPARE(first.activation_requests(), 3);
   QTest::qWait(300);
   EXPECT_EQ(opened.size(), std::size_t{1});
 }
