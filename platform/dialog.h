@@ -48,6 +48,9 @@ class Dialog : public Window, public SerialListener {
   // Limits an edit's (or a combo box's edit part's) typed and set text to
   // limit characters, not bytes; a longer text is cut. 0 lifts the limit.
   virtual void SetTextLimit(int id, int limit) = 0;
+  // The text shown when the mouse rests on the control (a shortened name's
+  // whole path); empty for none.
+  virtual void SetToolTip(int /*id*/, std::string_view /*text*/) {}
   // Check boxes and radio buttons.
   virtual bool IsChecked(int id) const = 0;
   virtual void SetChecked(int id, bool checked) = 0;

@@ -24,6 +24,9 @@ struct MenuItem {
   std::string text;
   int command = 0;
   bool enabled = true;
+  // The key that chooses the item from anywhere in the main window, shown
+  // beside its text ("Ctrl+N", "F1"); empty for none.
+  std::string shortcut;
 };
 struct Menu {
   std::string title;
@@ -152,10 +155,16 @@ class Ui : public MessageBoxes {
   virtual void ProcessPendingEvents() = 0;
 
   // Single instance: when another instance of the program runs for this user,
-  // brings its main window (and its active dialog) forward and returns true.
-  // Otherwise makes this instance the one later starts will find, and returns
-  // false.
-  virtual bool ActivateRunningInstance(std::string_view class_name) = 0;
+  // brings its main window (and its active dialog) forward, hands it
+  // file_path to open (nothing when empty) and returns true. Otherwise makes
+  // this instance the one later starts will find, and returns false.
+  virtual bool ActivateRunningInstance(std::string_view class_name,
+                                       std::string_view file_path) = 0;
+  // What this instance does with a file a later start hands it. The handler
+  // runs from the event loop, never while a modal dialog or message box is
+  // open.
+  virtual void SetOpenFileHandler(
+      std::function<void(const std::string& path)> handler) = 0;
 
   // Runs the event loop until the main window is destroyed; returns its exit
   // code.

@@ -61,11 +61,13 @@ using enum PanelFirst;
 // The menu in order. To enable a command once its work is built, give its
 // row the handler.
 constexpr CommandRow kCommands[] = {
-    {kFileMenuTitle, "&New", kCmdNew, kInside, FileNew},
-    {kFileMenuTitle, "&Open...", kCmdOpen, kInside, OpenDocument},
-    {kFileMenuTitle, "&Save", kCmdSave, kInside, SaveCommand},
+    {kFileMenuTitle, "&New", kCmdNew, kInside, FileNew, false, "Ctrl+N"},
+    {kFileMenuTitle, "&Open...", kCmdOpen, kInside, OpenDocument, false,
+     "Ctrl+O"},
+    {kFileMenuTitle, "&Save", kCmdSave, kInside, SaveCommand, false, "Ctrl+S"},
     {kFileMenuTitle, "Save &As...", kCmdSaveAs, kInside, SaveAsCommand},
-    {kFileMenuTitle, "&Print", kCmdPrint, kNo, PrintMemoryList},
+    {kFileMenuTitle, "&Print", kCmdPrint, kNo, PrintMemoryList, false,
+     "Ctrl+P"},
     {kFileMenuTitle, "Print Pre&view...", kCmdPrintPreview, kNo,
      PrintPreviewMemoryList},
     {kFileMenuTitle, "&Export channels (CSV)...", kCmdExportCsv, kYes,
@@ -77,7 +79,7 @@ constexpr CommandRow kCommands[] = {
     {kFileMenuTitle, "&3 Reference Compare", kCmdReferenceCompare, kYes,
      ReferenceCompare, true},
     {kFileMenuTitle, "&4 Edit", kCmdEditImageByte, kYes, EditImageByte, true},
-    {kFileMenuTitle, "E&xit", kCmdExit, kNo, Exit},
+    {kFileMenuTitle, "E&xit", kCmdExit, kNo, Exit, false, "Ctrl+Q"},
     {kRadioMenu, "&Get data from...", kCmdGetData, kInside, GetDataFromRadio},
     {kRadioMenu, "&Send data to...", kCmdSendData, kYes, SendDataToRadio},
     {kRadioMenu, "&Com port setup...", kCmdComPortSetup, kNo, ComPortSetup},
@@ -93,7 +95,7 @@ constexpr CommandRow kCommands[] = {
     {kPagingMenu, "&TX Messages...", kCmdTxMessages, kYes, EditTxMessages},
     {kPagingMenu, "&Options...", kCmdPagingOptions, kYes, EditPagingOptions},
     {kAutodialMenu, "&View...", kCmdAutodialView, kYes, EditAutodial},
-    {kHelpMenu, "&Contents", kCmdHelpContents, kNo, HelpContents},
+    {kHelpMenu, "&Contents", kCmdHelpContents, kNo, HelpContents, false, "F1"},
     {kHelpMenu, "&Search for Help on...", kCmdHelpSearch, kNo, HelpSearch},
     {kHelpMenu, "&How to Use Help", kCmdHelpHowToUse, kNo, HelpHowToUse},
     {kHelpMenu, "", 0, kNo, nullptr},
@@ -101,8 +103,9 @@ constexpr CommandRow kCommands[] = {
 };
 
 platform::MenuItem ItemOf(const CommandRow& row) {
-  if (row.text.empty()) return {"", 0, true};
-  return {std::string(row.text), row.command, row.handler != nullptr};
+  if (row.text.empty()) return {"", 0, true, ""};
+  return {std::string(row.text), row.command, row.handler != nullptr,
+          std::string(row.shortcut)};
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ struct CommandRow {
   PanelFirst panel_first;
   CommandHandler handler;
   bool debug_only = false;  // added only with "/debug", above "E&xit"
+  // The item's key in the main window ("Ctrl+N"); empty for none.
+  std::string_view shortcut = {};
 };
 
 // Every row, in menu order.

@@ -56,6 +56,26 @@ void ReadProfileSettings(App& app) {
   if (!allow_any) profile.Write(section, "AllowAnyFrequency", "0");
 }
 
+// The file argument as a full path, so that a running instance, started
+// from another folder, finds the same file; empty when there is none.
+std::string FileArgumentPath(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument.empty() || IsDebugSwitch(argument)) continue;
+    std::error_code error;
+    const std::filesystem::path full =
+        std::filesystem::absolute(argument, error);
+    return error ? argument : full.lexically_normal().string();
+  }
+  return {};
+}
+
+// A file a later start of the program handed over: opened here as the
+// command line would open it, once the user has answered the save question.
+void OpenHandedOverFile(App& app, const std::string& path) {
+  if (!ConfirmSaveChanges(app, app.main_window)) return;
+  OpenCommandLineFile(app, {path});
+}
+
 std::string HelpPath(const std::string& executable_path,
                      std::string_view help_file) {
   const std::filesystem::path executable = executable_path;
@@ -73,7 +93,12 @@ int RunProgram(App& app, const StartupInfo& info) {
     if (IsDebugSwitch(argument)) app.debug = true;
   }
 
-  if (app.ui.ActivateRunningInstance(kMainWindowClass)) return -1;
+  // A second start (a file manager's double click, say) hands its file to
+  // the running instance and ends.
+  if (app.ui.ActivateRunningInstance(kMainWindowClass,
+                                     FileArgumentPath(info.arguments))) {
+    return -1;
+  }
 
   app.model = SelectRadioModel(info.executable_path);
   app.help_path = HelpPath(info.executable_path, app.texts().help_file);
@@ -95,11 +120,13 @@ int RunProgram(App& app, const StartupInfo& info) {
   if (app.debug) {
     main_window->InsertMenuItems(kFileMenuTitle, kCmdExit, DebugMenuItems());
   }
+  // The window shows its panel filled before any message of the start
+  // appears over it.
+  NewDocument(app);
   main_window->Show();
 
   // A port that cannot be opened has shown its message; the run goes on.
   OpenSerialPort(app, main_window, kCloneLineSettings);
-  NewDocument(app);
   OpenCommandLineFile(app, info.arguments);
 
   if (app.use_template && app.template_file.empty()) {
@@ -107,7 +134,10 @@ int RunProgram(App& app, const StartupInfo& info) {
                        platform::Icon::kNone, platform::Buttons::kOk);
   }
 
+  app.ui.SetOpenFileHandler(
+      [&app](const std::string& path) { OpenHandedOverFile(app, path); });
   app.ui.RunEventLoop();
+  app.ui.SetOpenFileHandler(nullptr);
 
   CloseSerialPort(app);
   // The windows are gone with the event loop.

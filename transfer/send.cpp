@@ -61,6 +61,9 @@ std::string TemplateNameText(std::string_view path) {
 
 void ShowTemplateName(const App& app, platform::Dialog& dialog) {
   dialog.SetText(kTemplateNameText, TemplateNameText(app.template_file));
+  // The name alone may not say which folder it is in; the whole path shows
+  // when the mouse rests on it.
+  dialog.SetToolTip(kTemplateNameText, app.template_file);
 }
 
 bool BrowseTemplate(App& app, platform::Dialog& dialog) {

@@ -140,10 +140,10 @@ void DlgProcSetupPort::OnInit(platform::Dialog& dialog) {
   dialog.ListAdd(kPortList, "None");
   for (int n = 1; n <= kMaxPortNumber; ++n) {
     // Show which system device each COMn stands for, so that a user finds
-    // the cable without looking anything up.
+    // the cable without looking anything up, and which stand for nothing.
     std::string text = PortName(n);
     std::string device = app_.serial.DeviceFor(text);
-    if (!device.empty()) text += "  (" + device + ")";
+    text += "  (" + (device.empty() ? std::string("no device") : device) + ")";
     dialog.ListAdd(kPortList, text);
   }
   dialog.ListSelect(kPortList, app_.port.number);

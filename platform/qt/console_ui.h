@@ -73,7 +73,10 @@ class ConsoleUi : public platform::Ui {
   }
   void DestroyOutputWindow(platform::OutputWindow*) override {}
   void ProcessPendingEvents() override;
-  bool ActivateRunningInstance(std::string_view) override { return false; }
+  bool ActivateRunningInstance(std::string_view, std::string_view) override {
+    return false;
+  }
+  void SetOpenFileHandler(std::function<void(const std::string&)>) override {}
   int RunEventLoop() override { return 0; }
 
  private:

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@ constexpr char kTopicPrefix[] = "qrc:/help/";
 constexpr char kContentsTopic[] = "contents.html";
 constexpr char kSearchTopic[] = "search.html";
 constexpr char kHowToUseTopic[] = "how_to_use_help.html";
+constexpr char kIconPath[] = ":/icons/memtrel.png";
 
 // The words the topics use for the radio the help file belongs to; the topics
 // hold them as @MODEL@, @TITLE@, @BAND@ and @PROGRAM@.
@@ -146,6 +148,9 @@ class HelpWindow : public QWidget {
   explicit HelpWindow(const ModelWords& words) : QWidget(nullptr, Qt::Window) {
     setObjectName(QString::fromLatin1(kWindowName));
     setAttribute(Qt::WA_DeleteOnClose);
+    if (QFile::exists(QString::fromLatin1(kIconPath))) {
+      setWindowIcon(QIcon(QString::fromLatin1(kIconPath)));
+    }
 
     auto* contents = new QPushButton(tr("Contents"), this);
     contents->setObjectName(QStringLiteral("help_contents"));
@@ -191,6 +196,11 @@ class HelpWindow : public QWidget {
             [this](QListWidgetItem* item) { OpenResult(item); });
     connect(results_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OpenResult(item); });
+    // A search belongs to the topic it was made from: another topic, reached
+    // any way but through the results, starts without the old list.
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+      if (!opening_result_) search_->clear();
+    });
 
     resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 36);
     SetWords(words);
@@ -211,6 +221,8 @@ class HelpWindow : public QWidget {
   void ShowTopic(const QString& file_name) {
     browser_->setSource(QUrl(QString::fromLatin1(kTopicPrefix) + file_name));
   }
+
+  void ClearSearch() { search_->clear(); }
 
   void FocusSearch() {
     search_->setFocus();
@@ -283,7 +295,10 @@ class HelpWindow : public QWidget {
   void OpenResult(QListWidgetItem* item) {
     const QString file_name =
         item ? item->data(Qt::UserRole).toString() : QString();
-    if (!file_name.isEmpty()) ShowTopic(file_name);
+    if (file_name.isEmpty()) return;
+    opening_result_ = true;
+    ShowTopic(file_name);
+    opening_result_ = false;
   }
 
   ModelWords words_;
@@ -292,6 +307,7 @@ class HelpWindow : public QWidget {
   QLineEdit* search_ = nullptr;
   QListWidget* results_ = nullptr;
   TopicBrowser* browser_ = nullptr;
+  bool opening_result_ = false;
 };
 
 HelpWindow* FindHelpWindow() {
@@ -318,6 +334,8 @@ void ShowHelp(std::string_view help_file, platform::HelpCommand command,
   } else if (window->Words().model != words.model) {
     window->SetWords(words);
   }
+  // Each request for help starts on its topic without an old search list.
+  window->ClearSearch();
   switch (command) {
     case platform::HelpCommand::kContext:
       window->ShowTopic(TopicForContext(context));

@@ -204,7 +204,29 @@ std::string SetIniValue(std::string_view text, std::string_view section,
 
 IniProfile::IniProfile(fs::path path)
     : path_(std::move(path)), store_(std::make_unique<Store>()) {
+  stamp_ = StampOf(path_);
   Reload(ReadFile(path_).value_or(std::string()));
+}
+
+IniProfile::Stamp IniProfile::StampOf(const fs::path& path) {
+  std::error_code error;
+  Stamp stamp;
+  stamp.time = fs::last_write_time(path, error);
+  if (error) return {};
+  stamp.size = fs::file_size(path, error);
+  if (error) return {};
+  stamp.exists = true;
+  return stamp;
+}
+
+void IniProfile::RefreshIfChanged() const {
+  const Stamp now = StampOf(path_);
+  if (now == stamp_) return;
+  // A file that cannot be read just now keeps what was read before.
+  const std::optional<std::string> text = ReadFile(path_);
+  if (!text) return;
+  stamp_ = now;
+  Reload(*text);
 }
 
 IniProfile::~IniProfile() = default;
@@ -224,7 +246,7 @@ fs::path IniProfile::DefaultPath() {
   return config / "memtrel" / "memtrel.ini";
 }
 
-void IniProfile::Reload(const std::string& text) {
+void IniProfile::Reload(const std::string& text) const {
   // The reader gets the lines as the writer sees them, one per "\n": a NUL
   // would otherwise end its text early, and the writer must find a key on
   // exactly the line the reader took it from.
@@ -239,6 +261,7 @@ void IniProfile::Reload(const std::string& text) {
 
 std::optional<std::string> IniProfile::Get(std::string_view section,
                                            std::string_view key) const {
+  RefreshIfChanged();
   const char* value = store_->ini.GetValue(std::string(section).c_str(),
                                            std::string(key).c_str(), nullptr);
   if (value == nullptr) return std::nullopt;
@@ -258,6 +281,7 @@ bool IniProfile::Write(std::string_view section, std::string_view key,
   if (!text) return false;
   std::string updated = SetIniValue(*text, section, key, value);
   if (!ReplaceFile(path_, updated)) return false;
+  stamp_ = StampOf(path_);
   Reload(updated);
   return true;
 }

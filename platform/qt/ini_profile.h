@@ -5,6 +5,7 @@
 #ifndef MEMTREL_PLATFORM_QT_INI_PROFILE_H_
 #define MEMTREL_PLATFORM_QT_INI_PROFILE_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,6 +29,8 @@ class IniProfile : public platform::Profile {
   // configuration folder ($XDG_CONFIG_HOME, or ~/.config).
   static std::filesystem::path DefaultPath();
 
+  // Reads the file as it is now: a change made to it by hand while the
+  // program runs (a port pinned in [Ports], say) counts at the next read.
   std::optional<std::string> Get(std::string_view section,
                                  std::string_view key) const override;
   // Saves the file at once, through a temporary file renamed over it, so a
@@ -40,10 +43,21 @@ class IniProfile : public platform::Profile {
 
  private:
   class Store;
-  void Reload(const std::string& text);
+  // What identifies the file's version on disk.
+  struct Stamp {
+    bool exists = false;
+    std::filesystem::file_time_type time{};
+    std::uintmax_t size = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp StampOf(const std::filesystem::path& path);
+  void Reload(const std::string& text) const;
+  // Reads the file again when it changed since it was last read.
+  void RefreshIfChanged() const;
 
   std::filesystem::path path_;
   std::unique_ptr<Store> store_;
+  mutable Stamp stamp_;
 };
 
 // One line of an INI text: its content and what ends it ("\r\n", "\n", a

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QValidator>
@@ -197,6 +199,22 @@ void FitTabbedLabel(QLabel* label, int default_interval) {
   label->setMinimumWidth(end + margins.right() + label->margin());
 }
 
+// The property of a label that shows its text shortened: the whole text.
+constexpr char kFullTextProperty[] = "memtrelFullText";
+
+// A label whose width the layout ignores keeps the width the dialog gave it;
+// a text too long for it is shortened in the middle ("/home/.../x.rdf").
+bool IsElidedLabel(const QLabel* label) {
+  return label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored;
+}
+
+void ShowElided(QLabel* label, const QString& text) {
+  label->setProperty(kFullTextProperty, text);
+  const int width =
+      std::max(label->contentsRect().width(), label->minimumWidth());
+  label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, width));
+}
+
 // A combo box keeps "no selection" when items are added, as a list box does;
 // QComboBox would otherwise make its first item current.
 template <typename Change>
@@ -300,6 +318,22 @@ void QtDialog::ConnectControls() {
     }
     if (IsOwnerDrawn(widget)) widget->installEventFilter(this);
   }
+  // The mouse wheel changes a combo box only while the user works in it:
+  // scrolling across a dialog must not change a setting on the way.
+  for (QComboBox* combo : root_->findChildren<QComboBox*>()) {
+    combo->setFocusPolicy(Qt::StrongFocus);
+    combo->installEventFilter(this);
+  }
+  // F1 is the dialog's Help button.
+  if (auto* help = qobject_cast<QAbstractButton*>(control(platform::kIdHelp))) {
+    auto* key = new QShortcut(QKeySequence::HelpContents, root_);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [this, help] {
+      if (help->isEnabled() && help->isVisible()) {
+        Command(platform::kIdHelp, Notification::kClicked);
+      }
+    });
+  }
 }
 
 int QtDialog::IdOf(QObject* object) const {
@@ -334,6 +368,11 @@ void QtDialog::Command(int id, Notification what) {
 
 bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
   if (dying_) return false;
+  if (event->type() == QEvent::Wheel) {
+    auto* combo = qobject_cast<QComboBox*>(watched);
+    // Swallowed, so that the value stays as it is.
+    return combo != nullptr && !combo->hasFocus();
+  }
   if (watched == root_) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -412,7 +451,12 @@ bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
 std::string QtDialog::GetText(int id) const {
   QWidget* widget = control(id);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) return ToStd(edit->text());
-  if (auto* label = qobject_cast<QLabel*>(widget)) return ToStd(label->text());
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (IsElidedLabel(label) && label->property(kFullTextProperty).isValid()) {
+      return ToStd(label->property(kFullTextProperty).toString());
+    }
+    return ToStd(label->text());
+  }
   if (auto* button = qobject_cast<QAbstractButton*>(widget))
     return ToStd(button->text());
   if (auto* combo = qobject_cast<QComboBox*>(widget))
@@ -432,7 +476,11 @@ void QtDialog::SetText(int id, std::string_view text) {
     edit->setText(FirstCharacters(value, LimitOf(edit)));
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setTextFormat(Qt::PlainText);
-    label->setText(value);
+    if (IsElidedLabel(label)) {
+      ShowElided(label, value);
+    } else {
+      label->setText(value);
+    }
     if (label->property(kTabStopsProperty).isValid()) {
       FitTabbedLabel(label, StopsInPixels({kDefaultTabStopUnits}).front());
     }
@@ -469,6 +517,10 @@ void QtDialog::SetTextLimit(int id, int limit) {
     edit->setText(FirstCharacters(edit->text(), length));
     --quiet_;
   }
+}
+
+void QtDialog::SetToolTip(int id, std::string_view text) {
+  if (QWidget* widget = control(id)) widget->setToolTip(ToQString(text));
 }
 
 bool QtDialog::IsChecked(int id) const {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,6 +48,12 @@ QAction* QtMainWindow::MakeAction(QMenu* menu, const platform::MenuItem& item) {
     return action;
   }
   action->setText(ToQString(item.text));
+  if (!item.shortcut.empty()) {
+    // Shown beside the text in the menu, and active while the main window
+    // is (a dialog in front has keys of its own).
+    action->setShortcut(QKeySequence(ToQString(item.shortcut)));
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
   // A disabled action shows greyed and never triggers.
   action->setEnabled(item.enabled);
   const int command = item.command;

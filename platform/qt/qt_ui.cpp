@@ -10,13 +10,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QSpacerItem>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -161,6 +165,40 @@ std::optional<platform::FileChoice> RunFileDialog(
   return std::nullopt;
 }
 
+// Gives a window that was just shown the time to appear (the window manager
+// places and maps it), so that a box opened over it at once finds it where
+// the user sees it. Input waits meanwhile.
+void WaitUntilExposed(QWidget* widget) {
+  QWidget* window = widget != nullptr ? widget->window() : nullptr;
+  if (window == nullptr || !window->isVisible() || window->isMinimized()) {
+    return;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
+         clock.elapsed() < 1000) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A message box sizes itself to its text alone; a short text under a long
+// caption would leave the caption cut short in the title bar. The box is
+// made wide enough for the caption beside the title bar's buttons.
+void FitCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
+  title_font.setBold(true);
+  const int caption =
+      QFontMetrics(title_font).horizontalAdvance(box.windowTitle());
+  // The icon at the left and the close button at the right of the title bar.
+  const int buttons = 4 * QFontMetrics(title_font).height() + 24;
+  grid->addItem(new QSpacerItem(caption + buttons, 0, QSizePolicy::Minimum,
+                                QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 QtUi::QtUi() {
@@ -191,6 +229,9 @@ Answer QtUi::ShowMessage(platform::Window* owner, std::string_view text,
   for (const auto& choice : choices) box.addButton(choice.button);
   // The first button is the default one, as in a classic message box.
   box.setDefaultButton(choices.front().button);
+  FitCaption(box);
+  // Opened over its owner, centred on it, once the owner is on the screen.
+  WaitUntilExposed(box.parentWidget());
   box.exec();
   const auto pressed = box.standardButton(box.clickedButton());
   for (const auto& choice : choices) {
@@ -437,7 +478,8 @@ QString QtUi::InstanceLockPath(std::string_view class_name) {
          QStringLiteral(".lock");
 }
 
-bool QtUi::ActivateRunningInstance(std::string_view class_name) {
+bool QtUi::ActivateRunningInstance(std::string_view class_name,
+                                   std::string_view file_path) {
   // Looking for a running instance and taking the name is one step: the
   // lock is held until this start listens (or has found the other one).
   StartLock lock(InstanceLockPath(class_name));
@@ -458,7 +500,21 @@ bool QtUi::ActivateRunningInstance(std::string_view class_name) {
       // Somebody else holding the name is not an instance to bring forward,
       // and not a name this run can take: it then runs on by itself.
       const bool ours = PeerIsThisUser(fd);
-      if (ours) WriteWhole(fd, "activate\n", 9);
+      if (ours) {
+        WriteWhole(fd, "activate\n", 9);
+        if (!file_path.empty()) {
+          // Base64 keeps a path with any bytes, line breaks included, on one
+          // line.
+          const QByteArray line =
+              "open " +
+              QByteArray(file_path.data(),
+                         static_cast<qsizetype>(file_path.size()))
+                  .toBase64() +
+              "\n";
+          WriteWhole(fd, line.constData(),
+                     static_cast<std::size_t>(line.size()));
+        }
+      }
       ::close(fd);
       return ours;
     }
@@ -532,14 +588,22 @@ void QtUi::AcceptActivation() {
                     got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
                 qsizetype end = 0;
                 while ((end = pending->indexOf('\n')) >= 0) {
-                  if (pending->left(end).trimmed() == "activate") {
+                  const QByteArray line = pending->left(end).trimmed();
+                  if (line == "activate") {
                     ++activation_requests_;
                     BringForward();
+                  } else if (line.startsWith("open ")) {
+                    const QByteArray path = QByteArray::fromBase64(line.mid(5));
+                    if (!path.isEmpty()) {
+                      queued_files_.push_back(path.toStdString());
+                      // From the event loop, after this request is handled.
+                      QTimer::singleShot(0, this, &QtUi::OpenQueuedFiles);
+                    }
                   }
                   pending->remove(0, end + 1);
                 }
                 // A connection that sends a line without end is cut off.
-                if (pending->size() > 1024) pending->clear();
+                if (pending->size() > 16384) pending->clear();
                 if (finished) {
                   notifier->setEnabled(false);
                   notifier->deleteLater();  // and the connection with it
@@ -548,6 +612,36 @@ void QtUi::AcceptActivation() {
               }
             });
   }
+}
+
+void QtUi::SetOpenFileHandler(
+    std::function<void(const std::string& path)> handler) {
+  open_file_handler_ = std::move(handler);
+  // Files handed over while the program was still starting wait for it.
+  if (open_file_handler_ && !queued_files_.empty()) {
+    QTimer::singleShot(0, this, &QtUi::OpenQueuedFiles);
+  }
+}
+
+void QtUi::OpenQueuedFiles() {
+  if (opening_files_ || queued_files_.empty()) return;
+  if (!open_file_handler_ || !main_window_ || main_window_gone_) return;
+  // A file opened under a dialog that works on a copy of the document would
+  // be overwritten by that copy when the dialog ends: wait until the user
+  // has closed it (and any message box).
+  if (QApplication::activeModalWidget() != nullptr ||
+      QApplication::activePopupWidget() != nullptr ||
+      !main_window_->isEnabled()) {
+    QTimer::singleShot(250, this, &QtUi::OpenQueuedFiles);
+    return;
+  }
+  opening_files_ = true;
+  while (!queued_files_.empty() && !main_window_gone_) {
+    const std::string path = queued_files_.front();
+    queued_files_.erase(queued_files_.begin());
+    open_file_handler_(path);
+  }
+  opening_files_ = false;
 }
 
 void QtUi::BringForward() {

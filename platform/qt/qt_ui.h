@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +76,10 @@ class QtUi : public QObject, public platform::Ui {
                                              platform::Window* owner) override;
   void DestroyOutputWindow(platform::OutputWindow* window) override;
   void ProcessPendingEvents() override;
-  bool ActivateRunningInstance(std::string_view class_name) override;
+  bool ActivateRunningInstance(std::string_view class_name,
+                               std::string_view file_path) override;
+  void SetOpenFileHandler(
+      std::function<void(const std::string& path)> handler) override;
   int RunEventLoop() override;
 
   // The main window, once created.
@@ -83,6 +87,8 @@ class QtUi : public QObject, public platform::Ui {
   // The dialog templates this Ui builds dialogs from: the program's forms,
   // and any a test adds.
   FormRegistry& forms() { return forms_; }
+  // Whether RunEventLoop is running (the start is over).
+  bool event_loop_running() const { return loop_running_; }
   // How many times another start asked this one to come forward.
   int activation_requests() const { return activation_requests_; }
   // The local socket name the single instance listens on, for a class.
@@ -95,8 +101,13 @@ class QtUi : public QObject, public platform::Ui {
   void AcceptActivation();
   void StopListening();
   void BringForward();
+  // Runs the queued file requests once no modal window is open.
+  void OpenQueuedFiles();
 
   FormRegistry forms_;
+  std::function<void(const std::string& path)> open_file_handler_;
+  std::vector<std::string> queued_files_;
+  bool opening_files_ = false;
   std::unique_ptr<QtMainWindow> main_window_;
   std::vector<QtDialog*> modeless_;
   std::vector<QPointer<QtOutputWindow>> output_windows_;

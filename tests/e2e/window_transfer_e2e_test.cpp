@@ -263,7 +263,10 @@ class WindowTransferTest : public ::testing::Test {
   static Step WindowShown(QtUi& ui) {
     return {
         "the main window", [&ui] {
-          return QThread::currentThread()->loopLevel() == 1 &&
+          // The start is over (the window shows its first document while
+          // the port opens, before a command-line file is read).
+          return ui.event_loop_running() &&
+                 QThread::currentThread()->loopLevel() == 1 &&
                  ui.main_window() != nullptr && ui.main_window()->isVisible() &&
                  ui.main_window()->Title().find(" - ") != std::string::npos &&
                  QApplication::activeModalWidget() == nullptr;

@@ -202,6 +202,11 @@ void FakeDialog::SetTextLimit(int id, int limit) {
   StoreText(c, std::string(c.text));
 }
 
+void FakeDialog::SetToolTip(int id, std::string_view text) {
+  Kind(id, Use::kAny, "SetToolTip");
+  controls_[id].tool_tip = std::string(text);
+}
+
 bool FakeDialog::IsChecked(int id) const {
   Kind(id, Use::kCheck, "IsChecked");
   return controls_[id].checked;

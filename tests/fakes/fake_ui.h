@@ -46,6 +46,7 @@ class FakeDialog : public platform::Dialog {
     std::vector<int> tab_stops;
     int repaints = 0;
     platform::Size size{200, 20};
+    std::string tool_tip;
   };
 
   FakeDialog(FakeUi& ui, std::string template_name, platform::Window* owner,
@@ -55,6 +56,7 @@ class FakeDialog : public platform::Dialog {
   std::string GetText(int id) const override;
   void SetText(int id, std::string_view text) override;
   void SetTextLimit(int id, int limit) override;
+  void SetToolTip(int id, std::string_view text) override;
   bool IsChecked(int id) const override;
   void SetChecked(int id, bool checked) override;
   void Enable(int id, bool enabled) override;
@@ -293,10 +295,18 @@ class FakeUi : public platform::Ui {
   int output_windows_destroyed = 0;
   bool output_window_fails = false;
   void ProcessPendingEvents() override {}
-  bool ActivateRunningInstance(std::string_view class_name) override {
+  bool ActivateRunningInstance(std::string_view class_name,
+                               std::string_view file_path) override {
     instance_class = std::string(class_name);
+    instance_file = std::string(file_path);
     return another_instance_running;
   }
+  void SetOpenFileHandler(
+      std::function<void(const std::string& path)> handler) override {
+    open_file_handler = std::move(handler);
+  }
+  std::string instance_file;  // the file handed to a running instance
+  std::function<void(const std::string& path)> open_file_handler;
   int RunEventLoop() override {
     ++event_loops;
     return 0;

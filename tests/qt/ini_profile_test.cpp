@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,6 +126,23 @@ TEST_F(IniProfileTest, WriteKeepsTheRestOfTheFileAndLaterHandEdits) {
   // No temporary file is left beside it.
   EXPECT_EQ(
       std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniProfileTest, AHandEditCountsAtTheNextReadWithoutARestart) {
+  Put("[FT-11 Memtrel]\nCom=1\n");
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("Ports", "COM1"), std::nullopt);
+  // The user pins the port while the program runs, and later changes it;
+  // the second text is as long as the first, so only the time tells.
+  Put("[FT-11 Memtrel]\nCom=1\n[Ports]\nCOM1=/dev/ttyUSB0\n");
+  EXPECT_EQ(profile.Get("Ports", "COM1"), "/dev/ttyUSB0");
+  fs::last_write_time(path,
+                      fs::last_write_time(path) - std::chrono::seconds(5));
+  Put("[FT-11 Memtrel]\nCom=1\n[Ports]\nCOM1=/dev/ttyUSB1\n");
+  EXPECT_EQ(profile.Get("ports", "com1"), "/dev/ttyUSB1");
+  // The file taken away: nothing is pinned any more.
+  fs::remove(path);
+  EXPECT_EQ(profile.Get("Ports", "COM1"), std::nullopt);
 }
 
 TEST_F(IniProfileTest, RefusesWhatWouldBreakTheFileAndKeepsItUnchanged) {

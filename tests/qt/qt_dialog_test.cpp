@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -191,6 +192,33 @@ TEST_F(DialogHostTest, ListAndComboOperations) {
   }
   // The program's selections are never reported as the user's.
   EXPECT_TRUE(procedure.commands.empty());
+}
+
+// Scrolling over a dialog must not change the setting under the mouse: a
+// combo box takes the wheel only while it has the focus.
+TEST_F(DialogHostTest, WheelChangesAComboBoxOnlyWithTheFocus) {
+  auto wheel_down = [](QWidget* widget) {
+    QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+  };
+  for (int id : {kDropList, kEditCombo}) {
+    SCOPED_TRACE(id);
+    for (const char* item : {"one", "two", "three"}) dialog->ListAdd(id, item);
+    dialog->ListSelect(id, 0);
+    auto* combo = Widget<QComboBox>(id);
+    Widget<QLineEdit>(kEdit)->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root));
+
+    wheel_down(combo);
+    EXPECT_EQ(dialog->ListSelection(id), 0);
+    EXPECT_FALSE(combo->hasFocus());
+
+    combo->setFocus();
+    wheel_down(combo);
+    EXPECT_EQ(dialog->ListSelection(id), 1);
+  }
 }
 
 TEST_F(DialogHostTest, ListTopRowFollowsTheProgram) {
@@ -492,6 +520,56 @@ TEST(ModalDialogTest, HelpOpenedFromADialogTakesTheUsersClicks) {
 
   ShowHelp("zym11.hlp", platform::HelpCommand::kQuit, 0);
   ui.DestroyModelessDialog(owner);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace memtrel::qt
+
+namespace memtrel::qt {
+namespace {
+
+// The send dialog's template name: a long name is shortened in the middle
+// and the dialog keeps its size; the program still reads the whole text.
+// F1 is the dialog's Help button.
+TEST(DialogHostFormsTest, LongTemplateNameKeepsTheDialogSizeAndF1IsHelp) {
+  QtUi ui;
+  RecordingProcedure procedure;
+  platform::Dialog* dialog =
+      ui.CreateModelessDialog("DlgWriteFT11", nullptr, procedure);
+  ASSERT_NE(dialog, nullptr);
+  auto* host = static_cast<QtDialog*>(dialog);
+  QWidget* root = host->widget();
+  root->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(root));
+  const QSize size = root->size();
+  auto* label = qobject_cast<QLabel*>(host->control(104));
+  ASSERT_NE(label, nullptr);
+
+  const std::string name =
+      "my-radio-with-all-the-repeaters-of-the-county-and-the-next-one-"
+      "as-of-december.rdf";
+  dialog->SetText(104, name);
+  dialog->SetToolTip(104, "/home/me/radios/" + name);
+  QApplication::processEvents();
+  EXPECT_EQ(root->size(), size);
+  EXPECT_EQ(dialog->GetText(104), name);
+  EXPECT_TRUE(label->text().startsWith("my-radio"));
+  EXPECT_TRUE(label->text().endsWith("december.rdf"));
+  EXPECT_LT(label->text().size(), static_cast<qsizetype>(name.size()));
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+            label->contentsRect().width());
+  EXPECT_EQ(label->toolTip().toStdString(), "/home/me/radios/" + name);
+
+  // A short name stands as it is.
+  dialog->SetText(104, "t.rdf");
+  EXPECT_EQ(label->text(), "t.rdf");
+
+  QTest::keyClick(root, Qt::Key_F1);
+  ASSERT_FALSE(procedure.commands.empty());
+  EXPECT_EQ(procedure.commands.back(),
+            std::make_pair(platform::kIdHelp, Notification::kClicked));
+  ui.DestroyModelessDialog(dialog);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

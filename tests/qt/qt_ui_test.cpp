@@ -12,11 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -237,6 +240,64 @@ TEST(QtMainWindowTest, ClosingIsTheProcedureDecision) {
   EXPECT_EQ(ui.RunEventLoop(), 0);
 }
 
+// A short text under a long caption: the box is wide enough to show the
+// whole caption, and it opens centred on a main window that was only just
+// shown.
+TEST(QtMessageBoxTest, ShowsItsWholeCaptionCentredOnItsOwner) {
+  QtUi ui;
+  RecordingWindowProcedure procedure;
+  platform::MainWindow* window =
+      ui.CreateMainWindow("FT-11 Memtrel", kMenus, procedure);
+  QtMainWindow* qt_window = ui.main_window();
+  qt_window->setFixedSize(640, 480);
+  window->Show();
+
+  const QString caption = QStringLiteral("Communications Error");
+  int width = 0;
+  QPoint box_centre;
+  QPoint owner_centre;
+  OnNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    width = box->width();
+    box_centre = box->frameGeometry().center();
+    owner_centre = qt_window->frameGeometry().center();
+    box->button(QMessageBox::Ok)->click();
+  });
+  ui.ShowMessage(window, "Port!", "Communications Error", platform::Icon::kStop,
+                 Buttons::kOk);
+  QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
+  title_font.setBold(true);
+  EXPECT_GT(width, QFontMetrics(title_font).horizontalAdvance(caption) + 60);
+  EXPECT_LE((box_centre - owner_centre).manhattanLength(), 8)
+      << "box at " << box_centre.x() << "," << box_centre.y() << ", owner at "
+      << owner_centre.x() << "," << owner_centre.y();
+}
+
+TEST(QtMainWindowTest, ShortcutsShowInTheMenuAndChooseTheirItems) {
+  QtUi ui;
+  RecordingWindowProcedure procedure;
+  const std::vector<platform::Menu> menus = {
+      {"&File", {{"&New", 4, true, "Ctrl+N"}, {"E&xit", 101, true, "Ctrl+Q"}}},
+      {"&Help", {{"&Contents", 102, true, "F1"}, {"&About...", 1}}},
+  };
+  platform::MainWindow* window =
+      ui.CreateMainWindow("FT-11 Memtrel", menus, procedure);
+  QtMainWindow* qt_window = ui.main_window();
+  window->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(qt_window));
+
+  // The texts stay; the key is shown beside them.
+  EXPECT_EQ(qt_window->ActionFor(4)->text(), "&New");
+  EXPECT_EQ(qt_window->ActionFor(4)->shortcut(), QKeySequence("Ctrl+N"));
+  EXPECT_TRUE(qt_window->ActionFor(1)->shortcut().isEmpty());
+
+  QTest::keyClick(qt_window, Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(qt_window, Qt::Key_F1);
+  QTest::keyClick(qt_window, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(procedure.commands, (std::vector<int>{4, 102, 101}));
+}
+
 struct PanelProcedure : platform::DialogProcedure {};
 
 TEST(QtMainWindowTest, WindowFitsThePanelExactlyAndCannotBeResized) {
@@ -347,9 +408,9 @@ class SingleInstanceTest : public testing::Test {
 
 TEST_F(SingleInstanceTest, SecondStartFindsTheFirstAndBringsItForward) {
   QtUi first;
-  EXPECT_FALSE(first.ActivateRunningInstance(class_name));
+  EXPECT_FALSE(first.ActivateRunningInstance(class_name, ""));
   QtUi second;
-  EXPECT_TRUE(second.ActivateRunningInstance(class_name));
+  EXPECT_TRUE(second.ActivateRunningInstance(class_name, ""));
   QTRY_COMPARE(first.activation_requests(), 1);
   EXPECT_EQ(second.activation_requests(), 0);
 }
@@ -372,9 +433,9 @@ TEST_F(SingleInstanceTest, StaleNameOfACrashedRunIsTakenOver) {
   ASSERT_TRUE(QFile::exists(path));
 
   QtUi revived;
-  EXPECT_FALSE(revived.ActivateRunningInstance(class_name + "Stale"));
+  EXPECT_FALSE(revived.ActivateRunningInstance(class_name + "Stale", ""));
   QtUi later;
-  EXPECT_TRUE(later.ActivateRunningInstance(class_name + "Stale"));
+  EXPECT_TRUE(later.ActivateRunningInstance(class_name + "Stale", ""));
   QTRY_COMPARE(revived.activation_requests(), 1);
 }
 
@@ -398,7 +459,7 @@ TEST_F(SingleInstanceTest, StartsAtTheSameMomentLeaveOneRunning) {
         QtUi ui;
         char byte = 0;
         if (read(go[0], &byte, 1) != 1) _exit(1);
-        const char found = ui.ActivateRunningInstance(name) ? '1' : '0';
+        const char found = ui.ActivateRunningInstance(name, "") ? '1' : '0';
         if (write(results[1], &found, 1) != 1) _exit(1);
         // Stay up, holding the name, until all have answered.
         (void)read(end[0], &byte, 1);
@@ -434,7 +495,7 @@ TEST_F(SingleInstanceTest, TheNameIsTheUsersAloneAndEndsWithTheRun) {
       QFile::encodeName(QDir::tempPath() + "/" + QtUi::InstanceName(name));
   {
     QtUi first;
-    EXPECT_FALSE(first.ActivateRunningInstance(name));
+    EXPECT_FALSE(first.ActivateRunningInstance(name, ""));
     struct stat info {};
     ASSERT_EQ(lstat(path.constData(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
@@ -443,7 +504,7 @@ TEST_F(SingleInstanceTest, TheNameIsTheUsersAloneAndEndsWithTheRun) {
   struct stat gone {};
   EXPECT_NE(lstat(path.constData(), &gone), 0);
   QtUi next;
-  EXPECT_FALSE(next.ActivateRunningInstance(name));
+  EXPECT_FALSE(next.ActivateRunningInstance(name, ""));
   QFile::remove(QtUi::InstanceLockPath(name));
 }
 
@@ -458,12 +519,52 @@ TEST_F(SingleInstanceTest, APlainFileAtTheNameIsNotRemoved) {
     file.write("mine");
   }
   QtUi ui;
-  EXPECT_FALSE(ui.ActivateRunningInstance(name));
+  EXPECT_FALSE(ui.ActivateRunningInstance(name, ""));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("mine"));
   file.remove();
   QFile::remove(QtUi::InstanceLockPath(name));
+}
+
+// A later start with a file hands the file over; the running program opens
+// it only once the user has closed the dialog in front.
+TEST_F(SingleInstanceTest, AFileOfALaterStartIsOpenedOnceNoDialogIsOpen) {
+  QtUi first;
+  RecordingWindowProcedure procedure;
+  first.CreateMainWindow("FT-11 Memtrel", kMenus, procedure);
+  ASSERT_FALSE(first.ActivateRunningInstance(class_name + "Open", ""));
+  // A file that arrives while the program is still starting waits for it.
+  QtUi early;
+  EXPECT_TRUE(early.ActivateRunningInstance(class_name + "Open", "/early.rdf"));
+  QTRY_COMPARE(first.activation_requests(), 1);
+  std::vector<std::string> opened;
+  first.SetOpenFileHandler(
+      [&opened](const std::string& path) { opened.push_back(path); });
+  QTRY_COMPARE(opened.size(), std::size_t{1});
+  EXPECT_EQ(opened[0], "/early.rdf");
+  opened.clear();
+
+  QDialog in_front;
+  in_front.setWindowModality(Qt::ApplicationModal);
+  in_front.show();
+  const std::string path = "/home/me/radio files/odd\nname \xc3\xa9.rdf";
+  QtUi second;
+  EXPECT_TRUE(second.ActivateRunningInstance(class_name + "Open", path));
+  QTRY_COMPARE(first.activation_requests(), 2);
+  QTest::qWait(400);
+  EXPECT_TRUE(opened.empty());
+
+  in_front.hide();
+  QTRY_COMPARE(opened.size(), std::size_t{1});
+  EXPECT_EQ(opened[0], path);
+
+  // A start without a file only brings the window forward.
+  QtUi third;
+  EXPECT_TRUE(third.ActivateRunningInstance(class_name + "Open", ""));
+  QTRY_COMPARE(first.activation_requests(), 3);
+  QTest::qWait(300);
+  EXPECT_EQ(opened.size(), std::size_t{1});
 }
 
 // The name lives in a folder every user can write to: a socket of another
@@ -506,7 +607,7 @@ TEST_F(SingleInstanceTest, ANameHeldByAnotherUserIsNotARunningInstance) {
 
   if (listening) {
     QtUi ui;
-    EXPECT_FALSE(ui.ActivateRunningInstance(name));
+    EXPECT_FALSE(ui.ActivateRunningInstance(name, ""));
   }
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,28 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                        {"&2 Reference Copy", true},
                        {"&3 Reference Compare", true},
                        {"&4 Edit", true}}));
+}
+
+// The usual keys of a desktop program, each on its own item; F1 is the help
+// contents here, and a dialog's Help button inside a dialog.
+TEST_F(MainWindowTest, MenuItemsCarryTheUsualShortcuts) {
+  std::map<std::string, int> shortcuts;
+  for (const platform::Menu& menu : window_->menus) {
+    for (const platform::MenuItem& item : menu.items) {
+      if (item.shortcut.empty()) continue;
+      EXPECT_TRUE(shortcuts.emplace(item.shortcut, item.command).second)
+          << item.shortcut << " is on two items";
+    }
+  }
+  for (const platform::MenuItem& item : DebugMenuItems()) {
+    EXPECT_EQ(item.shortcut, "") << item.text;
+  }
+  EXPECT_EQ(shortcuts, (std::map<std::string, int>{{"Ctrl+N", kCmdNew},
+                                                   {"Ctrl+O", kCmdOpen},
+                                                   {"Ctrl+S", kCmdSave},
+                                                   {"Ctrl+P", kCmdPrint},
+                                                   {"Ctrl+Q", kCmdExit},
+                                                   {"F1", kCmdHelpContents}}));
 }
 
 TEST_F(MainWindowTest, EditingCommandsStoreThePanelAndOpenTheirDialog) {

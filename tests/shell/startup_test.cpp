@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -265,6 +267,72 @@ TEST_F(StartupTest, FileOnTheCommandLineIsOpenedAtStart) {
   EXPECT_EQ(ui_.main_window->Title(), "FT-11 Memtrel - home.rdf");
   EXPECT_EQ(ui_.panel()->GetText(kPanelComment), "from the command line");
   EXPECT_EQ(app_.data_dir, dir.path().string());
+}
+
+TEST_F(StartupTest, ASecondStartHandsItsFileOverAsAFullPath) {
+  ui_.another_instance_running = true;
+  EXPECT_EQ(Run({"--debug", "radios/../radios/home.rdf"}), -1);
+  const std::string expected =
+      (std::filesystem::current_path() / "radios/home.rdf").string();
+  EXPECT_EQ(ui_.instance_file, expected);
+
+  ui_.instance_file = "unchanged";
+  EXPECT_EQ(Run({"/debug"}), -1);
+  EXPECT_EQ(ui_.instance_file, "");
+}
+
+// A running program whose event loop receives the file of a later start.
+class HandOverUi : public fakes::FakeUi {
+ public:
+  int RunEventLoop() override {
+    ++event_loops;
+    handler_set = static_cast<bool>(open_file_handler);
+    if (before_hand_over) before_hand_over();
+    if (open_file_handler) open_file_handler(handed_over);
+    return 0;
+  }
+  std::string handed_over;
+  std::function<void()> before_hand_over;
+  bool handler_set = false;
+};
+
+TEST_F(StartupTest, AFileHandedOverIsOpenedAfterTheSaveQuestion) {
+  TempDir dir;
+  RadioDocument doc = Blank();
+  SetDocumentComment(doc, "handed over");
+  WriteFile(dir.File("other.rdf"), doc);
+
+  struct Case {
+    bool changed;
+    std::optional<platform::Answer> answer;
+    bool opened;
+  };
+  const Case cases[] = {
+      {false, std::nullopt, true},
+      {true, platform::Answer::kNo, true},
+      {true, platform::Answer::kCancel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.changed);
+    HandOverUi ui;
+    fakes::FakeProfile profile;
+    fakes::FakeSerialDriver serial;
+    App app(ui, profile, serial);
+    profile.Set("FT-11 Memtrel", "UseTemplate", "0");
+    ui.handed_over = dir.File("other.rdf");
+    if (c.answer) ui.AnswerNext(*c.answer);
+    // The document is changed once the program runs.
+    if (c.changed) {
+      ui.before_hand_over = [&app] { app.changed = true; };
+    }
+    ASSERT_EQ(RunProgram(app, StartupInfo{"/opt/memtrel/zym11", {}}), 0);
+    EXPECT_TRUE(ui.handler_set);
+    EXPECT_EQ(ui.messages.size(), c.changed ? 1u : 0u);
+    EXPECT_EQ(app.document == doc, c.opened);
+    EXPECT_EQ(app.untitled, !c.opened);
+    // The loop is over: no file is handed to a program that has ended.
+    EXPECT_FALSE(ui.open_file_handler);
+  }
 }
 
 class NoWindowUi : public fakes::FakeUi {

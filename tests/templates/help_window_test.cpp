@@ -244,3 +244,74 @@ TEST_F(HelpTest, SearchListsMatchingTopicsAndOpensThem) {
 
 }  // namespace
 }  // namespace memtrel::qt
+
+namespace memtrel::qt {
+namespace {
+
+TEST_F(HelpTest, AnotherTopicStartsWithoutTheOldSearch) {
+  ShowHelp("zym11.hlp", HelpCommand::kSearch, 0);
+  QWidget* window = HelpWindowShown();
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->windowIcon().isNull());
+  auto* search = window->findChild<QLineEdit*>("help_search");
+  auto* results = window->findChild<QListWidget*>("help_results");
+  auto* contents = window->findChild<QPushButton*>("help_contents");
+  ASSERT_TRUE(search && results && contents);
+
+  // Help asked for from a dialog: the list of an earlier search goes.
+  search->setText("template");
+  ASSERT_FALSE(results->isHidden());
+  ShowHelp("zym11.hlp", HelpCommand::kContext, 103);
+  EXPECT_EQ(ShownTopic(), "send_data.html");
+  EXPECT_TRUE(results->isHidden());
+  EXPECT_TRUE(search->text().isEmpty());
+
+  // Opening one of the results keeps the list, to try the next one.
+  search->setText("template");
+  const int found = results->count();
+  ASSERT_GE(found, 2);
+  results->itemClicked(results->item(1));
+  EXPECT_FALSE(results->isHidden());
+  EXPECT_EQ(results->count(), found);
+
+  // Going to the contents leaves the search behind.
+  contents->click();
+  EXPECT_EQ(ShownTopic(), "contents.html");
+  EXPECT_TRUE(results->isHidden());
+}
+
+// The steps a topic lists for putting the radio into clone mode are the
+// ones its dialog shows, in the same order and words.
+TEST_F(HelpTest, SendTopicListsTheStepsOfItsDialog) {
+  // The form as written: the program has it compiled in.
+  QFile form(QStringLiteral(MEMTREL_RESOURCES_DIR "/DlgWriteFT11.ui"));
+  ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+  const QString ui = QString::fromUtf8(form.readAll());
+  QStringList dialog_steps;
+  const QRegularExpression step(
+      QStringLiteral("<string>[0-9]+\\. ([^<]*)</string>"));
+  for (const auto& match : step.globalMatch(ui)) {
+    dialog_steps << match.captured(1);
+  }
+  ASSERT_EQ(dialog_steps.size(), 5);
+
+  QFile topic(QStringLiteral(":/help/send_data.html"));
+  ASSERT_TRUE(topic.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(topic.readAll());
+  const qsizetype list_start = html.indexOf(QStringLiteral("<ol>"));
+  const qsizetype list_end = html.indexOf(QStringLiteral("</ol>"));
+  ASSERT_GE(list_start, 0);
+  ASSERT_GT(list_end, list_start);
+  QStringList topic_steps;
+  const QRegularExpression item(QStringLiteral("<li>(.*?)</li>"),
+                                QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  for (const auto& match :
+       item.globalMatch(html.mid(list_start, list_end - list_start))) {
+    topic_steps << match.captured(1).remove(tag).simplified();
+  }
+  EXPECT_EQ(topic_steps, dialog_steps);
+}
+
+}  // namespace
+}  // namespace memtrel::qt

@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,17 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A control's text as the user reads it: the '&' that marks the Alt+letter
+// mnemonic is not part of it ("&&" shows one '&').
+QString Shown(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
 class ControlTest : public testing::TestWithParam<ControlCase> {};
 
 TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
@@ -91,7 +104,7 @@ TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
   auto dialog = LoadTemplate(ToQString(c.dialog));
   ASSERT_TRUE(dialog);
   const QString name = QStringLiteral("c%1").arg(c.control.id);
-  const QString text = ToQString(c.control.text);
+  const QString text = Shown(ToQString(c.control.text));
   // The dialog host finds controls by name: a second control of that name
   // would take the procedure's commands away from the first.
   ASSERT_EQ(dialog->findChildren<QWidget*>(name).size(), 1);
@@ -101,14 +114,14 @@ TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
     case ControlKind::kLabel: {
       auto* label = qobject_cast<QLabel*>(control);
       ASSERT_TRUE(label);
-      EXPECT_EQ(label->text(), text);
+      EXPECT_EQ(Shown(label->text()), text);
       break;
     }
     case ControlKind::kButton:
     case ControlKind::kDefaultButton: {
       auto* button = qobject_cast<QPushButton*>(control);
       ASSERT_TRUE(button);
-      EXPECT_EQ(button->text(), text);
+      EXPECT_EQ(Shown(button->text()), text);
       EXPECT_EQ(button->isDefault(),
                 c.control.kind == ControlKind::kDefaultButton);
       EXPECT_FALSE(button->property("ownerDraw").toBool());
@@ -118,14 +131,14 @@ TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
     case ControlKind::kCheckBox: {
       auto* box = qobject_cast<QCheckBox*>(control);
       ASSERT_TRUE(box);
-      EXPECT_EQ(box->text(), text);
+      EXPECT_EQ(Shown(box->text()), text);
       EXPECT_FALSE(box->isTristate());
       break;
     }
     case ControlKind::kRadioButton: {
       auto* button = qobject_cast<QRadioButton*>(control);
       ASSERT_TRUE(button);
-      EXPECT_EQ(button->text(), text);
+      EXPECT_EQ(Shown(button->text()), text);
       EXPECT_TRUE(button->autoExclusive());
       break;
     }
@@ -160,7 +173,7 @@ TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
     case ControlKind::kGroupBox: {
       auto* group = qobject_cast<QGroupBox*>(control);
       ASSERT_TRUE(group);
-      EXPECT_EQ(group->title(), text);
+      EXPECT_EQ(Shown(group->title()), text);
       EXPECT_FALSE(group->isCheckable());
       break;
     }
@@ -268,6 +281,104 @@ TEST_P(DialogTest, EveryTextFitsItsControl) {
   }
 }
 
+// The Alt+letter of a text ("&Receive" gives R), or nothing.
+std::optional<QChar> MnemonicOf(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
+    ++i;
+  }
+  return std::nullopt;
+}
+
+// The letters the main window's menu bar takes with Alt: the panel inside it
+// must leave them to the menus.
+QString MenuBarLetters(const QString& dialog) {
+  return dialog == QLatin1String("DlgMain") ? QStringLiteral("FRMPAH")
+                                            : QString();
+}
+
+// Each text the user reads beside a control carries its own Alt+letter, and
+// no letter leads to two places. The panel's many check boxes outnumber the
+// letters left beside the menu bar's: the few named here go without.
+TEST_P(DialogTest, MnemonicsAreUniqueAndPresent) {
+  const QString name = QString::fromLatin1(GetParam().name);
+  auto widget = LoadTemplate(name);
+  ASSERT_TRUE(widget);
+  const QStringList without = {// OK and Cancel answer to Enter and Escape.
+                               QStringLiteral("OK"), QStringLiteral("Cancel"),
+                               // DlgMain: no letter of theirs is left.
+                               QStringLiteral("DTMF fast playback "),
+                               QStringLiteral("DTMF musical playback "),
+                               QStringLiteral("Memory A/N display"),
+                               QStringLiteral("On"), QStringLiteral("Musical"),
+                               QStringLiteral("DTMF"),
+                               QStringLiteral("Built In")};
+  std::map<QChar, QString> taken;
+  for (QChar letter : MenuBarLetters(name)) taken[letter] = "the menu bar";
+  auto check = [&](const QWidget* owner, const QString& text) {
+    SCOPED_TRACE(owner->objectName().toStdString());
+    const std::optional<QChar> letter = MnemonicOf(text);
+    if (!letter) {
+      EXPECT_TRUE(text.isEmpty() || without.contains(text))
+          << text.toStdString() << " has no Alt+letter";
+      return;
+    }
+    EXPECT_FALSE(taken.contains(*letter))
+        << "Alt+" << QString(*letter).toStdString() << " of "
+        << text.toStdString() << " is taken by "
+        << taken[*letter].toStdString();
+    taken[*letter] = text;
+  };
+  for (QAbstractButton* button : widget->findChildren<QAbstractButton*>()) {
+    check(button, button->text());
+  }
+  for (QLabel* label : widget->findChildren<QLabel*>()) {
+    // A label leads somewhere only through its buddy.
+    if (label->buddy() != nullptr) {
+      check(label, label->text());
+    } else {
+      EXPECT_FALSE(MnemonicOf(label->text()))
+          << label->objectName().toStdString() << " has a letter but no buddy";
+    }
+  }
+}
+
+// Tab moves through the controls in the order they are read: within one
+// column it never goes back up to a control above one it has already left.
+TEST_P(DialogTest, TabOrderNeverGoesBackUpAColumn) {
+  auto widget = LoadTemplate(QString::fromLatin1(GetParam().name));
+  ASSERT_TRUE(widget);
+  widget->adjustSize();
+  widget->show();
+  QApplication::processEvents();
+
+  std::vector<QWidget*> chain;
+  for (QWidget* next = widget->nextInFocusChain(); next != widget.get();
+       next = next->nextInFocusChain()) {
+    // An editable combo box's edit part takes the focus with its box.
+    if (qobject_cast<QComboBox*>(next->parentWidget())) continue;
+    if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() &&
+        widget->isAncestorOf(next)) {
+      chain.push_back(next);
+    }
+  }
+  auto rect = [&widget](const QWidget* w) {
+    return QRect(w->mapTo(widget.get(), QPoint(0, 0)), w->size());
+  };
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    for (std::size_t j = i + 1; j < chain.size(); ++j) {
+      const QRect left = rect(chain[i]);
+      const QRect later = rect(chain[j]);
+      const bool same_column =
+          later.left() < left.right() && left.left() < later.right();
+      EXPECT_FALSE(same_column && later.bottom() < left.top())
+          << chain[j]->objectName().toStdString() << " comes after "
+          << chain[i]->objectName().toStdString() << " but stands above it";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTest, testing::ValuesIn(kDialogs),
                          [](const testing::TestParamInfo<DialogCase>& info) {
                            return std::string(info.param.name);
@@ -322,10 +433,10 @@ TEST_P(StaticTextTest, IsShownExactly) {
   const QString text = QString::fromUtf8(c.text);
   int found = 0;
   for (QLabel* label : dialog->findChildren<QLabel*>()) {
-    if (label->text() == text) ++found;
+    if (Shown(label->text()) == text) ++found;
   }
   for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
-    if (group->title() == text) ++found;
+    if (Shown(group->title()) == text) ++found;
   }
   EXPECT_EQ(found, 1);
 }

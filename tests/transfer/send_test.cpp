@@ -406,13 +406,19 @@ TEST_F(SendTest, BrowseAsksForAnExistingRadioFile) {
   ui.ChooseFile(
       platform::FileChoice{"/home/user/radio/new base.rdf", "new base.rdf"});
   std::string shown_after_pick, shown_after_cancel;
+  std::string tip_at_start, tip_after_pick;
   Run([&](FakeDialog& d) {
     EXPECT_EQ(d.GetText(kTemplateNameText), "old.rdf");
+    // The whole path rests behind the name.
+    tip_at_start = d.control(kTemplateNameText).tool_tip;
     d.Click(kBrowseTemplateButton);
     shown_after_pick = d.GetText(kTemplateNameText);
+    tip_after_pick = d.control(kTemplateNameText).tool_tip;
     d.Click(kBrowseTemplateButton);  // cancelled
     shown_after_cancel = d.GetText(kTemplateNameText);
   });
+  EXPECT_EQ(tip_at_start, "/home/user/radio/old.rdf");
+  EXPECT_EQ(tip_after_pick, "/home/user/radio/new base.rdf");
 
   ASSERT_EQ(ui.file_dialogs.size(), 2u);
   const platform::FileDialogOptions& o = ui.file_dialogs[0].options;

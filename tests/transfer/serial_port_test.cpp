@@ -142,9 +142,11 @@ TEST_F(SerialPortTest, SetupListShowsEachPortWithItsDevice) {
   SetupSerialPort(app, nullptr, kCloneLineSettings);
 
   EXPECT_THAT(ui.modal_dialogs, ElementsAre("DlgProcSetupPort"));
-  EXPECT_THAT(items, ElementsAre("None", "COM1  (/dev/ttyUSB0)", "COM2",
-                                 "COM3  (/dev/ttyS0)", "COM4", "COM5", "COM6",
-                                 "COM7", "COM8", "COM9"));
+  EXPECT_THAT(items, ElementsAre("None", "COM1  (/dev/ttyUSB0)",
+                                 "COM2  (no device)", "COM3  (/dev/ttyS0)",
+                                 "COM4  (no device)", "COM5  (no device)",
+                                 "COM6  (no device)", "COM7  (no device)",
+                                 "COM8  (no device)", "COM9  (no device)"));
   EXPECT_EQ(selection, 3);
 }
 
