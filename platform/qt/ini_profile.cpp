@@ -70,8 +70,11 @@ std::optional<std::string_view> KeyName(std::string_view line) {
   return Trim(line.substr(0, equals));
 }
 
+// Line breaks would split the entry; a NUL byte would end the value early
+// when the file is read back, so a write that holds one is refused too.
 bool HasLineBreak(std::string_view s) {
-  return s.find_first_of("\r\n") != std::string_view::npos;
+  return s.find_first_of(std::string_view("\r\n\0", 3)) !=
+         std::string_view::npos;
 }
 
 // The file's text, empty when there is no file; nothing when the file is

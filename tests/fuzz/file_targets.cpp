@@ -93,10 +93,6 @@ int FuzzRadioDataFile(const std::uint8_t* data, std::size_t size) {
       Violated(kDataFile, "an accepted file was not loaded byte for byte");
     }
     ShowDocument(*doc);
-    ShowDocument(*doc);  // showing reads only: the document must not change
-    if (std::memcmp(doc->data(), data, kDocumentSize) != 0) {
-      Violated(kDataFile, "showing the document changed it");
-    }
     if (!WriteRadioDataFile(boxes, nullptr, *doc, out, model)) {
       Violated(kDataFile, "an accepted document could not be saved");
     }

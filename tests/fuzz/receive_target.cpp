@@ -129,7 +129,10 @@ int FuzzReceive(const std::uint8_t* data, std::size_t size) {
   }
 
   // Once data has begun the receive ends by itself after its silence limit.
-  for (int i = 0; i <= kTimeoutTicks + 1 && !receiver.finished(); ++i) {
+  // What is still queued comes first: a tick's read stops at each line
+  // error, so the queue may take a tick for every step of the script.
+  const std::size_t ticks = size + 2 * (kTimeoutTicks + 1);
+  for (std::size_t i = 0; i < ticks && !receiver.finished(); ++i) {
     if (host.timer_on) receiver.Tick();
   }
   if (!receiver.finished() && receiver.counters().byte_count != 0) {

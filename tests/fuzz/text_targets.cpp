@@ -131,7 +131,8 @@ int FuzzIniProfile(const std::uint8_t* data, std::size_t size) {
   const std::string text(after->begin(), after->end());
   if (!written) {
     if (text != original) Violated(kIni, "a refused write changed the file");
-    if (value.find_first_of("\r\n") == std::string::npos) {
+    if (value.find_first_of(std::string_view("\r\n\0", 3)) ==
+        std::string::npos) {
       Violated(kIni, "a plain value was refused");
     }
     return 0;

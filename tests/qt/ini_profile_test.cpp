@@ -134,6 +134,9 @@ TEST_F(IniProfileTest, RefusesWhatWouldBreakTheFileAndKeepsItUnchanged) {
   EXPECT_FALSE(profile.Write("A", "k=v", "1"));
   EXPECT_FALSE(profile.Write("A]", "x", "1"));
   EXPECT_FALSE(profile.Write("", "x", "1"));
+  // A NUL byte would cut the value short when the file is read back.
+  EXPECT_FALSE(profile.Write("A", "x", std::string_view("a\0b", 3)));
+  EXPECT_FALSE(profile.Write("A", std::string_view("x\0", 2), "1"));
   EXPECT_EQ(Contents(), "[A]\nx=1\n");
   EXPECT_EQ(profile.Get("A", "x"), "1");
 }
