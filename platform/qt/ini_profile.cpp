@@ -5,6 +5,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -72,6 +73,15 @@ std::optional<std::string_view> KeyName(std::string_view line) {
 
 // Line breaks would split the entry; a NUL byte would end the value early
 // when the file is read back, so a write that holds one is refused too.
+// The text as the profile reads it. The parser stops at a NUL byte, so a
+// damaged file would hide every line after one, the lines the program writes
+// included: a NUL is read as a blank. The file itself is kept as it is.
+std::string ReadableText(std::string_view text) {
+  std::string readable(text);
+  std::replace(readable.begin(), readable.end(), '\0', ' ');
+  return readable;
+}
+
 bool HasLineBreak(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) !=
          std::string_view::npos;
@@ -108,8 +118,16 @@ bool ReplaceFile(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
-std::string SetIniValue(std::string_view text, std::string_view section,
+std::string SetIniValue(std::string_view original, std::string_view section,
                         std::string_view key, std::string_view value) {
+  // Lines are judged as the reader sees them (a NUL byte read as a blank, see
+  // Reload), and untouched lines are copied from the original exactly: both
+  // texts have the same length, so a line's place is the same in each.
+  const std::string readable = ReadableText(original);
+  const std::string_view text = readable;
+  auto original_line = [&](std::string_view line) {
+    return original.substr(line.data() - text.data(), line.size());
+  };
   // Lines with their own endings, so untouched lines are copied exactly.
   std::vector<std::string_view> lines;
   for (std::size_t start = 0; start < text.size();) {
@@ -149,7 +167,7 @@ std::string SetIniValue(std::string_view text, std::string_view section,
     if (name && EqualNoCase(*name, key)) {
       // Keep the key as the file spells it.
       std::string replaced;
-      replaced.append(text.substr(0, lines[i].data() - text.data()));
+      replaced.append(original.substr(0, lines[i].data() - text.data()));
       std::string_view line = lines[i];
       std::size_t key_start = line.find_first_not_of(" \t");
       replaced.append(line.substr(0, key_start));
@@ -160,7 +178,7 @@ std::string SetIniValue(std::string_view text, std::string_view section,
       replaced.append(ending.empty() && i + 1 < lines.size() ? newline
                                                              : ending);
       std::size_t rest = (line.data() - text.data()) + line.size();
-      replaced.append(text.substr(rest));
+      replaced.append(original.substr(rest));
       return replaced;
     }
     // New keys go after the last entry, not after a comment that introduces
@@ -174,7 +192,7 @@ std::string SetIniValue(std::string_view text, std::string_view section,
   std::string result;
   if (first_section_end) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      result.append(lines[i]);
+      result.append(original_line(lines[i]));
       if (i == *first_section_end) {
         if (ending_of(lines[i]).empty()) result.append(newline);
         result.append(entry).append(newline);
@@ -182,7 +200,7 @@ std::string SetIniValue(std::string_view text, std::string_view section,
     }
     return result;
   }
-  result.assign(text);
+  result.assign(original);
   if (!result.empty()) {
     if (!result.ends_with('\n')) result.append(newline);
     result.append(newline);
@@ -216,7 +234,8 @@ fs::path IniProfile::DefaultPath() {
 
 void IniProfile::Reload(const std::string& text) {
   store_->ini.Reset();
-  store_->ini.LoadData(text.data(), text.size());
+  const std::string readable = ReadableText(text);
+  store_->ini.LoadData(readable.data(), readable.size());
 }
 
 std::optional<std::string> IniProfile::Get(std::string_view section,

@@ -127,6 +127,29 @@ TEST_F(IniProfileTest, WriteKeepsTheRestOfTheFileAndLaterHandEdits) {
       std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+TEST_F(IniProfileTest, LinesAfterADamagedStretchStillCount) {
+  // A stray NUL byte (a damaged file) hides nothing after it, and the byte
+  // itself is kept when the program writes.
+  const std::string damaged("[A]\nx=1\0\0\n[FT-11 Memtrel]\nCom=2\n", 32);
+  Put(damaged);
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "Com"), "2");
+  ASSERT_TRUE(profile.Write("FT-11 Memtrel", "DataDir", "/d"));
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "DataDir"), "/d");
+  EXPECT_EQ(IniProfile(path).Get("FT-11 Memtrel", "DataDir"), "/d");
+  EXPECT_EQ(Contents(), damaged + "DataDir=/d\n");
+}
+
+TEST_F(IniProfileTest, KeyBehindANulByteIsReplacedNotDoubled) {
+  // Reader and writer see the same key, so the written value is the one read.
+  Put(std::string("[A]\n\0x=1\ny=2\n", 13));
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("A", "x"), "1");
+  ASSERT_TRUE(profile.Write("A", "x", "3"));
+  EXPECT_EQ(Contents(), "[A]\n x=3\ny=2\n");
+  EXPECT_EQ(IniProfile(path).Get("A", "x"), "3");
+}
+
 TEST_F(IniProfileTest, RefusesWhatWouldBreakTheFileAndKeepsItUnchanged) {
   Put("[A]\nx=1\n");
   IniProfile profile(path);
