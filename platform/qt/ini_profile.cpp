@@ -73,12 +73,26 @@ std::optional<std::string_view> KeyName(std::string_view line) {
 
 // Line breaks would split the entry; a NUL byte would end the value early
 // when the file is read back, so a write that holds one is refused too.
-// The text as the profile reads it. The parser stops at a NUL byte, so a
-// damaged file would hide every line after one, the lines the program writes
-// included: a NUL is read as a blank. The file itself is kept as it is.
+// The text as the profile reads it; the file itself is kept as it is. The
+// parser stops at a NUL byte, so a damaged file would hide every line after
+// one, the lines the program writes included: a NUL is read as a blank. A
+// line that opens a section name without closing it is no section header to
+// the writer, yet the parser would file the keys after it under a garbled
+// name: it is read as a comment. The text keeps its length, so a line's
+// place is the same in both.
 std::string ReadableText(std::string_view text) {
   std::string readable(text);
   std::replace(readable.begin(), readable.end(), '\0', ' ');
+  for (std::size_t start = 0; start < readable.size();) {
+    std::size_t end = readable.find('\n', start);
+    if (end == std::string::npos) end = readable.size();
+    const std::size_t first = readable.find_first_not_of(" \t\r", start);
+    if (first < end && readable[first] == '[' &&
+        readable.find(']', first) >= end) {
+      readable[first] = ';';
+    }
+    start = end + 1;
+  }
   return readable;
 }
 

@@ -150,6 +150,15 @@ TEST_F(IniProfileTest, KeyBehindANulByteIsReplacedNotDoubled) {
   EXPECT_EQ(IniProfile(path).Get("A", "x"), "3");
 }
 
+TEST_F(IniProfileTest, UnclosedSectionNameIsNoSectionToReaderOrWriter) {
+  Put("[A]\n[B\nx=1\n");
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("A", "x"), "1");
+  ASSERT_TRUE(profile.Write("A", "y", "2"));
+  EXPECT_EQ(Contents(), "[A]\n[B\nx=1\ny=2\n");
+  EXPECT_EQ(IniProfile(path).Get("A", "y"), "2");
+}
+
 TEST_F(IniProfileTest, RefusesWhatWouldBreakTheFileAndKeepsItUnchanged) {
   Put("[A]\nx=1\n");
   IniProfile profile(path);
