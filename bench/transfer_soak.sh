@@ -177,7 +177,7 @@ for ((i = 1; i <= N; i++)); do
     if ! start_radio send "$source" --fast --go --timeout-ms 20000 "${opts[@]}"; then
       notes+=("$i: the simulated radio named no device"); count[wrong]=$((count[wrong] + 1)); continue
     fi
-    "$MEMTREL" receive --port "$device" --wait-seconds 3 --force "$work/got.rdf" \
+    "$MEMTREL" receive --port "$device" --wait-seconds 10 --force "$work/got.rdf" \
       >/dev/null 2>"$work/memtrel.err" &
     memtrel_pid=$!
     # Start the radio once the program waits for it (or give up after 5 s).

@@ -75,6 +75,8 @@ class Sender {
 
  private:
   void Finish(TransferOutcome outcome, std::string_view message = {});
+  // A write the port did not take ends the send as failed.
+  void WriteFailed();
 
   App& app_;
   TransferHost& host_;
