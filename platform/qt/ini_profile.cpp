@@ -83,6 +83,14 @@ std::optional<std::string_view> KeyName(std::string_view line) {
 std::string ReadableText(std::string_view text) {
   std::string readable(text);
   std::replace(readable.begin(), readable.end(), '\0', ' ');
+  // The parser also ends a line at a carriage return of its own, where the
+  // writer sees one line: both read it as a blank.
+  for (std::size_t i = 0; i < readable.size(); ++i) {
+    if (readable[i] == '\r' &&
+        (i + 1 == readable.size() || readable[i + 1] != '\n')) {
+      readable[i] = ' ';
+    }
+  }
   for (std::size_t start = 0; start < readable.size();) {
     std::size_t end = readable.find('\n', start);
     if (end == std::string::npos) end = readable.size();

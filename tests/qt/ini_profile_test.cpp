@@ -159,6 +159,16 @@ TEST_F(IniProfileTest, UnclosedSectionNameIsNoSectionToReaderOrWriter) {
   EXPECT_EQ(IniProfile(path).Get("A", "y"), "2");
 }
 
+TEST_F(IniProfileTest, LoneCarriageReturnSplitsNoLine) {
+  // The writer sees one line "x\rCom=5"; so must the reader, or a written
+  // Com would be shadowed by the one hidden behind the carriage return.
+  Put("[A]\nx\rCom=5\n");
+  IniProfile profile(path);
+  ASSERT_TRUE(profile.Write("A", "Com", "7"));
+  EXPECT_EQ(Contents(), "[A]\nx\rCom=5\nCom=7\n");
+  EXPECT_EQ(IniProfile(path).Get("A", "Com"), "7");
+}
+
 TEST_F(IniProfileTest, RefusesWhatWouldBreakTheFileAndKeepsItUnchanged) {
   Put("[A]\nx=1\n");
   IniProfile profile(path);
