@@ -223,7 +223,9 @@ for ((i = 1; i <= N; i++)); do
     if ! wait_bounded "$memtrel_pid" 30; then
       verdict=hung
     else
+      sent_status=$status
       wait_bounded "$radio_pid" 5 || true
+      status=$sent_status
       arrived=$(python3 "$work/check.py" sent "$source" "$work/radio_copy.rdf")
       if ! cmp -s "$source" "$work/sent.before"; then
         verdict=corrupted
