@@ -7,7 +7,7 @@ BENCH_BUILD_DIR ?= build-bench
 JOBS           ?= $(shell nproc)
 GENERATOR      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -30,5 +30,11 @@ bench: deps
 	$(BENCH_BUILD_DIR)/bench/memtrel_bench
 	@for s in bench/*.sh; do [ -x "$$s" ] && BUILD_DIR=$(BENCH_BUILD_DIR) "$$s" || true; done
 
+# Coverage-guided fuzzing with clang's libFuzzer in build-fuzz/; FUZZ_SECONDS
+# per target (default 30), findings kept under ~/.cache/memtrel-fuzz.
+fuzz:
+	@scripts/install-deps --fuzz
+	FUZZ_JOBS=$(JOBS) scripts/fuzz
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) build-fuzz

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -35,6 +36,7 @@ constexpr int kExitUsage = 1;
 constexpr int kExitTimeout = 2;
 constexpr int kExitChecksum = 3;
 constexpr int kExitExtraBytes = 4;
+constexpr int kExitVanished = 5;
 
 // 9600 baud, one start bit, 8 data bits, 2 stop bits: 11 bits per byte.
 constexpr long kNanosPerByte = 11L * 1000000000L / 9600L;
@@ -42,8 +44,10 @@ constexpr long kNanosPerByte = 11L * 1000000000L / 9600L;
 constexpr const char* kUsage =
     "usage: radio_sim send FILE.rdf [--fast] [--bad-checksum]\n"
     "                 [--pause-ms N --pause-at BYTE] [--noise N] [--go]\n"
-    "                 [--delay-ms N] [--timeout-ms N]\n"
+    "                 [--delay-ms N] [--timeout-ms N] [--truncate N]\n"
+    "                 [--extra N] [--vanish-at BYTE]\n"
     "       radio_sim receive OUT.rdf [--model ft11|ft41] [--timeout-ms N]\n"
+    "                 [--vanish-at BYTE]\n"
     "\n"
     "Opens a pseudo-terminal, prints its device path on the first line of\n"
     "standard output, waits for a program to open that device and then acts\n"
@@ -70,13 +74,19 @@ constexpr const char* kUsage =
     "  --delay-ms N      wait N ms after the device was opened (after the\n"
     "                    start signal with --go) before sending (default 600\n"
     "                    without --go, for a program started by hand; 0 with)\n"
+    "  --truncate N      send only the first N bytes of image and checksum\n"
+    "                    (0..2033), then fall silent\n"
+    "  --extra N         send N bytes of noise after the checksum\n"
+    "  --vanish-at BYTE  the device vanishes (the pseudo-terminal is closed\n"
+    "                    and radio_sim exits with 5) before image byte BYTE\n"
+    "                    is sent, or once BYTE bytes were received\n"
     "  --model M         ft11 (default) or ft41, the model of OUT.rdf\n"
     "  --timeout-ms N    give up after N ms: waiting for the device to be "
     "opened,\n"
     "                    and for all bytes of a receive (default 60000)\n"
     "\n"
     "exit status: 0 done, 1 bad arguments or file, 2 timeout, 3 checksum\n"
-    "mismatch, 4 bytes after the checksum\n";
+    "mismatch, 4 bytes after the checksum, 5 the device vanished\n";
 
 struct Options {
   std::string mode;
@@ -90,6 +100,9 @@ struct Options {
   long delay_ms = -1;  // -1: 600 without --go, 0 with
   long timeout_ms = 60000;
   memtrel::RadioModel model = memtrel::RadioModel::kFt11;
+  long truncate = -1;   // -1: the whole image and checksum
+  long extra = 0;       // noise bytes after the checksum
+  long vanish_at = -1;  // -1: the device stays
 };
 
 std::uint8_t ReverseBits(std::uint8_t b) {
@@ -153,6 +166,12 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       ok = number(options.delay_ms);
     } else if (arg == "--timeout-ms") {
       ok = number(options.timeout_ms);
+    } else if (arg == "--truncate") {
+      ok = number(options.truncate);
+    } else if (arg == "--extra") {
+      ok = number(options.extra);
+    } else if (arg == "--vanish-at") {
+      ok = number(options.vanish_at);
     } else if (arg == "--model" && i + 1 < args.size()) {
       std::string_view model = args[++i];
       if (model == "ft11") {
@@ -307,9 +326,26 @@ int Send(const Options& options) {
   }
   if (options.bad_checksum) checksum = static_cast<std::uint8_t>(checksum + 1);
   wire.push_back(ReverseBits(checksum));
+  if (options.truncate >= 0) {
+    wire.resize(std::min(wire.size(), image_start + options.truncate));
+  }
+  for (long i = 0; i < options.extra; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    wire.push_back(static_cast<std::uint8_t>(seed >> 16));
+  }
   std::size_t pause_index = options.pause_at >= 0 && options.pause_ms > 0
                                 ? image_start + options.pause_at
                                 : wire.size();
+  // The device vanishes before this byte; past the end it never does.
+  const std::size_t vanish_index =
+      options.vanish_at >= 0
+          ? std::min(wire.size(), image_start + options.vanish_at)
+          : wire.size() + 1;
+  auto vanish = [&]() {
+    std::cerr << "radio_sim: the device vanished after " << vanish_index
+              << " bytes\n";
+    return kExitVanished;
+  };
 
   Pty pty;
   if (!pty.Open()) return kExitUsage;
@@ -331,22 +367,27 @@ int Send(const Options& options) {
                                     : (options.go ? 0 : 600));
 
   if (options.fast) {
-    std::size_t split = std::min(pause_index, wire.size());
+    const std::size_t end = std::min(vanish_index, wire.size());
+    std::size_t split = std::min(pause_index, end);
     if (!pty.WriteAll(wire.data(), split)) return kExitUsage;
-    if (split < wire.size()) {
+    if (split < end) {
       SleepMillis(options.pause_ms);
-      if (!pty.WriteAll(wire.data() + split, wire.size() - split)) {
+      if (!pty.WriteAll(wire.data() + split, end - split)) {
         return kExitUsage;
       }
     }
+    // Closing the pseudo-terminal on return takes the device away.
+    if (vanish_index <= wire.size()) return vanish();
   } else {
     timespec next = Now();
     for (std::size_t i = 0; i < wire.size(); ++i) {
+      if (i == vanish_index) return vanish();
       if (i == pause_index) next = AddNanos(next, options.pause_ms * 1000000LL);
       SleepUntil(next);
       if (!pty.WriteAll(&wire[i], 1)) return kExitUsage;
       next = AddNanos(next, kNanosPerByte);
     }
+    if (vanish_index == wire.size()) return vanish();
   }
   timespec sent{};
   clock_gettime(CLOCK_REALTIME, &sent);
@@ -372,7 +413,15 @@ int Receive(const Options& options) {
     return kExitTimeout;
   }
   std::vector<std::uint8_t> wire;
+  const std::size_t vanish_after =
+      options.vanish_at >= 0 ? static_cast<std::size_t>(options.vanish_at)
+                             : kImageSize + 2;
   while (wire.size() < kImageSize + 1) {
+    if (wire.size() >= vanish_after) {
+      std::cerr << "radio_sim: the device vanished after " << wire.size()
+                << " bytes\n";
+      return kExitVanished;
+    }
     long left = options.timeout_ms - MillisSince(start);
     if (left <= 0) {
       std::cerr << "radio_sim: timed out after " << wire.size() << " of "
@@ -388,7 +437,8 @@ int Receive(const Options& options) {
       continue;
     }
     std::uint8_t chunk[256];
-    std::size_t want = std::min(sizeof chunk, kImageSize + 1 - wire.size());
+    std::size_t want = std::min({sizeof chunk, kImageSize + 1 - wire.size(),
+                                 vanish_after - wire.size()});
     ssize_t got = read(pty.master(), chunk, want);
     if (got > 0) wire.insert(wire.end(), chunk, chunk + got);
   }

@@ -138,7 +138,10 @@ void Sender::Tick() {
       checksum_ = static_cast<std::uint8_t>(checksum_ + stored);
       block[i] = ReverseBits(stored);
     }
-    app_.serial.Write(id, block, kSendBlockSize);
+    if (app_.serial.Write(id, block, kSendBlockSize) != kSendBlockSize) {
+      WriteFailed();
+      return;
+    }
     counters_.byte_count =
         static_cast<std::int16_t>(counters_.byte_count + kSendBlockSize);
     observer_.OnProgress(TransferProgress{
@@ -147,10 +150,21 @@ void Sender::Tick() {
     return;
   }
   const std::uint8_t checksum = ReverseBits(checksum_);
-  app_.serial.Write(id, &checksum, 1);
+  if (app_.serial.Write(id, &checksum, 1) != 1) {
+    WriteFailed();
+    return;
+  }
   if (DeviceLost()) return;
   StopTransfer(app_, host_);
   Finish(TransferOutcome::kDone);
+}
+
+void Sender::WriteFailed() {
+  // The device went away (a cable pulled out): the image did not all go, and
+  // a send must never be reported done then.
+  if (DeviceLost()) return;
+  StopTransfer(app_, host_);
+  Finish(TransferOutcome::kFailed, kCannotAccessPortText);
 }
 
 void Sender::Notify(int bits) {

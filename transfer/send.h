@@ -86,6 +86,8 @@ class Sender {
               bool device_lost = false);
   // Ends the transfer as failed when the port's device has gone.
   bool DeviceLost();
+  // A write the port did not take ends the send as failed.
+  void WriteFailed();
 
   App& app_;
   TransferHost& host_;

@@ -5,6 +5,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -253,6 +254,14 @@ void IniProfile::Reload(const std::string& text) const {
   std::string lines;
   lines.reserve(text.size());
   for (const IniLine& line : SplitIniLines(text)) {
+    // A line that opens a section name without closing it is no section
+    // header to the writer; the parser would file the keys after it under a
+    // garbled name, so it reads it as a comment.
+    const std::size_t first = line.content.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line.content[first] == '[' &&
+        line.content.find(']', first) == std::string_view::npos) {
+      lines.append(";");
+    }
     lines.append(line.content).append("\n");
   }
   store_->ini.Reset();

@@ -35,7 +35,8 @@ class IniProfile : public platform::Profile {
                                  std::string_view key) const override;
   // Saves the file at once, through a temporary file renamed over it, so a
   // crash never leaves half a profile. False when it could not be written or
-  // when the section, key or value would break the file's lines.
+  // when the section, key or value would break the file's lines or hold a
+  // NUL byte (which would cut the value short when read back).
   bool Write(std::string_view section, std::string_view key,
              std::string_view value) override;
 

@@ -145,6 +145,49 @@ TEST_F(IniProfileTest, AHandEditCountsAtTheNextReadWithoutARestart) {
   EXPECT_EQ(profile.Get("Ports", "COM1"), std::nullopt);
 }
 
+TEST_F(IniProfileTest, LinesAfterADamagedStretchStillCount) {
+  // A stray NUL byte (a damaged file) hides nothing after it, and the byte
+  // itself is kept when the program writes.
+  const std::string damaged("[A]\nx=1\0\0\n[FT-11 Memtrel]\nCom=2\n", 32);
+  Put(damaged);
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "Com"), "2");
+  ASSERT_TRUE(profile.Write("FT-11 Memtrel", "DataDir", "/d"));
+  EXPECT_EQ(profile.Get("FT-11 Memtrel", "DataDir"), "/d");
+  EXPECT_EQ(IniProfile(path).Get("FT-11 Memtrel", "DataDir"), "/d");
+  EXPECT_EQ(Contents(), damaged + "DataDir=/d\n");
+}
+
+TEST_F(IniProfileTest, KeyBehindANulByteIsReplacedNotDoubled) {
+  // Reader and writer see the same key, so the written value is the one read.
+  Put(std::string("[A]\n\0x=1\ny=2\n", 13));
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("A", "x"), "1");
+  ASSERT_TRUE(profile.Write("A", "x", "3"));
+  EXPECT_EQ(Contents(), std::string("[A]\n\0x=3\ny=2\n", 13));
+  EXPECT_EQ(IniProfile(path).Get("A", "x"), "3");
+}
+
+TEST_F(IniProfileTest, UnclosedSectionNameIsNoSectionToReaderOrWriter) {
+  Put("[A]\n[B\nx=1\n");
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("A", "x"), "1");
+  ASSERT_TRUE(profile.Write("A", "y", "2"));
+  EXPECT_EQ(Contents(), "[A]\n[B\nx=1\ny=2\n");
+  EXPECT_EQ(IniProfile(path).Get("A", "y"), "2");
+}
+
+TEST_F(IniProfileTest, LoneCarriageReturnEndsALineForReaderAndWriter) {
+  // Reader and writer both see "Com=5" as a line of its own, so a written
+  // Com replaces it instead of being shadowed by it.
+  Put("[A]\nx\rCom=5\n");
+  IniProfile profile(path);
+  EXPECT_EQ(profile.Get("A", "Com"), "5");
+  ASSERT_TRUE(profile.Write("A", "Com", "7"));
+  EXPECT_EQ(Contents(), "[A]\nx\rCom=7\n");
+  EXPECT_EQ(IniProfile(path).Get("A", "Com"), "7");
+}
+
 TEST_F(IniProfileTest, RefusesWhatWouldBreakTheFileAndKeepsItUnchanged) {
   Put("[A]\nx=1\n");
   IniProfile profile(path);
@@ -152,6 +195,9 @@ TEST_F(IniProfileTest, RefusesWhatWouldBreakTheFileAndKeepsItUnchanged) {
   EXPECT_FALSE(profile.Write("A", "k=v", "1"));
   EXPECT_FALSE(profile.Write("A]", "x", "1"));
   EXPECT_FALSE(profile.Write("", "x", "1"));
+  // A NUL byte would cut the value short when the file is read back.
+  EXPECT_FALSE(profile.Write("A", "x", std::string_view("a\0b", 3)));
+  EXPECT_FALSE(profile.Write("A", std::string_view("x\0", 2), "1"));
   EXPECT_EQ(Contents(), "[A]\nx=1\n");
   EXPECT_EQ(profile.Get("A", "x"), "1");
 }

@@ -244,6 +244,27 @@ TEST_F(SendTest, DeviceThatGoesAwayPartWayFailsTheSend) {
   }
 }
 
+// A port that stops taking what is written (the device closed under it)
+// fails the send as well, before the checksum could go.
+TEST_F(SendTest, DeviceVanishingMidwayFailsTheSend) {
+  for (int vanish_after : {5, 127}) {  // within the image; before the checksum
+    serial.writes.clear();
+    ui.messages.clear();
+    bool timer_left_running = true;
+    EXPECT_FALSE(Run([&](FakeDialog& d) {
+      d.Click(kIdOk);
+      Ticks(d, vanish_after);
+      serial.ports[SerialPortId(app)].open = false;  // the cable is pulled
+      Ticks(d, 3);
+      timer_left_running = d.TimerRunning(kTransferTimerId);
+    })) << vanish_after;
+    EXPECT_FALSE(timer_left_running);
+    EXPECT_EQ(serial.writes.size(), static_cast<std::size_t>(vanish_after));
+    EXPECT_THAT(Texts(), ElementsAre("Cannot access communications port"));
+    serial.ports[SerialPortId(app)].open = true;
+  }
+}
+
 TEST_F(SendTest, WhatTheRadioSendsMeanwhileIsDropped) {
   EXPECT_TRUE(Run([&](FakeDialog& d) {
     d.Click(kIdOk);

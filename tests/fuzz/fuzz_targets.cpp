@@ -1,0 +1,19 @@
+#include "tests/fuzz/fuzz_targets.h"
+
+#include <array>
+
+namespace memtrel::fuzz {
+
+std::span<const FuzzTarget> FuzzTargets() {
+  static constexpr std::array kTargets = {
+      FuzzTarget{"radio_data_file", &FuzzRadioDataFile},
+      FuzzTarget{"merge_source", &FuzzMergeSource},
+      FuzzTarget{"ini_profile", &FuzzIniProfile},
+      FuzzTarget{"typed_texts", &FuzzTypedTexts},
+      FuzzTarget{"template_merge", &FuzzTemplateMerge},
+      FuzzTarget{"receive", &FuzzReceive},
+  };
+  return kTargets;
+}
+
+}  // namespace memtrel::fuzz
