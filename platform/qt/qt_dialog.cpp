@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -20,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QValidator>
@@ -739,7 +742,37 @@ std::string QtDialog::GetCaption() const {
 }
 
 void QtDialog::SetCaption(std::string_view caption) {
-  if (root_) root_->setWindowTitle(ToQString(caption));
+  if (!root_) return;
+  root_->setWindowTitle(ToQString(caption));
+  if (root_->isWindow()) FitCaption();
+}
+
+void QtDialog::FitCaption() {
+  QLayout* layout = root_ ? root_->layout() : nullptr;
+  if (layout == nullptr) return;
+  QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
+  title_font.setBold(true);
+  const QFontMetrics metrics(title_font);
+  // The icon at the left and the buttons at the right of the title bar.
+  const int width = metrics.horizontalAdvance(root_->windowTitle()) +
+                    4 * metrics.height() + 24;
+  if (caption_spacer_ != nullptr) {
+    caption_spacer_->changeSize(width, 0, QSizePolicy::Minimum,
+                                QSizePolicy::Fixed);
+    layout->invalidate();
+    return;
+  }
+  auto* spacer =
+      new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+    grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+  } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+    box->addSpacerItem(spacer);
+  } else {
+    delete spacer;
+    return;
+  }
+  caption_spacer_ = spacer;
 }
 
 void QtDialog::End(int result) {
@@ -831,6 +864,7 @@ int QtDialog::RunModal(QWidget* owner) {
   if (QLayout* layout = root_->layout()) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
   }
+  FitCaption();
   Settle();
   procedure_.OnInit(*this);
   if (!ended_ && root_) {
@@ -871,6 +905,7 @@ void QtDialog::ShowOwned(QWidget* owner) {
   if (QLayout* layout = root_->layout()) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
   }
+  FitCaption();
   Settle();
   // Where it opens unless the procedure moves it.
   CenterOverOwner();

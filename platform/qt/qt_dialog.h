@@ -21,6 +21,8 @@
 
 class QTimer;
 
+class QSpacerItem;
+
 namespace memtrel::qt {
 
 // The Qt widget behind a window of the platform layer (a dialog or the main
@@ -104,6 +106,9 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   void Command(int id, platform::Notification what);
   // Lays the form out so that control sizes are known before OnInit.
   void Settle();
+  // Makes a dialog window wide enough to show its whole caption beside the
+  // title bar's icon and buttons.
+  void FitCaption();
   int IdOf(QObject* object) const;
   // Tab stops of a list box or label in pixels from its left edge.
   QList<int> StopsInPixels(const std::vector<int>& dialog_units) const;
@@ -121,6 +126,7 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   bool ended_ = false;
   bool dying_ = false;
   int result_ = platform::kDialogCancel;
+  QSpacerItem* caption_spacer_ = nullptr;
 };
 
 }  // namespace memtrel::qt
