@@ -12,8 +12,8 @@ namespace memtrel::platform {
 
 // What the print dialog gave: the printer (or a PDF file) and the copies.
 struct PrintChoice {
-  std::string printer_name;  // empty: the system's default printer
-  std::string pdf_path;      // not empty: print into this PDF file instead
+  std::string printer_name{};  // empty: the system's default printer
+  std::string pdf_path{};      // not empty: print into this PDF file instead
   int copies = 1;
 };
 

@@ -21,12 +21,12 @@ namespace memtrel::platform {
 // One menu item of the main menu; an empty text is a separator. A disabled
 // item shows greyed and sends nothing.
 struct MenuItem {
-  std::string text;
+  std::string text{};
   int command = 0;
   bool enabled = true;
   // The key that chooses the item from anywhere in the main window, shown
   // beside its text ("Ctrl+N", "F1"); empty for none.
-  std::string shortcut;
+  std::string shortcut{};
 };
 struct Menu {
   std::string title;

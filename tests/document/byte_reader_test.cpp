@@ -28,8 +28,12 @@ TEST(ByteReaderTest, ReadsLittleEndianInsideAndRefusesPastTheEnd) {
                         Case{2, kHuge}, Case{kHuge - 1, 4}}) {
     SCOPED_TRACE(testing::Message() << c.offset << "+" << c.count);
     EXPECT_FALSE(reader.Bytes(c.offset, c.count).has_value());
-    if (c.count == 2) EXPECT_FALSE(reader.ReadU16(c.offset).has_value());
-    if (c.count == 4) EXPECT_FALSE(reader.ReadU32(c.offset).has_value());
+    if (c.count == 2) {
+      EXPECT_FALSE(reader.ReadU16(c.offset).has_value());
+    }
+    if (c.count == 4) {
+      EXPECT_FALSE(reader.ReadU32(c.offset).has_value());
+    }
   }
   EXPECT_FALSE(reader.ReadU8(6).has_value());
   EXPECT_FALSE(reader.ReadU32(4).has_value());

@@ -478,7 +478,9 @@ TEST(MergeHostileTest, HeadersThatDisagreeWithTheFile) {
     MergeSource source;
     const MergeLoadError error = ParseMergeSource(bytes, source);
     EXPECT_EQ(error == MergeLoadError::kNone, m.loads) << m.name;
-    if (m.loads && m.count >= 0) EXPECT_EQ(source.count, m.count) << m.name;
+    if (m.loads && m.count >= 0) {
+      EXPECT_EQ(source.count, m.count) << m.name;
+    }
     ExpectSafe(m.name, bytes);
   }
   // A verbatim source whose header claims more channels than its A/N mode

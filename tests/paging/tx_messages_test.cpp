@@ -110,7 +110,9 @@ TEST(StoreTxMessageRowTest, StoresTheTextAsTheRadioKeepsIt) {
     EXPECT_EQ(result.changed, c.changed);
     EXPECT_EQ(TxMessagePresent(doc, 5), c.a_present);
     EXPECT_EQ(StoredField(doc, 5), c.a_field);
-    if (c.shown != nullptr) EXPECT_EQ(ViewTxMessage(doc, 5), c.shown);
+    if (c.shown != nullptr) {
+      EXPECT_EQ(ViewTxMessage(doc, 5), c.shown);
+    }
     EXPECT_TRUE(OnlyMaskedChanged(before, doc, MessageMask(5)));
   }
 }

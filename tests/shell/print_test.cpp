@@ -49,8 +49,8 @@ struct Channel {
   std::uint8_t page_byte = 0;    // record byte 9
   bool scanned = true;
   bool visible = true;
-  std::string comment;
-  std::string radio_alpha;  // A/N mode only
+  std::string comment{};
+  std::string radio_alpha{};  // A/N mode only
 };
 
 void Program(RadioDocument& doc, int k, const Channel& c) {
