@@ -71,9 +71,9 @@ int FindToneByHzText(std::string_view text);
 
 // The editor's controls as plain values.
 struct EditorValues {
-  std::string receive;   // receive frequency text
-  std::string transmit;  // transmit frequency text
-  int tone_index = -1;   // 0..38, or -1 for no selection
+  std::string receive{};   // receive frequency text
+  std::string transmit{};  // transmit frequency text
+  int tone_index = -1;     // 0..38, or -1 for no selection
   bool encode = false;
   bool decode = false;
   OffsetKind offset = OffsetKind::kSimplex;
@@ -81,8 +81,8 @@ struct EditorValues {
   // Memory channels only.
   bool skip = false;
   bool mask = false;
-  std::string alpha;
-  std::string comment;
+  std::string alpha{};
+  std::string comment{};
 };
 
 // Whether p names a record the editor can open in doc.

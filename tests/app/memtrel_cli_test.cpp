@@ -8,6 +8,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "tests/app/memtrel_run.h"
 #include "tests/document/test_support.h"
 
 namespace memtrel {
@@ -17,47 +18,17 @@ using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::MemtrelOutcome;
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
 
 std::vector<std::uint8_t> Bytes(const RadioDocument& doc) {
-  return {doc.bytes.begin(), doc.bytes.end()};
+  return testing::DocumentBytes(doc);
 }
 
 class MemtrelCliTest : public ::testing::Test {
  protected:
   Outcome Memtrel(const std::vector<std::string>& args) {
-    std::string command = Quoted(MEMTREL_CLI_PATH);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    const std::string out = folder_.File("stdout.txt");
-    const std::string err = folder_.File("stderr.txt");
-    command += " >" + Quoted(out) + " 2>" + Quoted(err);
-    const int raw = std::system(command.c_str());
-    Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", ""};
-    const auto text = [](const std::string& path) {
-      const std::vector<std::uint8_t> bytes = ReadBytes(path);
-      return std::string(bytes.begin(), bytes.end());
-    };
-    run.out = text(out);
-    run.err = text(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return run;
+    return testing::RunMemtrel(MEMTREL_CLI_PATH, folder_, args);
   }
 
   // The blank document of the model, byte for byte.

@@ -10,6 +10,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "tests/app/memtrel_run.h"
 #include "tests/document/test_support.h"
 
 namespace memtrel {
@@ -19,11 +20,7 @@ using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::MemtrelOutcome;
 
 class MemtrelCsvTest : public ::testing::Test {
  protected:
@@ -32,13 +29,7 @@ class MemtrelCsvTest : public ::testing::Test {
     return std::string(bytes.begin(), bytes.end());
   }
   Outcome Memtrel(const std::vector<std::string>& args) {
-    std::string command = std::string("'") + MEMTREL_CLI_PATH + "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    const std::string out = folder_.File("stdout.txt");
-    const std::string err = folder_.File("stderr.txt");
-    command += " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Text(out), Text(err)};
+    return testing::RunMemtrel(MEMTREL_CLI_PATH, folder_, args);
   }
   std::string WriteText(const std::string& name, const std::string& text) {
     const std::string path = folder_.File(name);

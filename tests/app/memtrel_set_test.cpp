@@ -18,6 +18,7 @@
 #include "paging/paging_options.h"
 #include "paging/tx_messages.h"
 #include "shell/panel.h"
+#include "tests/app/memtrel_run.h"
 #include "tests/document/test_support.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -28,43 +29,17 @@ using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::MemtrelOutcome;
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
-}
 
 std::vector<std::uint8_t> Bytes(const RadioDocument& doc) {
-  return {doc.bytes.begin(), doc.bytes.end()};
+  return testing::DocumentBytes(doc);
 }
 
 // Runs the built memtrel with args in folder's files.
 Outcome Memtrel(const ScratchFolder& folder,
                 const std::vector<std::string>& args) {
-  std::string command = Quoted(MEMTREL_CLI_PATH);
-  for (const std::string& arg : args) command += " " + Quoted(arg);
-  const std::string out = folder.File("stdout.txt");
-  const std::string err = folder.File("stderr.txt");
-  command += " >" + Quoted(out) + " 2>" + Quoted(err);
-  const int raw = std::system(command.c_str());
-  Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", ""};
-  const auto text = [](const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-  };
-  run.out = text(out);
-  run.err = text(err);
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return run;
+  return testing::RunMemtrel(MEMTREL_CLI_PATH, folder, args);
 }
 
 // The identity of the file at path: a save replaces it by a new file, so an
