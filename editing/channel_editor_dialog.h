@@ -5,6 +5,8 @@
 #ifndef MEMTREL_EDITING_CHANNEL_EDITOR_DIALOG_H_
 #define MEMTREL_EDITING_CHANNEL_EDITOR_DIALOG_H_
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "editing/channel_editor.h"
@@ -66,31 +68,28 @@ inline constexpr platform::ControlSpec kEditVfoControls[] = {
     {platform::kIdCancel, ControlKind::kButton, "Cancel", ""},
     {platform::kIdHelp, ControlKind::kButton, "Help", ""},
 };
-inline constexpr platform::ControlSpec kEditMemoryControls[] = {
-    {kEditReceive, ControlKind::kEdit, "", "group_frequency"},
-    {kEditTransmit, ControlKind::kEdit, "", "group_frequency"},
-    {kEditTone, ControlKind::kDropList, "", "group_ctcss"},
-    {kEditEncode, ControlKind::kCheckBox, "TX Encode", "group_ctcss"},
-    {kEditDecode, ControlKind::kCheckBox, "RX Decode (FTS-26)", "group_ctcss"},
-    {kEditOffsetGroup, ControlKind::kGroupBox, " Transmit Offset ", ""},
-    {kEditSimplex, ControlKind::kRadioButton, "None (Simplex)", "c106"},
-    {kEditMinus, ControlKind::kRadioButton, "Minus", "c106"},
-    {kEditPlus, ControlKind::kRadioButton, "Plus", "c106"},
-    {kEditTxFrequency, ControlKind::kRadioButton, "TX Frequency", "c106"},
-    {kEditPageGroup, ControlKind::kGroupBox, " Page Mode ", ""},
-    {kEditPageNone, ControlKind::kRadioButton, "None", "c114"},
-    {kEditPage, ControlKind::kRadioButton, "Page", "c114"},
-    {kEditTriggerPage, ControlKind::kRadioButton, "Trigger Page", "c114"},
-    {kEditCode, ControlKind::kRadioButton, "Code", "c114"},
-    {platform::kIdOk, ControlKind::kDefaultButton, "OK", ""},
-    {platform::kIdCancel, ControlKind::kButton, "Cancel", ""},
-    {platform::kIdHelp, ControlKind::kButton, "Help", ""},
+// A memory channel adds the scan and mask flags, the alpha text and the
+// comment.
+inline constexpr platform::ControlSpec kEditMemoryOnlyControls[] = {
     {kEditSkip, ControlKind::kCheckBox, "Skip on scan", "group_options"},
     {kEditMask, ControlKind::kCheckBox, "Mask (hide) memory", "group_options"},
     {kEditAlphaGroup, ControlKind::kGroupBox, " Alpha Display ", ""},
     {kEditAlpha, ControlKind::kUpperCaseEdit, "", "c121"},
     {kEditComment, ControlKind::kEdit, "", "group_comment"},
 };
+
+// Both tables in one, for the memory channel template.
+template <std::size_t N, std::size_t M>
+constexpr std::array<platform::ControlSpec, N + M> JoinControls(
+    const platform::ControlSpec (&first)[N],
+    const platform::ControlSpec (&second)[M]) {
+  std::array<platform::ControlSpec, N + M> joined{};
+  for (std::size_t i = 0; i < N; ++i) joined[i] = first[i];
+  for (std::size_t i = 0; i < M; ++i) joined[N + i] = second[i];
+  return joined;
+}
+inline constexpr auto kEditMemoryControls =
+    JoinControls(kEditVfoControls, kEditMemoryOnlyControls);
 
 inline constexpr platform::DialogSpec kEditVfoDialog{kEditVfoTemplate,
                                                      kEditVfoControls};
