@@ -12,6 +12,7 @@ std::span<const FuzzTarget> FuzzTargets() {
       FuzzTarget{"typed_texts", &FuzzTypedTexts},
       FuzzTarget{"template_merge", &FuzzTemplateMerge},
       FuzzTarget{"receive", &FuzzReceive},
+      FuzzTarget{"csv_channels", &FuzzCsvChannels},
   };
   return kTargets;
 }

@@ -42,6 +42,9 @@ int FuzzTemplateMerge(const std::uint8_t* data, std::size_t size);
 // with an image other than the bytes that came, and never waits forever once
 // data has begun.
 int FuzzReceive(const std::uint8_t* data, std::size_t size);
+// A CSV channel list read for a blank document and merged into it: a refused
+// file imports nothing, and the merge keeps the document's header.
+int FuzzCsvChannels(const std::uint8_t* data, std::size_t size);
 
 // Every target, in a fixed order.
 std::span<const FuzzTarget> FuzzTargets();
