@@ -180,12 +180,20 @@ for ((i = 1; i <= N; i++)); do
     "$MEMTREL" receive --port "$device" --wait-seconds 10 --force "$work/got.rdf" \
       >/dev/null 2>"$work/memtrel.err" &
     memtrel_pid=$!
-    # Start the radio once the program waits for it (or give up after 5 s).
-    for _ in $(seq 250); do
-      grep -q "Waiting for the radio" "$work/memtrel.err" 2>/dev/null && break
+    # Start the radio once the program waits for it. Before that the port
+    # is not armed yet and arming it discards what already came, so a radio
+    # started early would be a fault of this script, not of the program:
+    # wait up to 20 seconds (a loaded machine with a sanitizer build can take
+    # seconds to start the program).
+    ready=0
+    for _ in $(seq 1000); do
+      if grep -q "Waiting for the radio" "$work/memtrel.err" 2>/dev/null; then
+        ready=1; break
+      fi
       kill -0 "$memtrel_pid" 2>/dev/null || break
       sleep 0.02
     done
+    (( ready )) || notes+=("$i: the program never said it was waiting for the radio")
     echo go >&8
     if ! wait_bounded "$memtrel_pid" 30; then
       verdict=hung
