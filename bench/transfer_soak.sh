@@ -135,6 +135,24 @@ wait_bounded() {
   return 0
 }
 
+# Starts the radio (a line on descriptor 8) once the program waits for it.
+# Before that the port is not armed yet and arming it discards what already
+# came, so a radio started early would be a fault of this script, not of the
+# program: wait up to 20 seconds (a loaded machine with a sanitizer build can
+# take seconds to start the program). 1 when the program never said so.
+start_when_ready() {
+  local ready=1
+  for _ in $(seq 1000); do
+    if grep -q "Waiting for the radio" "$work/memtrel.err" 2>/dev/null; then
+      ready=0; break
+    fi
+    kill -0 "$memtrel_pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  echo go >&8
+  return $ready
+}
+
 declare -A count=([intact]=0 [refused]=0 [chance]=0 [wrong]=0 [hung]=0 [corrupted]=0)
 declare -A by_fault=()
 notes=()
@@ -143,6 +161,30 @@ send_faults=(none vanish)
 soak_start=$(date +%s)
 done_count=0
 mkfifo "$work/go_pipe"
+
+# A receive stores the radio-wide settings as the window's panel stores them
+# (a value the panel cannot show becomes one it can), so the random image is
+# first taken through one fault-free receive: what that stored is the image
+# every later transfer of it must arrive as, byte for byte.
+exec 8<>"$work/go_pipe"
+radio_input=$work/go_pipe
+if ! start_radio send "$work/random.rdf" --fast --go --timeout-ms 20000; then
+  echo "transfer_soak: the simulated radio named no device" >&2
+  exit 1
+fi
+"$MEMTREL" receive --port "$device" --wait-seconds 10 --force \
+  "$work/random_received.rdf" >/dev/null 2>"$work/memtrel.err" &
+memtrel_pid=$!
+start_when_ready
+if ! wait_bounded "$memtrel_pid" 30 || (( status != 0 )); then
+  echo "transfer_soak: the first, fault-free receive failed:" >&2
+  cat "$work/memtrel.err" >&2
+  exit 1
+fi
+exec 8>&-
+kill -9 "$radio_pid" 2>/dev/null; wait "$radio_pid" 2>/dev/null
+mv "$work/random_received.rdf" "$work/random.rdf"
+memtrel_pid=""; radio_pid=""
 
 for ((i = 1; i <= N; i++)); do
   (( $(elapsed) >= SOAK_SECONDS )) && break
@@ -165,7 +207,8 @@ for ((i = 1; i <= N; i++)); do
     truncate) opts=(--truncate $((RANDOM % 2033))) ;;
     extra) opts=(--extra $((1 + RANDOM % 64))) ;;
     bad_checksum) opts=(--bad-checksum) ;;
-    vanish) opts=(--vanish-at $((RANDOM % 2034))) ;;
+    # Before the checksum has gone out: the image never arrives whole.
+    vanish) opts=(--vanish-at $((RANDOM % 2033))) ;;
   esac
   if [[ $direction == receive ]]; then
     printf 'old contents\n' >"$work/got.rdf"
@@ -180,21 +223,7 @@ for ((i = 1; i <= N; i++)); do
     "$MEMTREL" receive --port "$device" --wait-seconds 10 --force "$work/got.rdf" \
       >/dev/null 2>"$work/memtrel.err" &
     memtrel_pid=$!
-    # Start the radio once the program waits for it. Before that the port
-    # is not armed yet and arming it discards what already came, so a radio
-    # started early would be a fault of this script, not of the program:
-    # wait up to 20 seconds (a loaded machine with a sanitizer build can take
-    # seconds to start the program).
-    ready=0
-    for _ in $(seq 1000); do
-      if grep -q "Waiting for the radio" "$work/memtrel.err" 2>/dev/null; then
-        ready=1; break
-      fi
-      kill -0 "$memtrel_pid" 2>/dev/null || break
-      sleep 0.02
-    done
-    (( ready )) || notes+=("$i: the program never said it was waiting for the radio")
-    echo go >&8
+    start_when_ready || notes+=("$i: the program never said it was waiting for the radio")
     if ! wait_bounded "$memtrel_pid" 30; then
       verdict=hung
     elif (( status == 0 )); then
@@ -209,7 +238,7 @@ for ((i = 1; i <= N; i++)); do
         case $fault in
           truncate|silence_long) want="Receive Timeout|did not start sending" ;;
           bad_checksum|noise) want="Receive Checksum Failed" ;;
-          vanish) want="Receive Timeout|did not start sending|Receive Checksum Failed|Bad Receive Data|Cannot access communications port|Error" ;;
+          vanish) want="went away" ;;
           *) want="^$" ;;
         esac
         if grep -Eq "$want" "$work/memtrel.err"; then verdict=refused; else verdict=wrong; fi
@@ -240,7 +269,8 @@ for ((i = 1; i <= N; i++)); do
       elif (( status == 0 )); then
         if [[ $arrived == intact ]]; then verdict=intact; else verdict=wrong; fi
       elif (( status == 1 )) && [[ $fault == vanish ]] &&
-           grep -q "the image was not sent" "$work/memtrel.err"; then
+           grep -q "went away" "$work/memtrel.err" &&
+           grep -Eq "the image was not sent|did not get the whole image" "$work/memtrel.err"; then
         verdict=refused
       else
         verdict=wrong
