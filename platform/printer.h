@@ -5,16 +5,27 @@
 #define MEMTREL_PLATFORM_PRINTER_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace memtrel::platform {
+
+// The rest of what a print dialog set up (paper, orientation, two-sided,
+// colour, margins), kept by the platform that showed the dialog for the job it
+// opens on the same choice.
+class PrintSetup {
+ public:
+  virtual ~PrintSetup() = default;
+};
 
 // What the print dialog gave: the printer (or a PDF file) and the copies.
 struct PrintChoice {
   std::string printer_name{};  // empty: the system's default printer
   std::string pdf_path{};      // not empty: print into this PDF file instead
   int copies = 1;
+  // Empty: the printer's own defaults.
+  std::shared_ptr<PrintSetup> setup{};
 };
 
 // One print job. Every call after Abandon does nothing and reports failure.

@@ -33,18 +33,24 @@ QFont PrintFont() {
 
 std::unique_ptr<QtPrintJob> QtPrintJob::Open(
     const platform::PrintChoice& choice) {
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (!choice.pdf_path.empty()) {
+  std::shared_ptr<QPrinter> printer;
+  if (auto setup = std::dynamic_pointer_cast<QtPrintSetup>(choice.setup)) {
+    // The dialog chose the printer or the file already; the job keeps the
+    // setup alive through its printer.
+    printer = std::shared_ptr<QPrinter>(setup, &setup->printer);
+  } else if (!choice.pdf_path.empty()) {
+    printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(ToQString(choice.pdf_path));
   } else {
     const QString name = ToQString(choice.printer_name);
     if (!name.isEmpty()) {
       if (QPrinterInfo::printerInfo(name).isNull()) return nullptr;
-      printer->setPrinterName(name);
     } else if (QPrinterInfo::defaultPrinter().isNull()) {
       return nullptr;
     }
+    printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    if (!name.isEmpty()) printer->setPrinterName(name);
     printer->setOutputFormat(QPrinter::NativeFormat);
   }
   if (!printer->isValid()) return nullptr;
@@ -56,7 +62,7 @@ std::unique_ptr<QtPrintJob> QtPrintJob::Open(
 
 QtPrintJob::QtPrintJob(QPrinter* printer) : QtPrintJob(nullptr, printer) {}
 
-QtPrintJob::QtPrintJob(std::unique_ptr<QPrinter> owned, QPrinter* printer)
+QtPrintJob::QtPrintJob(std::shared_ptr<QPrinter> owned, QPrinter* printer)
     : owned_(std::move(owned)), printer_(printer), font_(PrintFont()) {
   if (printer_->outputFormat() == QPrinter::PdfFormat) {
     pdf_path_ = printer_->outputFileName();
@@ -158,7 +164,8 @@ void QtPrintJob::Abandon() {
 
 std::optional<platform::PrintChoice> RunPrintDialog(QWidget* owner,
                                                     int copies) {
-  QPrinter printer(QPrinter::HighResolution);
+  auto setup = std::make_shared<QtPrintSetup>();
+  QPrinter& printer = setup->printer;
   printer.setCopyCount(std::max(1, copies));
   QPrintDialog dialog(&printer, owner);
   // The whole list is printed: there is no range or selection to choose.
@@ -175,6 +182,7 @@ std::optional<platform::PrintChoice> RunPrintDialog(QWidget* owner,
   } else {
     choice.printer_name = ToStd(printer.printerName());
   }
+  choice.setup = std::move(setup);
   return choice;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPrinter>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,10 +15,17 @@
 
 #include "platform/printer.h"
 
-class QPrinter;
 class QWidget;
 
 namespace memtrel::qt {
+
+// The printer as the print dialog set it up: the job prints on it, so that
+// the paper, orientation and other choices made there apply.
+class QtPrintSetup : public platform::PrintSetup {
+ public:
+  QtPrintSetup() : printer(QPrinter::HighResolution) {}
+  QPrinter printer;
+};
 
 // One print job drawing on a QPrinter in the system's fixed-pitch font.
 class QtPrintJob : public platform::PrintJob {
@@ -25,9 +33,10 @@ class QtPrintJob : public platform::PrintJob {
   // The font size of the printed text.
   static constexpr int kPointSize = 10;
 
-  // A job on the chosen printer, or into the PDF file when the choice names
-  // one; always one copy (the print loop prints every copy itself). nullptr
-  // when the printer cannot be used.
+  // A job on the printer the print dialog set up, when the choice carries
+  // one; otherwise on the chosen printer, or into the PDF file when the
+  // choice names one. Always one copy (the print loop prints every copy
+  // itself). nullptr when the printer cannot be used.
   static std::unique_ptr<QtPrintJob> Open(const platform::PrintChoice& choice);
   // A job on a printer owned by someone else (the preview's).
   explicit QtPrintJob(QPrinter* printer);
@@ -52,12 +61,12 @@ class QtPrintJob : public platform::PrintJob {
   const QFont& font() const { return font_; }
 
  private:
-  QtPrintJob(std::unique_ptr<QPrinter> owned, QPrinter* printer);
+  QtPrintJob(std::shared_ptr<QPrinter> owned, QPrinter* printer);
   // Runs the abort check; false (and the job abandoned) when it says stop
   // or the job was already abandoned.
   bool KeepGoing();
 
-  std::unique_ptr<QPrinter> owned_;
+  std::shared_ptr<QPrinter> owned_;  // empty for someone else's printer
   QPrinter* printer_;
   QPainter painter_;
   QFont font_;

@@ -205,6 +205,40 @@ TEST_F(PdfJobTest, JobsThatProduceNoFile) {
   EXPECT_EQ(ui.OpenPrintJob({"No Such Printer 7", "", 1}), nullptr);
 }
 
+// The paper and orientation chosen in the print dialog's properties reach
+// the page: the job prints on the printer the dialog set up.
+TEST_F(PdfJobTest, PrintsOnThePrinterTheDialogSetUp) {
+  auto setup = std::make_shared<QtPrintSetup>();
+  setup->printer.setOutputFormat(QPrinter::PdfFormat);
+  setup->printer.setOutputFileName(path);
+  setup->printer.setPageSize(QPageSize(QPageSize::A5));
+  setup->printer.setPageOrientation(QPageLayout::Landscape);
+  std::unique_ptr<platform::PrintJob> plain =
+      ui.OpenPrintJob({"", dir.filePath("plain.pdf").toStdString(), 1});
+  ASSERT_NE(plain, nullptr);
+
+  platform::PrintChoice choice{"", path.toStdString(), 2, setup};
+  std::unique_ptr<platform::PrintJob> job = ui.OpenPrintJob(choice);
+  setup.reset();  // the job keeps what it prints on
+  ASSERT_NE(job, nullptr);
+  EXPECT_LT(job->PrintableHeight(), plain->PrintableHeight());
+  ASSERT_TRUE(job->StartDocument("Memory list"));
+  ASSERT_TRUE(job->StartPage());
+  job->DrawText(0, 0, "landscape");
+  ASSERT_TRUE(job->EndPage());
+  ASSERT_TRUE(job->EndDocument());
+  job.reset();
+
+  // A5 across: 595 x 420 points, printed once.
+  const QString info = qt::Run("pdfinfo", {path});
+  EXPECT_TRUE(
+      info.contains(QRegularExpression(R"(Page size:\s+595 x 420 pts)")))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(R"(Pages:\s+1\n)")))
+      << info.toStdString();
+  EXPECT_EQ(PagesOf(path).join("").trimmed(), "landscape");
+}
+
 TEST(PrintPreviewTest, ShowsThePagesOfTheSameJob) {
   QtUi ui;
   int renders = 0;
@@ -282,6 +316,10 @@ TEST(PrintDialogTest, CopiesPresetCancelAndPrintToFile) {
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->pdf_path, pdf.toStdString());
     EXPECT_EQ(choice->copies, 2);
+    // Everything else the dialog set up goes with the choice to the job.
+    auto setup = std::dynamic_pointer_cast<QtPrintSetup>(choice->setup);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->printer.outputFileName(), pdf);
   }
 }
 
