@@ -208,9 +208,10 @@ int RunNewCommand(const CliCommand& /*command*/,
   }
 
   RadioDocument doc;
-  // The blank document exactly as File > New makes it; the channel summary
-  // stays empty until the program's first save of it rebuilds it.
+  // The blank document as File > New makes it, written as every save writes
+  // a file: with its channel summary, which a merge reads its source by.
   BlankDocument(doc, arguments.model);
+  BuildChannelSummary(doc);
   platform::ConsoleMessageBoxes boxes(std::cerr);
   if (!WriteRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
     return kCliFailed;

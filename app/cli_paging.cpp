@@ -339,7 +339,9 @@ bool StorePersonalId(RadioDocument& doc, const SetRequest& request,
 
 std::string TxMessageLine(const RadioDocument& doc, int k) {
   const std::string text = ViewTxMessage(doc, k);
-  return "TX message " + KeypadRowLabel(k) + ": " +
+  // The messages are numbered 1 to 10, as their dialog numbers them; only
+  // the keypad rows call the tenth "0".
+  return "TX message " + std::to_string(k) + ": " +
          (text.empty() ? std::string("not in use") : Printable(text));
 }
 
@@ -556,8 +558,8 @@ void PrintPagingMemories(std::ostream& out, const RadioDocument& doc) {
 
   out << "\nTransmit Message Memories\nMem  Message\n";
   for (int k = 1; k <= kTxMessages; ++k) {
-    Row(out, KeypadRowLabel(k) +
-                 std::string(5 - KeypadRowLabel(k).size(), ' ') +
+    const std::string label = std::to_string(k);
+    Row(out, label + std::string(5 - label.size(), ' ') +
                  Printable(ViewTxMessage(doc, k)));
   }
 

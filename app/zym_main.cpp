@@ -21,8 +21,8 @@
 #include "platform/qt/ini_profile.h"
 #include "platform/qt/qt_serial_driver.h"
 #include "platform/qt/qt_ui.h"
-#include "state/app.h"
 #include "shell/startup.h"
+#include "state/app.h"
 
 namespace {
 
@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
   info.executable_path =
       QCoreApplication::applicationFilePath().toUtf8().toStdString();
   const QStringList arguments = QCoreApplication::arguments();
+  // The executable's path has its links resolved; the name it was started by
+  // has not.
+  if (!arguments.isEmpty())
+    info.started_as = arguments[0].toUtf8().toStdString();
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     info.arguments.push_back(arguments[i].toUtf8().toStdString());
   }

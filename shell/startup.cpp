@@ -100,7 +100,8 @@ int RunProgram(App& app, const StartupInfo& info) {
     return -1;
   }
 
-  app.model = SelectRadioModel(info.executable_path);
+  app.model = SelectRadioModel(info.started_as.empty() ? info.executable_path
+                                                       : info.started_as);
   app.help_path = HelpPath(info.executable_path, app.texts().help_file);
   ReadProfileSettings(app);
 

@@ -16,6 +16,10 @@ struct StartupInfo {
   // diagnostics switch, any other argument names the file to open (a path
   // starting with "/" is a path, not a switch).
   std::vector<std::string> arguments;
+  // The name the program was started by, which chooses the model: a link
+  // named zym41 to the one executable runs the FT-41. Empty: the
+  // executable's own name.
+  std::string started_as{};
 };
 
 // Runs the whole program on app's services; 0 after a normal run, -1 when the

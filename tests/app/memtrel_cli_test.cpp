@@ -20,7 +20,6 @@ using testing::WriteBytes;
 
 using Outcome = testing::MemtrelOutcome;
 
-
 std::vector<std::uint8_t> Bytes(const RadioDocument& doc) {
   return testing::DocumentBytes(doc);
 }
@@ -31,10 +30,13 @@ class MemtrelCliTest : public ::testing::Test {
     return testing::RunMemtrel(MEMTREL_CLI_PATH, folder_, args);
   }
 
-  // The blank document of the model, byte for byte.
+  // The blank document of the model as a save writes it, byte for byte: its
+  // channel summary lists channel 1, so the file is a merge source like any
+  // other the program writes.
   static RadioDocument SavedBlank(RadioModel model) {
     RadioDocument doc;
     BlankDocument(doc, model);
+    BuildChannelSummary(doc);
     return doc;
   }
 

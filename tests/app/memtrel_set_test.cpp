@@ -31,7 +31,6 @@ using testing::WriteBytes;
 
 using Outcome = testing::MemtrelOutcome;
 
-
 std::vector<std::uint8_t> Bytes(const RadioDocument& doc) {
   return testing::DocumentBytes(doc);
 }
@@ -124,7 +123,7 @@ TEST_F(MemtrelSetTest, InfoListsTheSettingsAndPagingMemoriesAsShown) {
                            "\n2\n3    456   yes\n4\n5    555   -\n",
                            "\n9\n0    900   yes\n",
                            "Mem  Message\n1    HELLO\n2\n",
-                           "\n0    QRT\n",
+                           "\n10   QRT\n",
                            "\nPage Alert:                3 Rings\n",
                            "\nAnswer back:               on\n",
                            "\nOne Touch paging:          off\n",
@@ -280,7 +279,7 @@ TEST_F(MemtrelSetTest, EachKeyStoresItsRowAndSaves) {
          SetTxMessagePresent(doc, 2, true);
        }},
       {{"tx-message", "10", " "},
-       "TX message 0: not in use",
+       "TX message 10: not in use",
        [](RadioDocument& doc) {
          PutTxMessage(doc, 10, "");
          SetTxMessagePresent(doc, 10, false);

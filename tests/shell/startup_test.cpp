@@ -82,16 +82,23 @@ TEST_F(StartupTest, RunsThroughToTheEventLoopAndEnds) {
   EXPECT_EQ(app_.main_window, nullptr);
 }
 
-TEST_F(StartupTest, ModelAndHelpFileComeFromTheExecutable) {
+TEST_F(StartupTest, ModelAndHelpFileComeFromTheProgramName) {
   struct Case {
     const char* executable;
     RadioModel model;
     const char* help;
     const char* title;
+    const char* started_as = "";
   };
   const Case cases[] = {
       {"/usr/bin/zym41", RadioModel::kFt41, "/usr/bin/zym41.hlp",
        "FT-41 Memtrel - NONAME.RDF"},
+      // A link named zym41 to the one executable runs the FT-41: the name it
+      // was started by counts, the help is beside the executable.
+      {"/opt/memtrel/zym11", RadioModel::kFt41, "/opt/memtrel/zym41.hlp",
+       "FT-41 Memtrel - NONAME.RDF", "/usr/local/bin/zym41"},
+      {"/opt/memtrel/zym41", RadioModel::kFt11, "/opt/memtrel/zym11.hlp",
+       "FT-11 Memtrel - NONAME.RDF", "zym11"},
       {"/opt/memtrel/zym11", RadioModel::kFt11, "/opt/memtrel/zym11.hlp",
        "FT-11 Memtrel - NONAME.RDF"},
       {"/opt/4u/zym11", RadioModel::kFt11, "/opt/4u/zym11.hlp",
@@ -104,7 +111,7 @@ TEST_F(StartupTest, ModelAndHelpFileComeFromTheExecutable) {
     fakes::FakeProfile profile;
     fakes::FakeSerialDriver serial;
     App app(ui, profile, serial);
-    ASSERT_EQ(RunProgram(app, StartupInfo{c.executable, {}}), 0);
+    ASSERT_EQ(RunProgram(app, StartupInfo{c.executable, {}, c.started_as}), 0);
     EXPECT_EQ(app.model, c.model);
     EXPECT_EQ(app.help_path, c.help);
     EXPECT_EQ(ui.main_window->Title(), c.title);
