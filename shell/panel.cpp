@@ -10,6 +10,7 @@
 #include "document/codecs.h"
 #include "document/radio_document.h"
 #include "document/settings.h"
+#include "shell/utf8_text.h"
 
 namespace memtrel {
 namespace {
@@ -196,6 +197,7 @@ void ShowPanelSettings(App& app) {
                     ShownBatterySaver(GetBatterySaver(doc)));
   panel->ListSelect(kPanelAutoPowerOff, GetAutoPowerOff(doc));
   panel->SetText(kPanelComment, GetDocumentComment(doc));
+  app.panel_comment_shown = panel->GetText(kPanelComment);
 
   for (const SwitchControl& control : kSwitchControls) {
     panel->SetChecked(control.id, GetRadioSwitch(doc, control.setting));
@@ -237,9 +239,16 @@ void StorePanelSettings(App& app) {
     changed |= SetAutoPowerOff(doc, power_off);
   }
 
-  const std::string comment =
-      CutAtCharacter(panel->GetText(kPanelComment), kCommentLimit);
-  if (comment != GetDocumentComment(doc)) {
+  // A comment written by another program in an 8-bit character set shows in
+  // the box with replacement characters: while the box is untouched it
+  // stands for the stored bytes, which an unedited document keeps.
+  const std::string stored_comment = GetDocumentComment(doc);
+  std::string typed = panel->GetText(kPanelComment);
+  if (typed == app.panel_comment_shown && !IsUtf8Text(stored_comment)) {
+    typed = stored_comment;
+  }
+  const std::string comment = CutAtCharacter(typed, kCommentLimit);
+  if (comment != stored_comment) {
     SetDocumentComment(doc, comment);
     changed = true;
   }

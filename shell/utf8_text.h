@@ -16,6 +16,11 @@ std::size_t Utf8Length(std::string_view text);
 // character boundary. An incomplete sequence at the very end is dropped.
 std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes);
 
+// Whether text is well-formed UTF-8: no stray or missing continuation bytes,
+// no overlong forms, no surrogates, nothing above U+10FFFF. Text written by
+// another program in an 8-bit character set is usually not.
+bool IsUtf8Text(std::string_view text);
+
 // The first max_characters characters of text (all of it when shorter).
 std::string_view Utf8FirstCharacters(std::string_view text,
                                      std::size_t max_characters);

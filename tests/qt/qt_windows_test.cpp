@@ -144,6 +144,34 @@ TEST_F(PanelOnQtTest, ModelessDialogComesAndGoesAndThePanelStillStores) {
   EXPECT_TRUE(app.changed);
 }
 
+// A comment written by another program in its own 8-bit character set is
+// no UTF-8 text: the box shows it with a replacement character, and only an
+// edit may replace the stored bytes.
+TEST_F(PanelOnQtTest, CommentTheBoxCannotShowStaysUntilEdited) {
+  const std::string foreign = "Caf\xE9 repeaters";
+  SetDocumentComment(app.document, foreign);
+  ShowPanelSettings(app);
+  app.changed = false;
+  StorePanelSettings(app);
+  EXPECT_EQ(GetDocumentComment(app.document), foreign);
+  EXPECT_FALSE(app.changed);
+
+  auto* comment = panel_widget->findChild<QLineEdit*>("c106");
+  ASSERT_NE(comment, nullptr);
+  comment->selectAll();
+  comment->insert(QString::fromUtf8("Caf\u00e9"));  // as typed or pasted
+  StorePanelSettings(app);
+  EXPECT_EQ(GetDocumentComment(app.document), "Caf\xC3\xA9");
+  EXPECT_TRUE(app.changed);
+
+  // What was stored shows and stores as it is.
+  ShowPanelSettings(app);
+  app.changed = false;
+  StorePanelSettings(app);
+  EXPECT_EQ(GetDocumentComment(app.document), "Caf\xC3\xA9");
+  EXPECT_FALSE(app.changed);
+}
+
 TEST_F(PanelOnQtTest, DisabledMainWindowTakesNoInputWhileItsDialogsDo) {
   auto* lock = panel_widget->findChild<QCheckBox*>("c107");
   ASSERT_NE(lock, nullptr);
