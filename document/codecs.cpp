@@ -155,12 +155,21 @@ char HexDigitChar(int nibble) { return "0123456789ABCDEF"[nibble & 0x0F]; }
 
 bool EncodeAlpha(std::uint8_t* field, std::string_view text, int nibble_count) {
   bool complete = true;
-  if (text.size() > kMaxAlphaCharacters) {
-    complete = false;
-    text = text.substr(0, kMaxAlphaCharacters);
-  }
   int p = 0;
-  for (char c : text) {
+  int characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    // A letter beyond ASCII is one character however many bytes UTF-8 gives
+    // it: its continuation bytes are passed over, and it takes one "-".
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && i > 0 &&
+        static_cast<unsigned char>(text[i - 1]) >= 0x80) {
+      continue;
+    }
+    if (characters == kMaxAlphaCharacters) {
+      complete = false;
+      break;
+    }
+    ++characters;
     std::size_t index = kAlphaCharset.find(ToUpper(c));
     if (index == std::string_view::npos) {
       complete = false;

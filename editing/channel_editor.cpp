@@ -275,7 +275,7 @@ EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
 
   // 11. Alpha text and comment of a memory channel.
   if (memory) {
-    std::string alpha = ToUpperAscii(CutUtf8(values.alpha, kAlphaTextLimit));
+    std::string alpha = ToUpperAscii(AlphaTableText(values.alpha));
     if (IsBlank(alpha)) alpha.clear();
     if (alpha != GetChannelAlphaText(doc, p)) {
       SetChannelAlphaText(doc, p, alpha);

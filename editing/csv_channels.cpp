@@ -531,13 +531,13 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
 
   // Name: what the radio's alpha set shows of it.
   const std::string name = Field(fields, columns.name);
-  std::string alpha = ToUpperAscii(CutUtf8(name, kAlphaTextLimit));
+  std::string alpha = ToUpperAscii(AlphaTableText(name));
   std::uint8_t field[kChannelRecordSize] = {};
   const bool shown = EncodeAlpha(field, alpha, 14);
   AlphaText decoded{};
   DecodeAlpha(decoded, field);
   const std::string stored = decoded.data();
-  if (!shown || CutUtf8(name, kAlphaTextLimit).size() < name.size()) {
+  if (!shown || AlphaTableText(name).size() < name.size()) {
     result.reasons.push_back("name \"" + name +
                              "\" is more than the radio can show: stored as "
                              "\"" +

@@ -1,5 +1,7 @@
 #include "editing/text_helpers.h"
 
+#include "document/radio_document.h"
+
 namespace memtrel {
 
 std::string ToUpperAscii(std::string_view text) {
@@ -18,6 +20,31 @@ std::string CutUtf8(std::string_view text, std::size_t max_bytes) {
     --end;
   }
   return std::string(text.substr(0, end));
+}
+
+std::string AlphaTableText(std::string_view typed) {
+  constexpr std::size_t kCharacters = kAlphaRecordSize - 1;
+  auto continues = [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+  };
+  // The first six characters.
+  std::size_t end = 0;
+  for (std::size_t count = 0; end < typed.size(); ++end) {
+    if (continues(typed[end])) continue;
+    if (count == kCharacters) break;
+    ++count;
+  }
+  const std::string_view first = typed.substr(0, end);
+  if (first.size() <= kCharacters) return std::string(first);
+  std::string marked;
+  for (char c : first) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      marked += c;
+    } else if (!continues(c)) {
+      marked += '-';
+    }
+  }
+  return marked;
 }
 
 int ParseUnsigned16(std::string_view text) {

@@ -13,6 +13,11 @@ std::string ToUpperAscii(std::string_view text);
 // At most max_bytes bytes of text, never ending inside a UTF-8 sequence.
 std::string CutUtf8(std::string_view text, std::size_t max_bytes);
 
+// A channel name as the name table keeps it: its first six characters as
+// typed, or, where those take more than the table's six bytes, with each
+// letter beyond ASCII made the "-" the radio shows for it.
+std::string AlphaTableText(std::string_view typed);
+
 // A box's text read as an unsigned decimal number (spaces around it allowed);
 // 0 when it is no number or above 65535.
 int ParseUnsigned16(std::string_view text);

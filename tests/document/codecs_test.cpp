@@ -173,6 +173,37 @@ TEST(AlphaTest, EncodesWorkedExamples) {
   }
 }
 
+// A letter beyond ASCII takes one place of the six and one "-", however many
+// bytes UTF-8 gives it; a byte of an 8-bit character set is one letter too.
+TEST(AlphaTest, ALetterBeyondAsciiIsOneDash) {
+  const struct {
+    const char* text;
+    const char* as_dashes;
+  } cases[] = {
+      {"\xC3\x89"
+       "CO",
+       "-CO"},
+      {"\xC3\x89"
+       "COLE1",
+       "-COLE1"},
+      {"\xE2\x82\xAC"
+       "5",
+       "-5"},
+      {"CAF\xE9"
+       "S",
+       "CAF-S"},
+      {"\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89X", "------X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.as_dashes);
+    std::array<std::uint8_t, 7> got{};
+    std::array<std::uint8_t, 7> want{};
+    EXPECT_FALSE(EncodeAlpha(got.data(), c.text, 14));
+    EncodeAlpha(want.data(), c.as_dashes, 14);
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST(AlphaTest, DecodesWorkedExamples) {
   struct Case {
     const char* bytes;

@@ -318,6 +318,43 @@ TEST_F(ChannelEditorTest, AlphaTextIsCutUpperCasedAndEncodedInAlphaMode) {
   EXPECT_TRUE(std::equal(filler, filler + 7, Record(3) + kChannelRecordSize));
 }
 
+// A letter beyond ASCII takes one place of the six: the name table keeps
+// the name as typed where it fits its six bytes, and the radio shows a "-"
+// for the letter.
+TEST_F(ChannelEditorTest, NameWithALetterBeyondAsciiTakesOnePlaceOfSix) {
+  SetAlphaNumeric(app_.scratch);
+  const struct {
+    const char* typed;
+    const char* table;
+    const char* radio;
+  } cases[] = {
+      {"\xC3\xA9"
+       "co",
+       "\xC3\xA9"
+       "CO",
+       "-CO"},
+      {"\xC3\x89"
+       "cole1",
+       "-COLE1", "-COLE1"},
+      {"\xC3\x89"
+       "cole12",
+       "-COLE1", "-COLE1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.radio);
+    EditorValues values;
+    values.receive = "146.000";
+    values.alpha = c.typed;
+    Apply(4, values);
+    EXPECT_EQ(GetChannelAlphaText(app_.scratch, 4), c.table);
+    AlphaText decoded{};
+    DecodeAlpha(decoded, Record(4) + kChannelRecordSize);
+    EXPECT_STREQ(decoded.data(), c.radio);
+    // Nothing edited: nothing changes.
+    EXPECT_EQ(Apply(4, values).result, kEditUnchanged);
+  }
+}
+
 TEST_F(ChannelEditorTest, CommentLongerThanItsEntryIsNotAChangeEveryTime) {
   EditorValues values;
   values.receive = "146.000";
