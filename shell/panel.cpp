@@ -252,6 +252,12 @@ void StorePanelSettings(App& app) {
     SetDocumentComment(doc, comment);
     changed = true;
   }
+  if (comment.size() < typed.size()) {
+    // The box counts characters, the document keeps 79 bytes: letters
+    // beyond ASCII take more than one. The box shows what was kept.
+    panel->SetText(kPanelComment, comment);
+    app.panel_comment_shown = panel->GetText(kPanelComment);
+  }
 
   for (const SwitchControl& control : kSwitchControls) {
     changed |=

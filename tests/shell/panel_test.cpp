@@ -344,6 +344,8 @@ TEST_F(PanelTest, LongCommentIsCutAtAWholeCharacterAndReadsBackUnchanged) {
     StorePanelSettings(app_);
     EXPECT_EQ(GetDocumentComment(app_.document), c.stored);
     EXPECT_TRUE(app_.changed);
+    // The box shows what was kept, not what was typed.
+    EXPECT_EQ(panel_->GetText(kPanelComment), c.stored);
 
     // As after saving and opening the file again: nothing is edited, so
     // nothing may count as changed.
