@@ -20,8 +20,6 @@ namespace {
 
 constexpr std::int64_t kGridHz = 5000;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::uint8_t kEncodeBit = 0x40;
-constexpr std::uint8_t kDecodeBit = 0x80;
 
 // The tune steps by index, as the format writes them (kHz).
 constexpr const char* kTuneStepTexts[] = {"5.00",  "10.00", "12.50", "15.00",
