@@ -184,6 +184,19 @@ bool EncodeAlpha(std::uint8_t* field, std::string_view text, int nibble_count) {
   return complete;
 }
 
+std::string AlphaInput(std::string_view text) {
+  std::string plain;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      plain += c;
+    } else if ((byte & 0xC0) != 0x80) {
+      plain += '-';
+    }
+  }
+  return plain;
+}
+
 bool DecodeAlpha(AlphaText& text, const std::uint8_t* field) {
   bool recognised = true;
   int characters = 0;

@@ -37,6 +37,11 @@ char HexDigitChar(int nibble);
 // the radio's set (stored as "-").
 bool EncodeAlpha(std::uint8_t* field, std::string_view text, int nibble_count);
 
+// A text for the alpha codec: each character beyond ASCII becomes one "-",
+// the mark the radio stores for any character it cannot show, so that a
+// letter such as "É" takes one place of the six and not one per byte.
+std::string AlphaInput(std::string_view text);
+
 // Decodes an alpha field into 7 bytes: up to 6 characters, then NUL bytes.
 // Returns false when at least one character came out as "-".
 using AlphaText = std::array<char, 7>;

@@ -1,5 +1,6 @@
 #include "editing/text_helpers.h"
 
+#include "document/codecs.h"
 #include "document/radio_document.h"
 
 namespace memtrel {
@@ -36,15 +37,7 @@ std::string AlphaTableText(std::string_view typed) {
   }
   const std::string_view first = typed.substr(0, end);
   if (first.size() <= kCharacters) return std::string(first);
-  std::string marked;
-  for (char c : first) {
-    if (static_cast<unsigned char>(c) < 0x80) {
-      marked += c;
-    } else if (!continues(c)) {
-      marked += '-';
-    }
-  }
-  return marked;
+  return AlphaInput(first);
 }
 
 int ParseUnsigned16(std::string_view text) {

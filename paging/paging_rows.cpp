@@ -73,16 +73,4 @@ std::size_t CharacterCount(std::string_view text) {
   return characters;
 }
 
-std::string AlphaInput(std::string_view text) {
-  std::string plain;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x80) {
-      plain += c;
-    } else if (StartsCharacter(c)) {
-      plain += '-';
-    }
-  }
-  return plain;
-}
-
 }  // namespace memtrel

@@ -64,11 +64,6 @@ std::string FirstCharacters(std::string_view text, std::size_t count);
 // The number of UTF-8 characters in the text.
 std::size_t CharacterCount(std::string_view text);
 
-// A text for the keypad alpha codec: each character beyond ASCII becomes one
-// "-", the mark the radio stores for any character it cannot show, so that a
-// letter such as "É" takes one place of the six and not one per byte.
-std::string AlphaInput(std::string_view text);
-
 }  // namespace memtrel
 
 #endif  // MEMTREL_PAGING_PAGING_ROWS_H_
