@@ -5,12 +5,12 @@
 
 #include "app/cli.h"
 #include "document/channels.h"
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "editing/csv_channels.h"
 #include "editing/merge.h"
 #include "platform/console_message_boxes.h"
 #include "platform/file_save.h"
+#include "storage/document_file.h"
 
 namespace memtrel {
 
@@ -20,7 +20,8 @@ int RunExportCommand(const CliCommand& /*command*/,
   const std::string& out = arguments.operands[1];
   platform::ConsoleMessageBoxes boxes(std::cerr);
   RadioDocument doc;
-  if (!ReadRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+  if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
+    ShowDataFileError(boxes, nullptr, arguments.model, *error);
     return kCliFailed;
   }
   if (platform::SaveFile(out, WriteChannelsCsv(doc)) !=
@@ -37,9 +38,11 @@ int RunImportCommand(const CliCommand& /*command*/,
   const std::string& csv = arguments.operands[1];
   platform::ConsoleMessageBoxes boxes(std::cerr);
   RadioDocument doc;
-  if (!ReadRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+  if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
+    ShowDataFileError(boxes, nullptr, arguments.model, *error);
     return kCliFailed;
   }
+  const RadioDocument original = doc;
   const FrequencyRules rules{arguments.model,
                              arguments.Has("--allow-any-frequency")};
   CsvImport import;
@@ -70,13 +73,15 @@ int RunImportCommand(const CliCommand& /*command*/,
     std::cerr << "memtrel import: " << MergeCheckMessage(outcome.check) << '\n';
     return kCliFailed;
   }
-  // Saved as File > Save saves: with the channel summary rebuilt.
-  BuildChannelSummary(doc);
-  if (!WriteRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+  // Saved as File > Save saves, and only when a channel changed.
+  const SaveIfChangedResult saved = SaveIfChanged(doc, original, path);
+  if (saved.error) {
+    ShowDataFileError(boxes, nullptr, arguments.model, *saved.error);
     return kCliFailed;
   }
   std::cout << outcome.placed << " channels imported from channel "
-            << request.start_channel << " on\n";
+            << request.start_channel << " on"
+            << (saved.changed ? "" : " (unchanged)") << '\n';
   return kCliOk;
 }
 

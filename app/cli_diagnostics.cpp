@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "platform/console_message_boxes.h"
 #include "shell/diagnostics.h"
 #include "shell/print.h"
+#include "storage/document_file.h"
 
 namespace memtrel {
 
@@ -23,8 +23,12 @@ namespace {
 // standard error when it cannot be read.
 bool ReadDocument(const std::string& path, RadioModel model,
                   RadioDocument& doc) {
-  platform::ConsoleMessageBoxes boxes(std::cerr);
-  return ReadRadioDataFile(boxes, nullptr, doc, path, model);
+  const auto error = ReadRadioDataFile(doc, path, model);
+  if (error) {
+    platform::ConsoleMessageBoxes boxes(std::cerr);
+    ShowDataFileError(boxes, nullptr, model, *error);
+  }
+  return !error;
 }
 
 // Comments come from files and go to a terminal or a script that reads one

@@ -12,9 +12,9 @@
 #include "app/cli.h"
 #include "app/cli_paging.h"
 #include "document/channels.h"
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "platform/console_message_boxes.h"
+#include "storage/document_file.h"
 
 namespace memtrel {
 
@@ -211,9 +211,9 @@ int RunNewCommand(const CliCommand& /*command*/,
   // The blank document as File > New makes it, written as every save writes
   // a file: with its channel summary, which a merge reads its source by.
   BlankDocument(doc, arguments.model);
-  BuildChannelSummary(doc);
-  platform::ConsoleMessageBoxes boxes(std::cerr);
-  if (!WriteRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+  if (const auto error = SaveDocument(doc, path)) {
+    platform::ConsoleMessageBoxes boxes(std::cerr);
+    ShowDataFileError(boxes, nullptr, arguments.model, *error);
     return kCliFailed;
   }
   return kCliOk;
@@ -224,7 +224,8 @@ int RunInfoCommand(const CliCommand& /*command*/,
   const std::string& path = arguments.operands[0];
   platform::ConsoleMessageBoxes boxes(std::cerr);
   RadioDocument doc;
-  if (!ReadRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+  if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
+    ShowDataFileError(boxes, nullptr, arguments.model, *error);
     return kCliFailed;
   }
   PrintHeader(std::cout, path, doc);

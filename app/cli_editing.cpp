@@ -11,7 +11,6 @@
 #include "app/cli.h"
 #include "document/channels.h"
 #include "document/codecs.h"
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "editing/channel_editor.h"
 #include "editing/channel_list.h"
@@ -19,6 +18,7 @@
 #include "editing/text_helpers.h"
 #include "platform/console_message_boxes.h"
 #include "platform/message_box.h"
+#include "storage/document_file.h"
 
 namespace memtrel {
 
@@ -113,23 +113,28 @@ int Refuse(const CliCommand& command, std::string_view message) {
 
 bool LoadDocument(const std::string& path, RadioModel model,
                   RadioDocument& doc) {
-  platform::ConsoleMessageBoxes boxes(std::cerr);
-  return ReadRadioDataFile(boxes, nullptr, doc, path, model);
+  const auto error = ReadRadioDataFile(doc, path, model);
+  if (error) {
+    platform::ConsoleMessageBoxes boxes(std::cerr);
+    ShowDataFileError(boxes, nullptr, model, *error);
+  }
+  return !error;
 }
 
-// Saves doc as File > Save does when it differs from what was read: the
-// operating record is refreshed as the list's and the editor's OK do, the
-// channel summary rebuilt, and the file replaced atomically. An unchanged
-// document leaves the file alone. changed tells which it was.
+// Saves doc as File > Save does when it differs from what was read, with
+// the operating record refreshed as the list's and the editor's OK do. An
+// unchanged document leaves the file alone. changed tells which it was.
 bool SaveWhenChanged(const std::string& path, RadioModel model,
                      const RadioDocument& original, RadioDocument& doc,
                      bool& changed) {
-  changed = doc.bytes != original.bytes;
-  if (!changed) return true;
-  RefreshOperatingRecord(doc);
-  BuildChannelSummary(doc);
-  platform::ConsoleMessageBoxes boxes(std::cerr);
-  return WriteRadioDataFile(boxes, nullptr, doc, path, model);
+  if (doc != original) RefreshOperatingRecord(doc);
+  const SaveIfChangedResult saved = SaveIfChanged(doc, original, path);
+  changed = saved.changed;
+  if (saved.error) {
+    platform::ConsoleMessageBoxes boxes(std::cerr);
+    ShowDataFileError(boxes, nullptr, model, *saved.error);
+  }
+  return !saved.error;
 }
 
 // The list's OK keeps channel 1 programmed; a command that would empty it is

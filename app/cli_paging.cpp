@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "document/channels.h"
-#include "document/radio_data_file.h"
 #include "document/settings.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
@@ -25,6 +24,7 @@
 #include "paging/tx_messages.h"
 #include "platform/console_message_boxes.h"
 #include "shell/panel.h"
+#include "storage/document_file.h"
 
 namespace memtrel {
 
@@ -648,7 +648,8 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args) {
 
   platform::ConsoleMessageBoxes boxes(std::cerr);
   RadioDocument doc;
-  if (!ReadRadioDataFile(boxes, nullptr, doc, path, args.model)) {
+  if (const auto error = ReadRadioDataFile(doc, path, args.model)) {
+    ShowDataFileError(boxes, nullptr, args.model, *error);
     return kCliFailed;
   }
   if (number && (*number < 0 || *number > 10)) {
@@ -662,14 +663,14 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args) {
   std::string line;
   if (!key->store(doc, request, line)) return kCliFailed;
 
-  if (doc == before) {
+  const SaveIfChangedResult saved = SaveIfChanged(doc, before, path);
+  if (saved.error) {
+    ShowDataFileError(boxes, nullptr, args.model, *saved.error);
+    return kCliFailed;
+  }
+  if (!saved.changed) {
     std::cout << line << " (already so; " << path << " not written)\n";
     return kCliOk;
-  }
-  // What File > Save does before it writes.
-  BuildChannelSummary(doc);
-  if (!WriteRadioDataFile(boxes, nullptr, doc, path, args.model)) {
-    return kCliFailed;
   }
   std::cout << line << " (saved to " << path << ")\n";
   return kCliOk;

@@ -22,13 +22,13 @@
 #include "app/cli.h"
 #include "document/channels.h"
 #include "document/codecs.h"
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "platform/profile.h"
 #include "platform/qt/console_ui.h"
 #include "platform/qt/qt_serial_driver.h"
 #include "shell/panel.h"
 #include "state/app.h"
+#include "storage/document_file.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
 #include "transfer/serial_port.h"
@@ -364,8 +364,8 @@ int RunReceiveCommand(const CliCommand& command, const CliArguments& args) {
   // which puts the values it shows in place of settings it cannot show:
   // the same here, so that both write the same file.
   NormalizePanelSettings(app.document);
-  BuildChannelSummary(app.document);
-  if (!WriteRadioDataFile(session.ui, nullptr, app.document, file, app.model)) {
+  if (const auto error = SaveDocument(app.document, file)) {
+    ShowDataFileError(session.ui, nullptr, app.model, *error);
     return kCliFailed;
   }
   std::cerr << "Received " << file << "\n";
@@ -379,14 +379,16 @@ int RunSendCommand(const CliCommand& command, const CliArguments& args) {
   Session session(device, args.model);
   App& app = session.app;
   // Both files are checked before the radio is involved.
-  if (!ReadRadioDataFile(session.ui, nullptr, app.document, file, app.model)) {
+  if (const auto error = ReadRadioDataFile(app.document, file, app.model)) {
+    ShowDataFileError(session.ui, nullptr, app.model, *error);
     return kCliFailed;
   }
   app.scratch = app.document;
   if (!template_file.empty()) {
     RadioDocument template_document;
-    if (!ReadRadioDataFile(session.ui, nullptr, template_document,
-                           template_file, app.model)) {
+    if (const auto error =
+            ReadRadioDataFile(template_document, template_file, app.model)) {
+      ShowDataFileError(session.ui, nullptr, app.model, *error);
       return kCliFailed;
     }
     MergeTemplate(app.scratch.Image(), template_document.Image());

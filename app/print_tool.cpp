@@ -21,12 +21,12 @@
 
 #include "app/cli.h"
 #include "app/cli_print.h"
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "platform/console_message_boxes.h"
 #include "platform/printer.h"
 #include "platform/qt/qt_printer.h"
 #include "shell/print.h"
+#include "storage/document_file.h"
 
 namespace memtrel {
 
@@ -123,7 +123,8 @@ int RunPrintJob(const CliCommand& command, const CliArguments& arguments) {
   RadioDocument doc;
   {
     platform::ConsoleMessageBoxes boxes(std::cerr);
-    if (!ReadRadioDataFile(boxes, nullptr, doc, path, arguments.model)) {
+    if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
+      ShowDataFileError(boxes, nullptr, arguments.model, *error);
       return kCliFailed;
     }
   }

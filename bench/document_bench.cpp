@@ -9,19 +9,10 @@
 #include "document/codecs.h"
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
-#include "platform/message_box.h"
+#include "storage/document_file.h"
 
 namespace memtrel {
 namespace {
-
-class SilentBoxes : public platform::MessageBoxes {
- public:
-  platform::Answer ShowMessage(platform::Window*, std::string_view,
-                               std::string_view, platform::Icon,
-                               platform::Buttons) override {
-    return platform::Answer::kOk;
-  }
-};
 
 // A document with every channel programmed, as after a full receive.
 RadioDocument FullDocument() {
@@ -83,10 +74,9 @@ std::string BenchPath() {
 void BM_WriteRadioDataFile(benchmark::State& state) {
   const RadioDocument doc = FullDocument();
   const std::string path = BenchPath();
-  SilentBoxes boxes;
   for (auto _ : state) {
-    if (!WriteRadioDataFile(boxes, nullptr, doc, path, RadioModel::kFt11)) {
-      state.SkipWithError("write failed");
+    if (const auto error = WriteRadioDataFile(doc, path)) {
+      state.SkipWithError(DataFileErrorMessage(*error).c_str());
       break;
     }
   }
@@ -97,12 +87,11 @@ BENCHMARK(BM_WriteRadioDataFile);
 void BM_ReadRadioDataFile(benchmark::State& state) {
   const RadioDocument doc = FullDocument();
   const std::string path = BenchPath();
-  SilentBoxes boxes;
-  WriteRadioDataFile(boxes, nullptr, doc, path, RadioModel::kFt11);
+  WriteRadioDataFile(doc, path);
   RadioDocument read;
   for (auto _ : state) {
-    if (!ReadRadioDataFile(boxes, nullptr, read, path, RadioModel::kFt11)) {
-      state.SkipWithError("read failed");
+    if (const auto error = ReadRadioDataFile(read, path, RadioModel::kFt11)) {
+      state.SkipWithError(DataFileErrorMessage(*error).c_str());
       break;
     }
   }

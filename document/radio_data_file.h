@@ -1,33 +1,59 @@
-// Reading and writing radio data files (".rdf"): one radio document on disk,
-// byte for byte. Failures are reported once through the message boxes given.
+// The radio data file (".rdf"): one radio document on disk, byte for byte.
+// Here the file's bytes are checked and decoded, and a failure is described
+// by a value; reading and writing the file itself, and showing the failure,
+// are left to the caller (storage/document_file.h reads and saves through
+// the platform's careful file save).
 #ifndef MEMTREL_DOCUMENT_RADIO_DATA_FILE_H_
 #define MEMTREL_DOCUMENT_RADIO_DATA_FILE_H_
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "document/radio_document.h"
 
-namespace memtrel::platform {
-class MessageBoxes;
-class Window;
-}  // namespace memtrel::platform
-
 namespace memtrel {
 
-// Reads path into destination with every check in order; what is not a
-// regular file is refused at once as a file that cannot be opened; on failure
-// shows one message (stop icon, OK, the model's caption) owned by owner and
-// returns false. destination may then hold part of the file.
-bool ReadRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
-                       RadioDocument& destination, const std::string& path,
-                       RadioModel model);
+enum class DataFileErrorKind {
+  kCannotOpen,        // the file cannot be opened for reading
+  kNotRadioDataFile,  // too short for a header, or the magic is wrong
+  kDifferentRadio,    // a radio data file of the other model
+  kInvalidHeader,     // the document size in the header is wrong
+  kInvalidFormat,     // the file ends before the document does
+  kCannotCreate,      // the file cannot be opened or created for writing
+  kErrorWriting,      // the contents did not all reach the disk
+};
 
-// Writes doc to path the way the program saves every file (platform
-// SaveFile): a plain file is replaced only once the new one is completely on
-// disk. On failure one message is shown and the result is false.
-bool WriteRadioDataFile(platform::MessageBoxes& boxes, platform::Window* owner,
-                        const RadioDocument& doc, const std::string& path,
-                        RadioModel model);
+// Why a data file could not be read or written. radio is the model text the
+// file names, for kDifferentRadio only.
+struct DataFileError {
+  DataFileErrorKind kind;
+  std::string path;
+  std::string radio;
+
+  friend bool operator==(const DataFileError&, const DataFileError&) = default;
+};
+
+// The message shown for error, in the program's words, e.g.
+// "Cannot open file:\n/home/me/radio.rdf". Every face shows it with a stop
+// icon and OK, captioned with DataFileErrorCaption.
+std::string DataFileErrorMessage(const DataFileError& error);
+
+// The caption of the message: the model's title ("FT-11 Memtrel").
+std::string_view DataFileErrorCaption(RadioModel model);
+
+// Checks the first bytes of the file at path (at most kDocumentSize are
+// looked at; a longer file is fine) as a data file of model, every check in
+// order, and copies them into destination. On failure destination may hold
+// part of the bytes.
+std::optional<DataFileError> DecodeRadioDataFile(
+    std::span<const std::uint8_t> bytes, const std::string& path,
+    RadioModel model, RadioDocument& destination);
+
+// The bytes of the file that holds doc.
+std::string_view RadioDataFileBytes(const RadioDocument& doc);
 
 }  // namespace memtrel
 

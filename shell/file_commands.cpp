@@ -5,10 +5,9 @@
 #include <string>
 #include <system_error>
 
-#include "document/channels.h"
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "shell/panel.h"
+#include "storage/document_file.h"
 
 namespace memtrel {
 namespace {
@@ -17,6 +16,12 @@ namespace fs = std::filesystem;
 
 constexpr char kDataDirKey[] = "DataDir";
 constexpr char kDefaultExtension[] = "rdf";
+
+// Shows a data file's failure over the main window; true when there was none.
+bool Succeeded(App& app, const std::optional<DataFileError>& error) {
+  if (error) ShowDataFileError(app.ui, app.main_window, app.model, *error);
+  return !error;
+}
 
 platform::FileDialogOptions RadioFileDialogOptions(const App& app) {
   platform::FileDialogOptions options;
@@ -108,8 +113,8 @@ void OpenDocument(App& app) {
   const auto choice = app.ui.OpenFileDialog(app.main_window, options);
   if (!choice) return;
   app.file_title_box = choice->name;
-  if (!ReadRadioDataFile(app.ui, app.main_window, app.scratch, choice->path,
-                         app.model)) {
+  if (!Succeeded(app,
+                 ReadRadioDataFile(app.scratch, choice->path, app.model))) {
     return;
   }
   app.document = app.scratch;
@@ -120,9 +125,7 @@ void OpenDocument(App& app) {
 bool SaveDocument(App& app) {
   StorePanelSettings(app);
   if (app.untitled) return SaveDocumentAs(app);
-  BuildChannelSummary(app.document);
-  if (!WriteRadioDataFile(app.ui, app.main_window, app.document,
-                          app.document_path, app.model)) {
+  if (!Succeeded(app, SaveDocument(app.document, app.document_path))) {
     return false;
   }
   app.changed = false;
@@ -132,7 +135,6 @@ bool SaveDocument(App& app) {
 
 bool SaveDocumentAs(App& app) {
   StorePanelSettings(app);
-  BuildChannelSummary(app.document);
   platform::FileDialogOptions options = RadioFileDialogOptions(app);
   options.title = "Save Radio File";
   // An untitled document offers its name alone; its path is no real place.
@@ -142,10 +144,7 @@ bool SaveDocumentAs(App& app) {
   const auto choice = app.ui.SaveFileDialog(app.main_window, options);
   if (!choice) return false;
   app.file_title_box = choice->name;
-  if (!WriteRadioDataFile(app.ui, app.main_window, app.document, choice->path,
-                          app.model)) {
-    return false;
-  }
+  if (!Succeeded(app, SaveDocument(app.document, choice->path))) return false;
   TakeFile(app, choice->path, choice->name);
   RememberDataDirectory(app, choice->path);
   return true;
@@ -182,8 +181,7 @@ void OpenCommandLineFile(App& app, const std::vector<std::string>& arguments) {
   full = full.lexically_normal();
   const std::string full_path = full.string();
 
-  if (!ReadRadioDataFile(app.ui, app.main_window, app.scratch, full_path,
-                         app.model)) {
+  if (!Succeeded(app, ReadRadioDataFile(app.scratch, full_path, app.model))) {
     return;
   }
   app.document = app.scratch;

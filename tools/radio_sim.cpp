@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "platform/console_message_boxes.h"
+#include "storage/document_file.h"
 
 namespace {
 
@@ -471,9 +471,11 @@ int Receive(const Options& options) {
     std::cerr << text;
     return kExitChecksum;
   }
-  memtrel::platform::ConsoleMessageBoxes boxes(std::cerr);
-  if (!memtrel::WriteRadioDataFile(boxes, nullptr, doc, options.file,
-                                   options.model)) {
+  // The image as it came, written without a channel summary: what the
+  // radio holds, not a document the program saved.
+  if (const auto error = memtrel::WriteRadioDataFile(doc, options.file)) {
+    memtrel::platform::ConsoleMessageBoxes boxes(std::cerr);
+    memtrel::ShowDataFileError(boxes, nullptr, options.model, *error);
     return kExitUsage;
   }
   std::cerr << "radio_sim: received " << wire.size()

@@ -5,8 +5,8 @@
 #include <new>
 #include <optional>
 
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
+#include "storage/document_file.h"
 #include "transfer/serial_port.h"
 #include "transfer/transfer.h"
 
@@ -236,10 +236,11 @@ void DlgProcWriteFT11::StartSending(platform::Dialog& dialog) {
       sender_.Cancel();
       return;
     }
-    // The reader shows its own message; the user may then browse, uncheck
+    // The file's message is shown; the user may then browse, uncheck
     // the box or cancel.
-    if (!ReadRadioDataFile(app_.ui, &dialog, *template_document,
-                           app_.template_file, app_.model)) {
+    if (const auto error = ReadRadioDataFile(*template_document,
+                                             app_.template_file, app_.model)) {
+      ShowDataFileError(app_.ui, &dialog, app_.model, *error);
       return;
     }
     MergeTemplate(buffer_, template_document->Image());

@@ -1,5 +1,6 @@
 // memtrel export and memtrel import, run as a user runs them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -80,6 +81,28 @@ TEST_F(MemtrelCsvTest, ImportListsRefusedRowsMergesTheRestAndExportsThem) {
   EXPECT_NE(Text(out).find("\n10,CLUB,146.940000,-,0.600000,Tone,100.0,"),
             std::string::npos)
       << Text(out);
+}
+
+// Importing what the file holds already changes no byte: the file is left
+// untouched (made read-only here, so that any write would fail) and the
+// summary says so, as the editing commands do.
+TEST_F(MemtrelCsvTest, ImportThatChangesNothingLeavesTheFileUntouched) {
+  const std::string rdf = Blank("radio.rdf");
+  const std::string csv = WriteText("in.csv", "Name,Frequency\nHOME,146.52\n");
+  const std::vector<std::string> args = {"import",      "--start", "5",
+                                         "--overwrite", rdf,       csv};
+  const Outcome first = Memtrel(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "1 channels imported from channel 5 on\n");
+  const std::vector<std::uint8_t> imported = ReadBytes(rdf);
+  ASSERT_EQ(::chmod(rdf.c_str(), 0444), 0);
+
+  const Outcome again = Memtrel(args);
+  ::chmod(rdf.c_str(), 0644);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "1 channels imported from channel 5 on (unchanged)\n");
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(ReadBytes(rdf), imported);
 }
 
 TEST_F(MemtrelCsvTest, FailuresLeaveTheFileAsItWas) {

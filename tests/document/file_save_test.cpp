@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "document/radio_data_file.h"
+#include "storage/document_file.h"
 #include "test_support.h"
 #include "tests/fakes/run_as_user.h"
 
@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 using platform::SaveFile;
 using platform::SaveResult;
 using testing::ReadBytes;
-using testing::RecordingBoxes;
 using testing::ScratchFolder;
 
 std::string ReadText(const std::string& path) {
@@ -168,12 +167,10 @@ TEST_F(FileSaveTest, AFileThatIsNotRegularIsRefusedForReadingAtOnce) {
     // Without the check, the FIFO would wait here for a writer forever.
     EXPECT_EQ(platform::OpenRegularFileForReading(path), -1);
 
-    RecordingBoxes boxes;
     RadioDocument destination;
-    EXPECT_FALSE(ReadRadioDataFile(boxes, nullptr, destination, path,
-                                   RadioModel::kFt11));
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0].text, "Cannot open file:\n" + path);
+    const auto error = ReadRadioDataFile(destination, path, RadioModel::kFt11);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(DataFileErrorMessage(*error), "Cannot open file:\n" + path);
   }
 }
 

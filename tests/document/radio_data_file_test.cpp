@@ -1,5 +1,3 @@
-#include "document/radio_data_file.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,6 +9,7 @@
 
 #include "document/channels.h"
 #include "document/codecs.h"
+#include "storage/document_file.h"
 #include "test_support.h"
 #include "tests/fakes/run_as_user.h"
 
@@ -57,12 +56,17 @@ class RadioDataFileTest : public ::testing::Test {
     EXPECT_EQ(m.owner, &owner_);
   }
 
+  // Reads or writes as a window does: a failure is shown over owner_.
   bool Read(const std::string& path, RadioModel model = RadioModel::kFt11) {
-    return ReadRadioDataFile(boxes_, &owner_, read_, path, model);
+    return Shown(ReadRadioDataFile(read_, path, model), model);
   }
   bool Write(const RadioDocument& doc, const std::string& path,
              RadioModel model = RadioModel::kFt11) {
-    return WriteRadioDataFile(boxes_, &owner_, doc, path, model);
+    return Shown(WriteRadioDataFile(doc, path), model);
+  }
+  bool Shown(const std::optional<DataFileError>& error, RadioModel model) {
+    if (error) ShowDataFileError(boxes_, &owner_, model, *error);
+    return !error;
   }
 
   ScratchFolder folder_;

@@ -12,16 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "gtest/gtest.h"
-#include "platform/console_message_boxes.h"
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/panel.h"
 #include "simulated_radio.h"
 #include "state/app.h"
+#include "storage/document_file.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_serial_driver.h"
 #include "tests/fakes/fake_ui.h"
@@ -176,9 +175,8 @@ TEST_F(TransferTest, ReceivedImageIsTheRadiosAndTheFileIsComplete) {
 
     EXPECT_EQ(ImageOf(ReadBytes(out)), ImageOf(ReadBytes(source)));
     // A document of the model the program reads back as such.
-    platform::ConsoleMessageBoxes boxes(std::cerr);
     RadioDocument reread;
-    EXPECT_TRUE(ReadRadioDataFile(boxes, nullptr, reread, out, model));
+    EXPECT_EQ(ReadRadioDataFile(reread, out, model), std::nullopt);
     EXPECT_EQ(ReadFixedText(reread, kModelTextOffset, kModelTextSize),
               TextsFor(model).model_text);
   }

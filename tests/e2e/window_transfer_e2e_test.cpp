@@ -23,13 +23,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
-#include "platform/console_message_boxes.h"
 #include "platform/qt/ini_profile.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_serial_driver.h"
@@ -38,6 +35,7 @@
 #include "shell/startup.h"
 #include "simulated_radio.h"
 #include "state/app.h"
+#include "storage/document_file.h"
 #include "transfer/send.h"
 #include "transfer/serial_port.h"
 
@@ -138,11 +136,7 @@ class WindowTransferTest : public ::testing::Test {
     BlankDocument(doc, RadioModel::kFt11);
     if (!image.empty()) std::copy(image.begin(), image.end(), doc.Image());
     const std::string path = Path(name);
-    std::ostringstream errors;
-    platform::ConsoleMessageBoxes boxes(errors);
-    EXPECT_TRUE(
-        WriteRadioDataFile(boxes, nullptr, doc, path, RadioModel::kFt11))
-        << errors.str();
+    EXPECT_EQ(WriteRadioDataFile(doc, path), std::nullopt);
     return path;
   }
 

@@ -15,6 +15,7 @@
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
 #include "paging/tx_messages.h"
+#include "storage/document_file.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzz_targets.h"
 #include "transfer/send.h"
@@ -77,23 +78,20 @@ int FuzzRadioDataFile(const std::uint8_t* data, std::size_t size) {
   WriteWholeFile(in, std::span(data, size));
   int accepted = 0;
   for (RadioModel model : {RadioModel::kFt11, RadioModel::kFt41}) {
-    CountingBoxes boxes;
     auto doc = std::make_unique<RadioDocument>();
-    const bool ok = ReadRadioDataFile(boxes, nullptr, *doc, in, model);
-    if (!ok) {
-      if (boxes.count != 1) {
-        Violated(kDataFile, "a refused file must be told exactly once");
+    if (const auto error = ReadRadioDataFile(*doc, in, model)) {
+      if (error->kind == DataFileErrorKind::kCannotCreate ||
+          error->kind == DataFileErrorKind::kErrorWriting) {
+        Violated(kDataFile, "a refused file was told as a failed save");
       }
       continue;
     }
     ++accepted;
-    if (boxes.count != 0)
-      Violated(kDataFile, "an accepted file showed a message");
     if (size < kDocumentSize || std::memcmp(doc->data(), data, kDocumentSize)) {
       Violated(kDataFile, "an accepted file was not loaded byte for byte");
     }
     ShowDocument(*doc);
-    if (!WriteRadioDataFile(boxes, nullptr, *doc, out, model)) {
+    if (WriteRadioDataFile(*doc, out)) {
       Violated(kDataFile, "an accepted document could not be saved");
     }
     const auto saved = ReadWholeFile(out);
@@ -102,8 +100,7 @@ int FuzzRadioDataFile(const std::uint8_t* data, std::size_t size) {
       Violated(kDataFile, "an accepted file did not write back to its bytes");
     }
     auto again = std::make_unique<RadioDocument>();
-    if (!ReadRadioDataFile(boxes, nullptr, *again, out, model) ||
-        *again != *doc) {
+    if (ReadRadioDataFile(*again, out, model) || *again != *doc) {
       Violated(kDataFile, "a saved document did not open again as it was");
     }
   }
@@ -213,14 +210,9 @@ int FuzzTemplateMerge(const std::uint8_t* data, std::size_t size) {
   const std::string path = ScratchFolder() + "/template.rdf";
   WriteWholeFile(path, input.Rest());
 
-  CountingBoxes boxes;
   auto template_document = std::make_unique<RadioDocument>();
   // The send reads its template as the model of the program.
-  if (!ReadRadioDataFile(boxes, nullptr, *template_document, path,
-                         RadioModel::kFt11)) {
-    if (boxes.count != 1) {
-      Violated(kTemplate, "a refused template must be told exactly once");
-    }
+  if (ReadRadioDataFile(*template_document, path, RadioModel::kFt11)) {
     return 0;
   }
   const std::uint8_t* taken = template_document->Image();

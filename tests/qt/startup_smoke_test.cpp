@@ -14,15 +14,14 @@
 #include <sstream>
 #include <string>
 
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
-#include "platform/console_message_boxes.h"
 #include "platform/qt/ini_profile.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_serial_driver.h"
 #include "platform/qt/qt_ui.h"
-#include "state/app.h"
 #include "shell/startup.h"
+#include "state/app.h"
+#include "storage/document_file.h"
 
 namespace memtrel::qt {
 namespace {
@@ -50,11 +49,7 @@ TEST(StartupSmokeTest, OpensTheFileShowsItsNameAndClosesCleanly) {
     RadioDocument doc;
     BlankDocument(doc, RadioModel::kFt11);
     SetDocumentComment(doc, "smoke");
-    std::ostringstream errors;
-    platform::ConsoleMessageBoxes boxes(errors);
-    ASSERT_TRUE(
-        WriteRadioDataFile(boxes, nullptr, doc, data, RadioModel::kFt11))
-        << errors.str();
+    ASSERT_EQ(WriteRadioDataFile(doc, data), std::nullopt);
   }
 
   QtUi ui;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
+#include "storage/document_file.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace memtrel::shell_tests {
@@ -31,11 +31,8 @@ class FileCommandsTest : public ShellTest {
     return doc;
   }
   static std::string CommentOnDisk(const std::string& path) {
-    fakes::FakeUi boxes;
     RadioDocument doc;
-    if (!ReadRadioDataFile(boxes, nullptr, doc, path, RadioModel::kFt11)) {
-      return "<unreadable>";
-    }
+    if (ReadRadioDataFile(doc, path, RadioModel::kFt11)) return "<unreadable>";
     return GetDocumentComment(doc);
   }
   // The document as if it had been opened from path and saved.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "document/channels.h"
-#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
@@ -27,6 +26,7 @@
 #include "shell/panel.h"
 #include "shell/print.h"
 #include "state/app.h"
+#include "storage/document_file.h"
 #include "tests/fakes/fake_profile.h"
 #include "tests/fakes/fake_serial_driver.h"
 #include "tests/fakes/fake_ui.h"
@@ -40,9 +40,8 @@ using TempDir = fakes::ScratchFolder;
 
 // Writes a radio data file holding doc.
 inline void WriteFile(const std::string& path, const RadioDocument& doc,
-                      RadioModel model = RadioModel::kFt11) {
-  fakes::FakeUi quiet;
-  ASSERT_TRUE(WriteRadioDataFile(quiet, nullptr, doc, path, model));
+                      RadioModel /*model*/ = RadioModel::kFt11) {
+  ASSERT_EQ(WriteRadioDataFile(doc, path), std::nullopt);
 }
 
 inline RadioDocument Blank(RadioModel model = RadioModel::kFt11) {

@@ -1,0 +1,54 @@
+// The radio data file on disk: reading one, and the one way a document is
+// saved (its channel summary rebuilt, then the platform's careful file
+// save). Failures come back as a DataFileError; the caller shows it, most
+// often with ShowDataFileError.
+#ifndef MEMTREL_STORAGE_DOCUMENT_FILE_H_
+#define MEMTREL_STORAGE_DOCUMENT_FILE_H_
+
+#include <optional>
+#include <string>
+
+#include "document/radio_data_file.h"
+#include "document/radio_document.h"
+#include "platform/message_box.h"
+
+namespace memtrel {
+
+// Reads the data file at path into destination with every check in order.
+// What is not a regular file (a FIFO, a device, a folder) is refused at once
+// as a file that cannot be opened. On failure destination may hold part of
+// the file.
+std::optional<DataFileError> ReadRadioDataFile(RadioDocument& destination,
+                                               const std::string& path,
+                                               RadioModel model);
+
+// Writes doc's bytes as they are to path through the careful file save: a
+// plain file is replaced only once the new one is completely on disk.
+std::optional<DataFileError> WriteRadioDataFile(const RadioDocument& doc,
+                                                const std::string& path);
+
+// Saves doc to path as File > Save does: the channel summary (which a merge
+// reads its source by) is rebuilt in doc, then the file is written.
+std::optional<DataFileError> SaveDocument(RadioDocument& doc,
+                                          const std::string& path);
+
+struct SaveIfChangedResult {
+  bool changed = false;  // doc differed from what was read, and was saved
+  std::optional<DataFileError> error;
+};
+
+// Saves doc to path (as SaveDocument) only when an edit changed a byte of
+// it: as_read is the document as it was read from path. An unchanged
+// document leaves the file untouched, even its time stamp.
+SaveIfChangedResult SaveIfChanged(RadioDocument& doc,
+                                  const RadioDocument& as_read,
+                                  const std::string& path);
+
+// Shows error the one way every face shows it: one message in the program's
+// words, stop icon, OK, captioned with the model's title, owned by owner.
+void ShowDataFileError(platform::MessageBoxes& boxes, platform::Window* owner,
+                       RadioModel model, const DataFileError& error);
+
+}  // namespace memtrel
+
+#endif  // MEMTREL_STORAGE_DOCUMENT_FILE_H_
