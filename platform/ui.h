@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/help_book.h"
 #include "platform/message_box.h"
 #include "platform/output_window.h"
 #include "platform/printer.h"
@@ -126,8 +127,11 @@ class Ui : public MessageBoxes {
   virtual std::optional<FileChoice> SaveFileDialog(
       Window* owner, const FileDialogOptions& options) = 0;
 
+  // Help from help_file, in the words and with the topics of the book given
+  // by the last SetHelpBook.
   virtual void Help(std::string_view help_file, HelpCommand command,
                     int context) = 0;
+  virtual void SetHelpBook(const HelpBook& book) = 0;
 
   // The print dialog (printer and number of copies, starting at copies);
   // nothing when cancelled or failed.

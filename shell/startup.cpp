@@ -8,6 +8,7 @@
 
 #include "document/radio_document.h"
 #include "shell/file_commands.h"
+#include "shell/help_book.h"
 #include "shell/main_window.h"
 #include "shell/menu.h"
 #include "shell/panel.h"
@@ -103,6 +104,7 @@ int RunProgram(App& app, const StartupInfo& info) {
   app.model = SelectRadioModel(info.started_as.empty() ? info.executable_path
                                                        : info.started_as);
   app.help_path = HelpPath(info.executable_path, app.texts().help_file);
+  app.ui.SetHelpBook(HelpBookFor(app.model));
   ReadProfileSettings(app);
 
   WindowProcedures procedures(app);

@@ -56,6 +56,7 @@ class ConsoleUi : public platform::Ui {
     return std::nullopt;
   }
   void Help(std::string_view, platform::HelpCommand, int) override {}
+  void SetHelpBook(const platform::HelpBook&) override {}
   bool RunModalDelay(platform::Window* owner, int milliseconds) override;
   std::optional<platform::PrintChoice> PrintDialog(platform::Window*,
                                                    int) override {

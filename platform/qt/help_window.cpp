@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "document/radio_document.h"
-
 namespace memtrel::qt {
 namespace {
 
@@ -35,67 +33,28 @@ constexpr char kSearchTopic[] = "search.html";
 constexpr char kHowToUseTopic[] = "how_to_use_help.html";
 constexpr char kIconPath[] = ":/icons/memtrel.png";
 
-// The words the topics use for the radio the help file belongs to; the topics
-// hold them as @MODEL@, @TITLE@, @BAND@ and @PROGRAM@.
+// The words the topics use for the radio of the help book; the topics hold
+// them as @MODEL@, @TITLE@, @BAND@ and @PROGRAM@.
 struct ModelWords {
   QString model;    // "FT-11R"
   QString title;    // "FT-11 Memtrel"
   QString band;     // the receive band the channel editor accepts
   QString program;  // the executable
+
+  friend bool operator==(const ModelWords&, const ModelWords&) = default;
 };
 
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+ModelWords WordsOf(const platform::HelpBook& book) {
+  return {QString::fromStdString(book.model),
+          QString::fromStdString(book.title), QString::fromStdString(book.band),
+          QString::fromStdString(book.program)};
 }
 
-// "100.000 to 180.000 MHz" from the model's band in kHz.
-QString BandText(const ModelTexts& texts) {
-  const auto mhz = [](std::int32_t khz) {
-    return QStringLiteral("%1.%2")
-        .arg(khz / 1000)
-        .arg(khz % 1000, 3, 10, QLatin1Char('0'));
-  };
-  return QStringLiteral("%1 to %2 MHz")
-      .arg(mhz(texts.band_low_khz), mhz(texts.band_high_khz));
-}
-
-ModelWords WordsForHelpFile(std::string_view help_file) {
-  // The help file is named after the program, so the rule that picks the
-  // model from the executable's name picks it from the help file's name too.
-  // A bare name has no separator, which that rule reads as FT-11: give it one.
-  const std::string path = "/" + std::string(help_file);
-  const ModelTexts& texts = TextsFor(SelectRadioModel(path));
-  return {FromView(texts.radio_name), FromView(texts.title_base),
-          BandText(texts), FromView(texts.program_name)};
-}
-
-QString TopicForContext(int context) {
-  switch (context) {
-    case 101:
-      return QStringLiteral("tx_messages.html");
-    case 102:
-      return QStringLiteral("get_data.html");
-    case 103:
-      return QStringLiteral("send_data.html");
-    case 104:
-      return QStringLiteral("send_done.html");
-    case 105:
-      return QStringLiteral("page_codes.html");
-    case 106:
-      return QStringLiteral("channel_list.html");
-    case 107:
-      return QStringLiteral("channel_editor.html");
-    case 108:
-      return QStringLiteral("autodial.html");
-    case 109:
-      return QStringLiteral("paging_options.html");
-    case 110:
-      return QStringLiteral("merge.html");
-    case 111:
-      return QStringLiteral("vfo_editor.html");
-    default:
-      return QString::fromLatin1(kContentsTopic);
+QString TopicForContext(const platform::HelpBook& book, int context) {
+  for (const platform::HelpTopic& topic : book.topics) {
+    if (topic.context == context) return QString::fromStdString(topic.file);
   }
+  return QString::fromLatin1(kContentsTopic);
 }
 
 QString ApplyWords(QString text, const ModelWords& words) {
@@ -321,24 +280,24 @@ HelpWindow* FindHelpWindow() {
 
 }  // namespace
 
-void ShowHelp(std::string_view help_file, platform::HelpCommand command,
+void ShowHelp(const platform::HelpBook& book, platform::HelpCommand command,
               int context) {
   HelpWindow* window = FindHelpWindow();
   if (command == platform::HelpCommand::kQuit) {
     if (window) window->close();
     return;
   }
-  const ModelWords words = WordsForHelpFile(help_file);
+  const ModelWords words = WordsOf(book);
   if (!window) {
     window = new HelpWindow(words);
-  } else if (window->Words().model != words.model) {
+  } else if (window->Words() != words) {
     window->SetWords(words);
   }
   // Each request for help starts on its topic without an old search list.
   window->ClearSearch();
   switch (command) {
     case platform::HelpCommand::kContext:
-      window->ShowTopic(TopicForContext(context));
+      window->ShowTopic(TopicForContext(book, context));
       break;
     case platform::HelpCommand::kContents:
       window->ShowTopic(QString::fromLatin1(kContentsTopic));

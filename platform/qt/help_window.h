@@ -5,14 +5,15 @@
 
 #include <string_view>
 
+#include "platform/help_book.h"
 #include "platform/ui.h"
 
 namespace memtrel::qt {
 
-// Shows help for help_file ("zym11.hlp" or "zym41.hlp", with or without a
-// directory): the topic of context for kContext, the contents or search page,
-// the page about using help; kQuit closes the window.
-void ShowHelp(std::string_view help_file, platform::HelpCommand command,
+// Shows help in the words of book: the topic book gives context for
+// kContext, the contents or search page, the page about using help; kQuit
+// closes the window.
+void ShowHelp(const platform::HelpBook& book, platform::HelpCommand command,
               int context);
 
 }  // namespace memtrel::qt

@@ -318,10 +318,12 @@ std::optional<platform::FileChoice> QtUi::SaveFileDialog(
   return RunFileDialog(WidgetOf(owner), options, true);
 }
 
-void QtUi::Help(std::string_view help_file, platform::HelpCommand command,
+void QtUi::Help(std::string_view /*help_file*/, platform::HelpCommand command,
                 int context) {
-  ShowHelp(help_file, command, context);
+  ShowHelp(help_book_, command, context);
 }
+
+void QtUi::SetHelpBook(const platform::HelpBook& book) { help_book_ = book; }
 
 namespace {
 

@@ -64,6 +64,7 @@ class QtUi : public QObject, public platform::Ui {
       const platform::FileDialogOptions& options) override;
   void Help(std::string_view help_file, platform::HelpCommand command,
             int context) override;
+  void SetHelpBook(const platform::HelpBook& book) override;
   bool RunModalDelay(platform::Window* owner, int milliseconds) override;
   std::optional<platform::PrintChoice> PrintDialog(platform::Window* owner,
                                                    int copies) override;
@@ -105,6 +106,7 @@ class QtUi : public QObject, public platform::Ui {
   void OpenQueuedFiles();
 
   FormRegistry forms_;
+  platform::HelpBook help_book_;
   std::function<void(const std::string& path)> open_file_handler_;
   std::vector<std::string> queued_files_;
   bool opening_files_ = false;

@@ -251,6 +251,9 @@ class FakeUi : public platform::Ui {
       const platform::FileDialogOptions& options) override;
   void Help(std::string_view help_file, platform::HelpCommand command,
             int context) override;
+  void SetHelpBook(const platform::HelpBook& book) override {
+    help_book = book;
+  }
   bool RunModalDelay(platform::Window* owner, int milliseconds) override;
   // The print dialog answers from print_choices (empty: cancelled).
   std::optional<platform::PrintChoice> PrintDialog(platform::Window* owner,
@@ -340,6 +343,7 @@ class FakeUi : public platform::Ui {
   std::vector<Message> messages;
   std::vector<std::string> modal_dialogs;  // template names, in order
   std::vector<HelpCall> help_calls;
+  platform::HelpBook help_book;  // the last SetHelpBook
   std::vector<FileDialogCall> file_dialogs;
   std::vector<int> delays;
   int beeps = 0;

@@ -518,7 +518,7 @@ TEST(ModalDialogTest, HelpOpenedFromADialogTakesTheUsersClicks) {
     EXPECT_NE(what, Notification::kClicked) << "control " << id;
   }
 
-  ShowHelp("zym11.hlp", platform::HelpCommand::kQuit, 0);
+  ShowHelp(platform::HelpBook{}, platform::HelpCommand::kQuit, 0);
   ui.DestroyModelessDialog(owner);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -114,6 +114,7 @@ TEST_F(StartupTest, ModelAndHelpFileComeFromTheProgramName) {
     ASSERT_EQ(RunProgram(app, StartupInfo{c.executable, {}, c.started_as}), 0);
     EXPECT_EQ(app.model, c.model);
     EXPECT_EQ(app.help_path, c.help);
+    EXPECT_EQ(ui.help_book.model, TextsFor(c.model).radio_name);
     EXPECT_EQ(ui.main_window->Title(), c.title);
     EXPECT_EQ(app.document, Blank(c.model));
     // Settings are kept in the model's own section.

@@ -1,7 +1,7 @@
-// The help window and its topics: every context number of the dialogs' Help
-// buttons reaches its own topic, the topics speak of the radio the help file
-// belongs to, their links lead somewhere, and the window's Contents, Back,
-// Search and Quit work.
+// The help window and its topics, with the window program's help book: every
+// context number of the dialogs' Help buttons reaches its own topic, the
+// topics speak of the book's radio, their links lead somewhere, and the
+// window's Contents, Back, Search and Quit work.
 #include "platform/qt/help_window.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,20 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 
+#include "shell/help_book.h"
+
 namespace memtrel::qt {
 namespace {
 
 using platform::HelpCommand;
+
+// The book the windowed program of each model hands its help window.
+const platform::HelpBook& Book(RadioModel model) {
+  static const platform::HelpBook ft11 = HelpBookFor(RadioModel::kFt11);
+  static const platform::HelpBook ft41 = HelpBookFor(RadioModel::kFt41);
+  return model == RadioModel::kFt41 ? ft41 : ft11;
+}
+const platform::HelpBook& Ft11() { return Book(RadioModel::kFt11); }
 
 QWidget* HelpWindowShown() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -34,7 +44,7 @@ QWidget* HelpWindowShown() {
 class HelpTest : public testing::Test {
  protected:
   void TearDown() override {
-    ShowHelp("zym11.hlp", HelpCommand::kQuit, 0);
+    ShowHelp(Ft11(), HelpCommand::kQuit, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -65,7 +75,7 @@ class ContextTopicTest : public HelpTest,
                          public testing::WithParamInterface<ContextCase> {};
 
 TEST_P(ContextTopicTest, OpensTheTopicOfTheDialog) {
-  ShowHelp("zym11.hlp", HelpCommand::kContext, GetParam().context);
+  ShowHelp(Ft11(), HelpCommand::kContext, GetParam().context);
   ASSERT_TRUE(Browser());
   EXPECT_EQ(ShownTitle(), QString::fromLatin1(GetParam().title));
   EXPECT_FALSE(Browser()->toPlainText().trimmed().isEmpty());
@@ -91,30 +101,29 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(HelpTest, MenuCommandsOpenTheirPages) {
-  ShowHelp("zym11.hlp", HelpCommand::kContents, 0);
+  ShowHelp(Ft11(), HelpCommand::kContents, 0);
   EXPECT_EQ(ShownTopic(), "contents.html");
-  ShowHelp("zym11.hlp", HelpCommand::kHowToUse, 0);
+  ShowHelp(Ft11(), HelpCommand::kHowToUse, 0);
   EXPECT_EQ(ShownTopic(), "how_to_use_help.html");
-  ShowHelp("zym11.hlp", HelpCommand::kSearch, 0);
+  ShowHelp(Ft11(), HelpCommand::kSearch, 0);
   EXPECT_EQ(ShownTopic(), "search.html");
 }
 
 struct ModelCase {
-  const char* help_file;
+  RadioModel model;
   const char* shown;
   const char* not_shown;
 };
 
-void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.help_file; }
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.shown; }
 
 class ModelWordingTest : public HelpTest,
                          public testing::WithParamInterface<ModelCase> {};
 
-// The help file's name, not its directory, says which radio the topics are
-// about.
-TEST_P(ModelWordingTest, TopicsNameTheRadioOfTheHelpFile) {
+// The book says which radio the topics are about.
+TEST_P(ModelWordingTest, TopicsNameTheRadioOfTheBook) {
   const ModelCase& c = GetParam();
-  ShowHelp(c.help_file, HelpCommand::kContext, 107);
+  ShowHelp(Book(c.model), HelpCommand::kContext, 107);
   ASSERT_TRUE(Browser());
   const QString text = Browser()->toPlainText();
   EXPECT_TRUE(text.contains(QString::fromLatin1(c.shown)));
@@ -125,21 +134,35 @@ TEST_P(ModelWordingTest, TopicsNameTheRadioOfTheHelpFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Help, ModelWordingTest,
-    testing::Values(
-        ModelCase{"zym11.hlp", "FT-11R", "FT-41R"},
-        ModelCase{"zym41.hlp", "FT-41R", "FT-11R"},
-        ModelCase{"/opt/memtrel4/bin/zym11.hlp", "FT-11R", "FT-41R"},
-        ModelCase{"/usr/share/memtrel/zym41.hlp", "FT-41R", "FT-11R"},
-        ModelCase{"C:\\RADIO4\\ZYM11.HLP", "FT-11R", "FT-41R"}),
+    testing::Values(ModelCase{RadioModel::kFt11, "FT-11R", "FT-41R"},
+                    ModelCase{RadioModel::kFt41, "FT-41R", "FT-11R"}),
     [](const testing::TestParamInfo<ModelCase>& info) {
       return std::to_string(info.index) + "_" +
              (info.param.shown[3] == '4' ? "FT41" : "FT11");
     });
 
-TEST_F(HelpTest, SwitchingHelpFilesRewordsTheOpenWindow) {
-  ShowHelp("zym11.hlp", HelpCommand::kContents, 0);
+// The window knows no radio and no context number of its own: the book's
+// words and topics are all it goes by.
+TEST_F(HelpTest, TheBookAloneGivesTheWordsAndTheTopics) {
+  platform::HelpBook book = Ft11();
+  book.model = "XY-99R";
+  book.title = "XY-99 Memtrel";
+  book.topics = {{7, "channel_editor.html"}};
+  ShowHelp(book, HelpCommand::kContext, 7);
+  EXPECT_EQ(ShownTopic(), "channel_editor.html");
   ASSERT_TRUE(Browser());
-  ShowHelp("zym41.hlp", HelpCommand::kContents, 0);
+  EXPECT_TRUE(Browser()->toPlainText().contains("XY-99R"));
+  EXPECT_FALSE(Browser()->toPlainText().contains("FT-11R"));
+  EXPECT_TRUE(HelpWindowShown()->windowTitle().startsWith("XY-99 Memtrel"));
+  // The FT-11 book's editor context is not in this one.
+  ShowHelp(book, HelpCommand::kContext, 107);
+  EXPECT_EQ(ShownTopic(), "contents.html");
+}
+
+TEST_F(HelpTest, SwitchingBooksRewordsTheOpenWindow) {
+  ShowHelp(Ft11(), HelpCommand::kContents, 0);
+  ASSERT_TRUE(Browser());
+  ShowHelp(Book(RadioModel::kFt41), HelpCommand::kContents, 0);
   EXPECT_TRUE(Browser()->toPlainText().contains("FT-41 Memtrel"));
   EXPECT_FALSE(Browser()->toPlainText().contains("FT-11 Memtrel"));
 }
@@ -150,10 +173,10 @@ TEST_F(HelpTest, EveryTopicIsCompleteAndItsLinksLeadSomewhere) {
   const QStringList topics = QDir(":/help").entryList({"*.html"}, QDir::Files);
   ASSERT_GE(topics.size(), 14);
   const QRegularExpression link(R"(href="([^"]*)\")");
-  for (const char* help_file : {"zym11.hlp", "zym41.hlp"}) {
+  for (RadioModel model : {RadioModel::kFt11, RadioModel::kFt41}) {
     for (const QString& topic : topics) {
-      SCOPED_TRACE(help_file + (" " + topic.toStdString()));
-      ShowHelp(help_file, HelpCommand::kContents, 0);
+      SCOPED_TRACE(Book(model).title + " " + topic.toStdString());
+      ShowHelp(Book(model), HelpCommand::kContents, 0);
       QTextBrowser* browser = Browser();
       ASSERT_TRUE(browser);
       browser->setSource(QUrl("qrc:/help/" + topic));
@@ -173,30 +196,30 @@ TEST_F(HelpTest, EveryTopicIsCompleteAndItsLinksLeadSomewhere) {
 }
 
 TEST_F(HelpTest, OneWindowServesEveryRequestUntilQuit) {
-  ShowHelp("zym11.hlp", HelpCommand::kContext, 102);
+  ShowHelp(Ft11(), HelpCommand::kContext, 102);
   QWidget* first = HelpWindowShown();
   ASSERT_TRUE(first);
-  ShowHelp("zym11.hlp", HelpCommand::kContext, 103);
+  ShowHelp(Ft11(), HelpCommand::kContext, 103);
   EXPECT_EQ(HelpWindowShown(), first);
   EXPECT_EQ(ShownTopic(), "send_data.html");
 
-  ShowHelp("zym11.hlp", HelpCommand::kQuit, 0);
+  ShowHelp(Ft11(), HelpCommand::kQuit, 0);
   EXPECT_FALSE(HelpWindowShown());
   // A request right after Quit, before the old window is gone, gets a window
   // that stays.
-  ShowHelp("zym11.hlp", HelpCommand::kContext, 104);
+  ShowHelp(Ft11(), HelpCommand::kContext, 104);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(HelpWindowShown());
   EXPECT_EQ(ShownTopic(), "send_done.html");
 }
 
 TEST_F(HelpTest, QuitWithoutAWindowDoesNothing) {
-  ShowHelp("zym11.hlp", HelpCommand::kQuit, 0);
+  ShowHelp(Ft11(), HelpCommand::kQuit, 0);
   EXPECT_FALSE(HelpWindowShown());
 }
 
 TEST_F(HelpTest, BackAndContentsButtonsNavigate) {
-  ShowHelp("zym11.hlp", HelpCommand::kContext, 102);
+  ShowHelp(Ft11(), HelpCommand::kContext, 102);
   QWidget* window = HelpWindowShown();
   ASSERT_TRUE(window);
   auto* back = window->findChild<QPushButton*>("help_back");
@@ -212,7 +235,7 @@ TEST_F(HelpTest, BackAndContentsButtonsNavigate) {
 }
 
 TEST_F(HelpTest, SearchListsMatchingTopicsAndOpensThem) {
-  ShowHelp("zym11.hlp", HelpCommand::kSearch, 0);
+  ShowHelp(Ft11(), HelpCommand::kSearch, 0);
   QWidget* window = HelpWindowShown();
   ASSERT_TRUE(window);
   auto* search = window->findChild<QLineEdit*>("help_search");
@@ -249,7 +272,7 @@ namespace memtrel::qt {
 namespace {
 
 TEST_F(HelpTest, AnotherTopicStartsWithoutTheOldSearch) {
-  ShowHelp("zym11.hlp", HelpCommand::kSearch, 0);
+  ShowHelp(Ft11(), HelpCommand::kSearch, 0);
   QWidget* window = HelpWindowShown();
   ASSERT_TRUE(window);
   EXPECT_FALSE(window->windowIcon().isNull());
@@ -261,7 +284,7 @@ TEST_F(HelpTest, AnotherTopicStartsWithoutTheOldSearch) {
   // Help asked for from a dialog: the list of an earlier search goes.
   search->setText("template");
   ASSERT_FALSE(results->isHidden());
-  ShowHelp("zym11.hlp", HelpCommand::kContext, 103);
+  ShowHelp(Ft11(), HelpCommand::kContext, 103);
   EXPECT_EQ(ShownTopic(), "send_data.html");
   EXPECT_TRUE(results->isHidden());
   EXPECT_TRUE(search->text().isEmpty());
