@@ -1,13 +1,19 @@
 #include "editing/merge.h"
 
+#include <stdio.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <new>
 
 #include "document/channels.h"
 #include "document/codecs.h"
+#include "document/radio_data_file.h"
 #include "editing/text_helpers.h"
+#include "platform/file_save.h"
 
 namespace memtrel {
 
@@ -224,11 +230,20 @@ MergeLoadError ParseMergeSource(std::span<const std::uint8_t> file,
 MergeLoadError ReadMergeSourceFile(const std::string& path,
                                    MergeSource& source) {
   source = MergeSource{};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return MergeLoadError::kCannotOpen;
+  // Only a regular file is opened: a FIFO or a device would make the read
+  // wait for ever.
+  const int fd = platform::OpenRegularFileForReading(path);
+  if (fd < 0) return MergeLoadError::kCannotOpen;
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  const std::unique_ptr<std::FILE, Closer> file(::fdopen(fd, "rb"));
+  if (!file) {
+    ::close(fd);
+    return MergeLoadError::kCannotOpen;
+  }
   std::vector<std::uint8_t> bytes(kHeaderSize);
-  file.read(reinterpret_cast<char*>(bytes.data()), kHeaderSize);
-  if (static_cast<std::size_t>(file.gcount()) < kHeaderSize) {
+  if (std::fread(bytes.data(), 1, kHeaderSize, file.get()) < kHeaderSize) {
     return MergeLoadError::kNotRadioDataFile;
   }
   // Check the header before reading on, so a huge file is never read whole.
@@ -243,23 +258,27 @@ MergeLoadError ReadMergeSourceFile(const std::string& path,
     } catch (const std::bad_alloc&) {
       return MergeLoadError::kOutOfMemory;
     }
-    file.read(reinterpret_cast<char*>(bytes.data()) + kHeaderSize,
-              size - kHeaderSize);
-    bytes.resize(kHeaderSize + static_cast<std::size_t>(file.gcount()));
+    const std::size_t body = std::fread(bytes.data() + kHeaderSize, 1,
+                                        size - kHeaderSize, file.get());
+    bytes.resize(kHeaderSize + body);
   }
   return ParseMergeSource(bytes, source);
 }
 
 std::string MergeLoadMessage(MergeLoadError error, std::string_view path) {
+  // The words a data file's own failures have everywhere.
+  const auto data_file = [path](DataFileErrorKind kind) {
+    return DataFileErrorMessage({kind, std::string(path), {}});
+  };
   switch (error) {
     case MergeLoadError::kCannotOpen:
-      return "Cannot open file:\n" + std::string(path);
+      return data_file(DataFileErrorKind::kCannotOpen);
     case MergeLoadError::kNotRadioDataFile:
-      return "Not a radio data file:\n" + std::string(path);
+      return data_file(DataFileErrorKind::kNotRadioDataFile);
     case MergeLoadError::kOutOfMemory:
       return "Out of Memory";
     case MergeLoadError::kInvalidFormat:
-      return "Radio data file has invalid format";
+      return data_file(DataFileErrorKind::kInvalidFormat);
     case MergeLoadError::kNone:
       break;
   }

@@ -3,6 +3,7 @@
 #include "editing/merge.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -377,6 +378,17 @@ TEST_F(MergeFileTest, LoadFailuresShowTheirMessages) {
   EXPECT_FALSE(ReadMergeSource(app_).has_value());
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text, "Cannot open file:\n" + missing);
+  // What is not a regular file is refused at once; a FIFO would otherwise
+  // wait for a writer for ever.
+  const std::string fifo = folder_.File("pipe.rdf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, folder_.path().string()}) {
+    ui_.messages.clear();
+    ui_.ChooseFile(platform::FileChoice{path, "pipe.rdf"});
+    EXPECT_FALSE(ReadMergeSource(app_).has_value());
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "Cannot open file:\n" + path);
+  }
 
   // Cancelling the file dialog: nothing, silently.
   ui_.messages.clear();
