@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "document/image_listing.h"
 #include "document/radio_document.h"
+#include "editing/memory_list.h"
 #include "platform/console_message_boxes.h"
-#include "shell/diagnostics.h"
-#include "shell/print.h"
 #include "storage/document_file.h"
 
 namespace memtrel {

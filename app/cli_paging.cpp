@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/channels.h"
+#include "document/panel_model.h"
 #include "document/settings.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
@@ -23,21 +24,11 @@
 #include "paging/paging_rows.h"
 #include "paging/tx_messages.h"
 #include "platform/console_message_boxes.h"
-#include "shell/panel.h"
 #include "storage/document_file.h"
 
 namespace memtrel {
 
 namespace {
-
-// The panel's refusal when A/N mode cannot be switched on.
-constexpr std::string_view kAlphaNumericRefusal =
-    "Alpha/Numeric mode limited to 71 memories.\nMove or clear Memory "
-    "Channels 72 to 146 first.";
-constexpr std::string_view kAlphaNumericRefusalCaption = "Toggle A/N Mode";
-
-// The panel's comment box takes at most 79 characters' worth of bytes.
-constexpr std::size_t kCommentLimit = 79;
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -45,15 +36,6 @@ std::string Lower(std::string_view text) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   });
   return lower;
-}
-
-// A value as typed, for matching: lower case, without spaces.
-std::string Folded(std::string_view text) {
-  std::string folded;
-  for (char c : Lower(text)) {
-    if (c != ' ') folded += c;
-  }
-  return folded;
 }
 
 // The upper-case edits of the paging dialogs turn every typed letter into
@@ -64,16 +46,6 @@ std::string Upper(std::string_view text) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   });
   return upper;
-}
-
-// The first limit bytes of a UTF-8 text, never splitting a character.
-std::string CutAtCharacter(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return std::string(text);
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-    --end;
-  }
-  return std::string(text.substr(0, end));
 }
 
 void LabelLine(std::ostream& out, std::string_view label,
@@ -90,171 +62,17 @@ void Row(std::ostream& out, std::string text) {
 }
 
 // ---------------------------------------------------------------------------
-// The panel's settings.
+// The panel's settings, from the panel model's one table.
 
-struct SettingChoice {
-  std::string_view name;     // what memtrel set takes: "low1"
-  std::string_view caption;  // what the panel shows: "Low 1"
-};
-
-enum class SettingKind {
-  kList,     // a drop-down list; get and set work on its index
-  kSwitch,   // one bit; choices[0] is the bit off, choices[1] on
-  kOffset,   // the repeater offset box
-  kComment,  // the document comment
-};
-
-struct PanelSetting {
-  std::string_view name;
-  std::string_view label;
-  SettingKind kind;
-  std::span<const SettingChoice> choices;
-  RadioSwitch which = RadioSwitch::kLockPushToTalk;  // kSwitch
-  int (*get)(const RadioDocument&) = nullptr;        // kList
-  bool (*set)(RadioDocument&, int) = nullptr;        // kList
-};
-
-constexpr SettingChoice kOnOff[] = {{"off", "off"}, {"on", "on"}};
-constexpr SettingChoice kPowerChoices[] = {
-    {"low1", "Low 1"}, {"low2", "Low 2"}, {"low3", "Low 3"}, {"high", "High"}};
-constexpr SettingChoice kTuneStepChoices[] = {
-    {"5", "5 KHz"},   {"10", "10 KHz"}, {"12.5", "12.5 KHz"}, {"15", "15 KHz"},
-    {"20", "20 KHz"}, {"25", "25 KHz"}, {"50", "50 KHz"}};
-constexpr SettingChoice kBatterySaverChoices[] = {
-    {"off", "Off"}, {"1:1", "1:1"}, {"1:2", "1:2"},
-    {"1:3", "1:3"}, {"1:5", "1:5"}, {"auto", "Automatic"}};
-constexpr SettingChoice kAutoPowerOffChoices[] = {{"off", "Off"},
-                                                  {"10", "10 minutes"},
-                                                  {"20", "20 minutes"},
-                                                  {"30", "30 minutes"}};
-constexpr SettingChoice kBeeperToneChoices[] = {{"musical", "Musical"},
-                                                {"dtmf", "DTMF"}};
-constexpr SettingChoice kAlertChoices[] = {{"built-in", "Built In"},
-                                           {"dtmf-mem-0", "DTMF Mem 0"}};
-
-// The list index the panel shows for each transmit power nibble.
-constexpr std::array<int, 16> kPowerIndexForNibble = {3, 3, 0, 3, 1, 3, 3, 3,
-                                                      2, 3, 3, 3, 3, 3, 3, 3};
-constexpr std::array<std::uint8_t, 3> kLowPowerNibbles = {2, 4, 8};
-constexpr std::array<int, 6> kBatterySaverNibbles = {0, 1, 2, 3, 5, 15};
-
-int ShownPower(const RadioDocument& doc) {
-  return kPowerIndexForNibble[GetTransmitPower(doc) & 0x0F];
-}
-// "High" keeps the low level the radio returns to; a nibble of 0 becomes 3.
-bool StorePower(RadioDocument& doc, int index) {
-  std::uint8_t nibble = GetTransmitPower(doc);
-  if (index < 3) {
-    nibble = kLowPowerNibbles[static_cast<std::size_t>(index)];
-  } else {
-    nibble = nibble == 0 ? 3 : static_cast<std::uint8_t>(nibble | 1);
-  }
-  return SetTransmitPower(doc, nibble);
-}
-int ShownTuneStep(const RadioDocument& doc) {
-  return std::min(GetTuneStep(doc), 6);
-}
-int ShownBatterySaver(const RadioDocument& doc) {
-  const int saver = GetBatterySaver(doc);
-  return saver == 5 ? 4 : (saver > 5 ? 5 : saver);
-}
-bool StoreBatterySaver(RadioDocument& doc, int index) {
-  return SetBatterySaver(doc,
-                         kBatterySaverNibbles[static_cast<std::size_t>(index)]);
-}
-
-constexpr PanelSetting Switch(std::string_view name, std::string_view label,
-                              RadioSwitch which,
-                              std::span<const SettingChoice> choices = kOnOff) {
-  return {name, label, SettingKind::kSwitch, choices, which};
-}
-
-// In the panel's order of controls.
-constexpr PanelSetting kPanelSettings[] = {
-    {"transmit-power", "Transmit Power", SettingKind::kList, kPowerChoices,
-     RadioSwitch::kLockPushToTalk, ShownPower, StorePower},
-    {"repeater-offset", "Repeater Offset", SettingKind::kOffset, {}},
-    {"tune-step", "Tune Step", SettingKind::kList, kTuneStepChoices,
-     RadioSwitch::kLockPushToTalk, ShownTuneStep, SetTuneStep},
-    {"battery-saver", "Battery Saver", SettingKind::kList, kBatterySaverChoices,
-     RadioSwitch::kLockPushToTalk, ShownBatterySaver, StoreBatterySaver},
-    {"auto-power-off", "Auto Power Off", SettingKind::kList,
-     kAutoPowerOffChoices, RadioSwitch::kLockPushToTalk, GetAutoPowerOff,
-     SetAutoPowerOff},
-    {"comment", "Comment", SettingKind::kComment, {}},
-    Switch("lock-ptt", "PL - Push to talk", RadioSwitch::kLockPushToTalk),
-    Switch("lock-keypad", "KL - Keypad", RadioSwitch::kLockKeypad),
-    Switch("lock-dial", "DL - Dial", RadioSwitch::kLockDial),
-    Switch("lock-volume", "VL - Volume", RadioSwitch::kLockVolume),
-    Switch("keypad-beeper", "Keypad Beeper On", RadioSwitch::kKeypadBeeper),
-    Switch("beeper-tone", "Keypad Beeper", RadioSwitch::kBeeperToneDtmf,
-           kBeeperToneChoices),
-    Switch("power-off-alert", "Auto Power Off Alert",
-           RadioSwitch::kAlertDtmfMemory0, kAlertChoices),
-    Switch("auto-repeater-shift", "Auto repeater shift",
-           RadioSwitch::kAutoRepeaterShift),
-    Switch("memory-only", "Memory only mode", RadioSwitch::kMemoryOnlyMode),
-    Switch("general-coverage", "General coverage receive",
-           RadioSwitch::kGeneralCoverage),
-    Switch("dial-volume", "Dial controls volume",
-           RadioSwitch::kDialControlsVolume),
-    Switch("tx-save", "TX Save", RadioSwitch::kTxSave),
-    Switch("keypad-autodial", "Keypad autodial mode",
-           RadioSwitch::kKeypadAutodial),
-    Switch("resume-scan", "Resume scan in 5 seconds",
-           RadioSwitch::kResumeScanAfter5s),
-    Switch("lamp-on-adapter", "Lamp on in power adapter",
-           RadioSwitch::kLampOnPowerAdapter),
-    Switch("dtmf-fast-playback", "DTMF fast playback",
-           RadioSwitch::kDtmfFastPlayback),
-    Switch("dtmf-musical-playback", "DTMF musical playback",
-           RadioSwitch::kDtmfMusicalPlayback),
-    Switch("alpha-numeric", "Memory A/N display",
-           RadioSwitch::kAlphaNumericMode),
-};
-
-const PanelSetting* FindPanelSetting(std::string_view name) {
-  const std::string lower = Lower(name);
-  for (const PanelSetting& setting : kPanelSettings) {
-    if (setting.name == lower) return &setting;
-  }
-  return nullptr;
-}
-
-// The index of the choice a value names (its name or the panel's caption,
-// in any case, spaces ignored), or -1.
-int FindChoice(std::span<const SettingChoice> choices, std::string_view value) {
-  const std::string folded = Folded(value);
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    if (folded == Folded(choices[i].name) ||
-        folded == Folded(choices[i].caption)) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-// The setting's value in the panel's words.
+// The setting's value in the panel's words, safe for a terminal.
 std::string ShownSetting(const RadioDocument& doc,
                          const PanelSetting& setting) {
-  switch (setting.kind) {
-    case SettingKind::kList:
-      return std::string(
-          setting.choices[static_cast<std::size_t>(setting.get(doc))].caption);
-    case SettingKind::kSwitch:
-      return std::string(
-          setting.choices[GetRadioSwitch(doc, setting.which) ? 1 : 0].caption);
-    case SettingKind::kOffset:
-      return RepeaterOffsetText(GetRepeaterOffsetKhz(doc));
-    case SettingKind::kComment:
-      return Printable(GetDocumentComment(doc));
-  }
-  return "";
+  return Printable(PanelSettingText(doc, setting));
 }
 
-std::string ChoiceNames(std::span<const SettingChoice> choices) {
+std::string ChoiceNames(std::span<const PanelChoice> choices) {
   std::string names;
-  for (const SettingChoice& choice : choices) {
+  for (const PanelChoice& choice : choices) {
     if (!names.empty()) names += '|';
     names += choice.name;
   }
@@ -263,9 +81,9 @@ std::string ChoiceNames(std::span<const SettingChoice> choices) {
 
 std::string SettingValues(const PanelSetting& setting) {
   switch (setting.kind) {
-    case SettingKind::kOffset:
+    case PanelSettingKind::kRepeaterOffset:
       return "KHZ";
-    case SettingKind::kComment:
+    case PanelSettingKind::kComment:
       return "TEXT";
     default:
       return ChoiceNames(setting.choices);
@@ -437,7 +255,7 @@ bool StorePagingOption(RadioDocument& doc, const SetRequest& request,
 
 std::string PanelSettingNames() {
   std::string names;
-  for (const PanelSetting& setting : kPanelSettings) {
+  for (const PanelSetting& setting : PanelSettings()) {
     if (!names.empty()) names += ", ";
     names += setting.name;
   }
@@ -448,52 +266,24 @@ bool StoreSetting(RadioDocument& doc, const SetRequest& request,
                   std::string& line) {
   const std::string& name = request.values[0];
   const std::string& value = request.values[1];
-  const PanelSetting* setting = FindPanelSetting(name);
+  const PanelSetting* setting = FindPanelSetting(Lower(name));
   if (setting == nullptr) {
     std::cerr << "memtrel set: unknown setting '" << name
               << "'; the settings are: " << PanelSettingNames() << '\n';
     return false;
   }
-  int choice = -1;
-  if (setting->kind == SettingKind::kList ||
-      setting->kind == SettingKind::kSwitch) {
-    choice = FindChoice(setting->choices, value);
-    if (choice < 0) {
+  switch (StorePanelSetting(doc, *setting, value)) {
+    case PanelSetResult::kUnknownValue:
       std::cerr << "memtrel set: unknown value '" << value << "' for "
                 << setting->name << "; use " << SettingValues(*setting) << '\n';
       return false;
-    }
-  }
-  switch (setting->kind) {
-    case SettingKind::kList:
-      setting->set(doc, choice);
+    case PanelSetResult::kAlphaNumericRefused:
+      request.boxes.ShowMessage(nullptr, kAlphaNumericRefusalText,
+                                kAlphaNumericRefusalCaption,
+                                platform::Icon::kStop, platform::Buttons::kOk);
+      return false;
+    case PanelSetResult::kStored:
       break;
-    case SettingKind::kSwitch:
-      if (setting->which == RadioSwitch::kAlphaNumericMode) {
-        // The A/N display converts the channels, as its check box does.
-        if (GetRadioSwitch(doc, setting->which) != (choice == 1) &&
-            SwitchAlphaNumericMode(doc) == AlphaNumericSwitch::kRefused) {
-          request.boxes.ShowMessage(
-              nullptr, kAlphaNumericRefusal, kAlphaNumericRefusalCaption,
-              platform::Icon::kStop, platform::Buttons::kOk);
-          return false;
-        }
-      } else {
-        SetRadioSwitch(doc, setting->which, choice == 1);
-      }
-      break;
-    case SettingKind::kOffset:
-      // The panel's reading of the typed text: a text that is no usable
-      // offset stores 600 KHz, and the line below shows what was stored.
-      SetRepeaterOffset(doc, RepeaterOffsetFromText(value));
-      break;
-    case SettingKind::kComment: {
-      const std::string comment = CutAtCharacter(value, kCommentLimit);
-      if (comment != GetDocumentComment(doc)) {
-        SetDocumentComment(doc, comment);
-      }
-      break;
-    }
   }
   line = std::string(setting->label) + ": " + ShownSetting(doc, *setting);
   return true;
@@ -538,7 +328,7 @@ std::optional<bool> OnOffFrom(std::string_view text) {
 
 void PrintPanelSettings(std::ostream& out, const RadioDocument& doc) {
   out << "\nSettings\n";
-  for (const PanelSetting& setting : kPanelSettings) {
+  for (const PanelSetting& setting : PanelSettings()) {
     LabelLine(out, setting.label, ShownSetting(doc, setting));
   }
 }
@@ -605,7 +395,7 @@ void PrintSetKeys(std::ostream& out) {
     out << "    " << option.name << ' ' << PagingValueNames(option) << '\n';
   }
   out << "\n  setting NAME VALUE, NAME one of:\n";
-  for (const PanelSetting& setting : kPanelSettings) {
+  for (const PanelSetting& setting : PanelSettings()) {
     out << "    " << setting.name << ' ' << SettingValues(setting) << '\n';
   }
   out << "\n  repeater-offset is read as the panel reads it (600, 1 MHz, 0.6,\n"

@@ -22,10 +22,10 @@
 #include "app/cli.h"
 #include "app/cli_print.h"
 #include "document/radio_document.h"
+#include "editing/memory_list.h"
 #include "platform/console_message_boxes.h"
 #include "platform/printer.h"
 #include "platform/qt/qt_printer.h"
-#include "shell/print.h"
 #include "storage/document_file.h"
 
 namespace memtrel {

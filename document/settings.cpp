@@ -46,8 +46,7 @@ constexpr SwitchBit kSwitchBits[] = {
     {kFlags1, 0x20, false},                       // kDtmfMusicalPlayback
     {kModeFlagsOffset, kAlphaNumericBit, false},  // kAlphaNumericMode
 };
-static_assert(sizeof kSwitchBits / sizeof kSwitchBits[0] ==
-              static_cast<std::size_t>(RadioSwitch::kAlphaNumericMode) + 1);
+static_assert(sizeof kSwitchBits / sizeof kSwitchBits[0] == kRadioSwitchCount);
 
 // Writes value into the bits of mask at offset; true when the byte changed.
 bool StoreBits(RadioDocument& doc, std::size_t offset, std::uint8_t mask,

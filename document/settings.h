@@ -7,6 +7,7 @@
 #ifndef MEMTREL_DOCUMENT_SETTINGS_H_
 #define MEMTREL_DOCUMENT_SETTINGS_H_
 
+#include <cstddef>
 #include <cstdint>
 
 #include "document/radio_document.h"
@@ -59,6 +60,8 @@ enum class RadioSwitch {
   kDtmfMusicalPlayback,  // DTMF memories played musically
   kAlphaNumericMode,     // the bit alone; see SwitchAlphaNumericMode
 };
+inline constexpr std::size_t kRadioSwitchCount =
+    static_cast<std::size_t>(RadioSwitch::kAlphaNumericMode) + 1;
 
 bool GetRadioSwitch(const RadioDocument& doc, RadioSwitch which);
 // Switching memory only mode on while the radio works on a VFO or the call

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/image_listing.h"
 #include "document/radio_document.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -23,16 +24,6 @@ namespace memtrel {
 inline constexpr int kDebugWindowMaxLines = 260;
 // A line of the output window holds at most this many characters.
 inline constexpr std::size_t kDebugLineMax = 255;
-
-// The lines of List Doc: "List of current doc:" and 127 lines of 16 image
-// bytes, "%03X: %02X ..." with the image offset.
-std::vector<std::string> ListDocumentLines(const RadioDocument& doc);
-
-// The lines of Reference Compare: "Compare current (C) to reference (R):" and
-// "%03X: C=%02X R=%02X" for every image byte of doc that differs from the
-// same image byte of reference.
-std::vector<std::string> ReferenceCompareLines(const RadioDocument& doc,
-                                               const RadioDocument& reference);
 
 // Appends a line to the "Debug" output window, creating the window first when
 // there is none; the line is dropped when the window cannot be created.

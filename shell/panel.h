@@ -1,12 +1,14 @@
 // The main settings panel "DlgMain": the radio-wide settings and the
 // document's comment, shown over the whole main window. The panel edits no
 // document byte while the user works in it; StorePanelSettings brings the
-// document up to date, ShowPanelSettings refills the controls.
+// document up to date, ShowPanelSettings refills the controls. Every rule
+// is the panel model's (document/panel_model.h): the dialog only shows it.
 #ifndef MEMTREL_SHELL_PANEL_H_
 #define MEMTREL_SHELL_PANEL_H_
 
 #include <cstdint>
 
+#include "document/panel_model.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "state/app.h"
@@ -95,9 +97,6 @@ inline constexpr platform::ControlSpec kDlgMainControls[] = {
 inline constexpr platform::DialogSpec kDlgMainDialog{"DlgMain",
                                                      kDlgMainControls};
 
-// The offset the panel stores when the typed text is no usable offset.
-inline constexpr std::int32_t kDefaultRepeaterOffsetKhz = 600;
-
 // The panel's dialog procedure.
 class DlgProcMain : public platform::DialogProcedure {
  public:
@@ -119,23 +118,9 @@ void ShowPanelSettings(App& app);
 // read and the document stays as it is.
 void StorePanelSettings(App& app);
 
-// What showing doc in the panel and storing it straight back makes of it,
-// without a panel: settings the panel cannot show (a power nibble of 0, a
-// tune step above 50 kHz, a battery saver of 4, a repeater offset off the
-// 50 kHz steps, a comment of 80 characters) become the values it shows.
-// `memtrel receive` runs this so that it writes what Get data followed by
-// Save As writes. Returns true when a byte changed.
-bool NormalizePanelSettings(RadioDocument& doc);
-
 // Converts the document between 150 channels and the 75 channels of A/N
 // mode, following a click of "Memory A/N display".
 void ToggleAlphaNumericMode(App& app);
-
-// The repeater offset in kHz that the panel stores for a typed text.
-std::int32_t RepeaterOffsetFromText(std::string_view text);
-
-// The repeater offset as the panel shows it: "600 KHz", "5.000 MHz".
-std::string RepeaterOffsetText(std::int32_t khz);
 
 }  // namespace memtrel
 

@@ -14,7 +14,7 @@
 
 #include "document/channels.h"
 #include "document/codecs.h"
-#include "shell/utf8_text.h"
+#include "document/utf8_text.h"
 #include "tests/fakes/fake_printer.h"
 #include "tests/shell/shell_test_support.h"
 

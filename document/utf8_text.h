@@ -1,7 +1,7 @@
 // Character counts and cuts of UTF-8 text: fixed columns and length limits
 // count characters, and a cut never leaves half a character behind.
-#ifndef MEMTREL_SHELL_UTF8_TEXT_H_
-#define MEMTREL_SHELL_UTF8_TEXT_H_
+#ifndef MEMTREL_DOCUMENT_UTF8_TEXT_H_
+#define MEMTREL_DOCUMENT_UTF8_TEXT_H_
 
 #include <cstddef>
 #include <string_view>
@@ -27,4 +27,4 @@ std::string_view Utf8FirstCharacters(std::string_view text,
 
 }  // namespace memtrel
 
-#endif  // MEMTREL_SHELL_UTF8_TEXT_H_
+#endif  // MEMTREL_DOCUMENT_UTF8_TEXT_H_

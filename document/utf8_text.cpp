@@ -1,4 +1,4 @@
-#include "shell/utf8_text.h"
+#include "document/utf8_text.h"
 
 namespace memtrel {
 namespace {

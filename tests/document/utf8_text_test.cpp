@@ -1,5 +1,5 @@
 // Telling UTF-8 text from the 8-bit text of other programs.
-#include "shell/utf8_text.h"
+#include "document/utf8_text.h"
 
 #include <gtest/gtest.h>
 
