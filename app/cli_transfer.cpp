@@ -23,10 +23,10 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "document/received_image.h"
 #include "platform/profile.h"
 #include "platform/qt/console_ui.h"
 #include "platform/qt/qt_serial_driver.h"
-#include "shell/panel.h"
 #include "state/app.h"
 #include "storage/document_file.h"
 #include "transfer/receive.h"
@@ -357,13 +357,11 @@ int RunReceiveCommand(const CliCommand& command, const CliArguments& args) {
   }
   CloseSerialPort(app);
 
-  app.document = app.scratch;
-  StampHeader(app.document, app.model);
-  DecodeRadioAlphaTexts(app.document);
-  // The window stores its settings panel into the document on Save As,
-  // which puts the values it shows in place of settings it cannot show:
-  // the same here, so that both write the same file.
-  NormalizePanelSettings(app.document);
+  // No panel will store this document: the settings it cannot show take
+  // the values it shows now, so that Get data followed by Save As in the
+  // window and this command write the same file.
+  AdoptReceivedImage(app.document, app.scratch, app.model,
+                     ReceivedSettings::kAsShown);
   if (const auto error = SaveDocument(app.document, file)) {
     ShowDataFileError(session.ui, nullptr, app.model, *error);
     return kCliFailed;

@@ -3,6 +3,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "document/received_image.h"
 #include "shell/diagnostics.h"
 #include "shell/file_commands.h"
 #include "shell/menu.h"
@@ -32,10 +33,9 @@ void GetDataFromRadio(App& app) {
   if (!EnsureSerialPort(app)) return;
   app.scratch = app.document;
   if (!ReceiveFromRadio(app, app.main_window, app.scratch.Image())) return;
-  app.document = app.scratch;
-  StampHeader(app.document, app.model);
+  AdoptReceivedImage(app.document, app.scratch, app.model,
+                     ReceivedSettings::kAsSent);
   app.changed = true;
-  DecodeRadioAlphaTexts(app.document);
   ShowPanelSettings(app);
   AutoCompareAfterReceive(app);
 }
