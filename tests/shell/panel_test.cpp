@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/channels.h"
+#include "document/panel_model.h"
 #include "document/radio_document.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -58,88 +60,56 @@ TEST_F(PanelTest, InitialisationFillsTheListsAndLimits) {
   EXPECT_EQ(panel.control(kPanelComment).limit, 79);
 }
 
-struct PowerCase {
-  std::uint8_t nibble;  // stored before
-  int shown;            // list index shown for it
-  int chosen;           // what the user picks
-  std::uint8_t stored;  // nibble after storing
-};
-
-TEST_F(PanelTest, TransmitPowerShownAndStored) {
-  const PowerCase cases[] = {
-      {0, 3, 3, 3},  // high with no low level becomes high over Low 1
-      {1, 3, 3, 1},
-      {2, 0, 0, 2},
-      {3, 3, 3, 3},
-      {4, 1, 1, 4},
-      {6, 3, 3, 7},  // any odd pattern shows High and gains bit 0
-      {8, 2, 2, 8},
-      {15, 3, 3, 15},
-      {2, 0, 3, 3},  // High keeps the low level
-                     // to return to
-      {4, 1, 3, 5},
-      {8, 2, 3, 9},
-      {3, 3, 1, 4},
-      {9, 3, 0, 2},
+// The controls show what the panel model reads and hand back what the user
+// chose: the rules themselves are the model's (panel_model_test.cpp).
+TEST_F(PanelTest, ControlsShowTheModelsValuesAndStoreThroughIt) {
+  struct Case {
+    const char* what;
+    std::uint8_t power_byte;
+    std::uint8_t step_byte;
+    int power, step, saver, power_off;  // chosen in the lists
+    const char* offset;                 // typed
+    std::uint8_t stored_power_byte;
+    std::uint8_t stored_step_byte;
+    const char* offset_shown;  // the box after storing
   };
-  for (const PowerCase& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << "nibble " << int{c.nibble} << " choose " << c.chosen);
-    Settle();
-    Byte(kPowerByte) = static_cast<std::uint8_t>(0x20 | c.nibble);
-    ShowPanelSettings(app_);
-    EXPECT_EQ(panel_->ListSelection(kPanelPower), c.shown);
-    panel_->Select(kPanelPower, c.chosen);
-    StorePanelSettings(app_);
-    EXPECT_EQ(Byte(kPowerByte), 0x20 | c.stored);
-    EXPECT_EQ(app_.changed, c.stored != c.nibble);
-  }
-}
-
-struct OffsetCase {
-  const char* typed;
-  std::uint8_t high, low;  // the stored BCD digits
-  const char* shown;       // the box after storing
-};
-
-TEST_F(PanelTest, RepeaterOffsetTextsStoreAsFiftyKilohertzSteps) {
-  const OffsetCase cases[] = {
-      {"600", 0x06, 0x00, "600 KHz"},
-      {"600 KHz", 0x06, 0x00, "600 KHz"},
-      {"0.6", 0x06, 0x00, "600 KHz"},
-      {".6", 0x06, 0x00, "600 KHz"},
-      {"5", 0x50, 0x00, "5.000 MHz"},
-      {"1 MHz", 0x10, 0x00, "1.000 MHz"},
-      {"1000", 0x10, 0x00, "1.000 MHz"},
-      {"1.5", 0x15, 0x00, "1.500 MHz"},
-      {"50", 0x00, 0x50, "50 KHz"},
-      {"620", 0x06, 0x00, "600 KHz"},
-      {"624", 0x06, 0x00, "600 KHz"},
-      {"625", 0x06, 0x50, "650 KHz"},
-      {"0", 0x00, 0x00, "0 KHz"},
-      // Out of range or no number at all: the usual 600 kHz.
-      {"10", 0x06, 0x00, "600 KHz"},
-      {"abc", 0x06, 0x00, "600 KHz"},
-      {"", 0x06, 0x00, "600 KHz"},
-      {"-5", 0x06, 0x00, "600 KHz"},
-      // Up to 9999 passes, but what rounds to 10000 cannot be stored in four
-      // digits: the largest step that fits is kept.
-      {"9974", 0x99, 0x50, "9.950 MHz"},
-      {"9975", 0x99, 0x50, "9.950 MHz"},
-      {"9999", 0x99, 0x50, "9.950 MHz"},
-      {"9.990 MHz", 0x99, 0x50, "9.950 MHz"},
+  const Case cases[] = {
+      {"as shown", 0x23, 0x32, 3, 3, 2, 2, "600 KHz", 0x23, 0x32, "600 KHz"},
+      {"High over Low 2", 0x04, 0x00, 3, 0, 0, 0, "600 KHz", 0x05, 0x00,
+       "600 KHz"},
+      {"every list moved", 0x08, 0x94, 0, 6, 5, 3, "0.6", 0x32, 0x6F,
+       "600 KHz"},
+      {"offset retyped", 0x02, 0x00, 0, 0, 0, 0, "1.5", 0x02, 0x00,
+       "1.500 MHz"},
   };
-  for (const OffsetCase& c : cases) {
-    SCOPED_TRACE(c.typed);
-    Byte(kRepeaterOffsetOffset) = 0x12;  // 1234 kHz: differs from every case
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Byte(kPowerByte) = c.power_byte;
+    Byte(kStepByte) = c.step_byte;
+    Byte(kRepeaterOffsetOffset) = 0x12;  // 1234 kHz
     Byte(kRepeaterOffsetOffset + 1) = 0x34;
+    ShowPanelSettings(app_);
+    const PanelValues shown = ReadPanelValues(app_.document);
+    for (const auto& [id, list] :
+         {std::pair{kPanelPower, PanelList::kTransmitPower},
+          std::pair{kPanelTuneStep, PanelList::kTuneStep},
+          std::pair{kPanelBatterySaver, PanelList::kBatterySaver},
+          std::pair{kPanelAutoPowerOff, PanelList::kAutoPowerOff}}) {
+      EXPECT_EQ(panel_->ListSelection(id), shown.list(list)) << id;
+    }
+    EXPECT_EQ(panel_->GetText(kPanelRepeaterOffset), "1.234 MHz");
+
+    panel_->Select(kPanelPower, c.power);
+    panel_->Select(kPanelTuneStep, c.step);
+    panel_->Select(kPanelBatterySaver, c.saver);
+    panel_->Select(kPanelAutoPowerOff, c.power_off);
+    panel_->Type(kPanelRepeaterOffset, c.offset);
     app_.changed = false;
-    panel_->Type(kPanelRepeaterOffset, c.typed);
     StorePanelSettings(app_);
-    EXPECT_EQ(Byte(kRepeaterOffsetOffset), c.high);
-    EXPECT_EQ(Byte(kRepeaterOffsetOffset + 1), c.low);
-    EXPECT_EQ(panel_->GetText(kPanelRepeaterOffset), c.shown);
-    EXPECT_TRUE(app_.changed);
+    EXPECT_EQ(Byte(kPowerByte), c.stored_power_byte);
+    EXPECT_EQ(Byte(kStepByte), c.stored_step_byte);
+    EXPECT_EQ(panel_->GetText(kPanelRepeaterOffset), c.offset_shown);
+    EXPECT_TRUE(app_.changed);  // the offset changed at least
   }
 }
 
@@ -152,36 +122,6 @@ TEST_F(PanelTest, RepeaterOffsetUnchangedKeepsTheTypedText) {
   StorePanelSettings(app_);
   EXPECT_EQ(panel_->GetText(kPanelRepeaterOffset), "0.6");
   EXPECT_FALSE(app_.changed);
-}
-
-struct StepCase {
-  std::uint8_t before;  // byte 1989: tune step high, battery saver low
-  int step_shown;
-  int saver_shown;
-  std::uint8_t after;
-};
-
-TEST_F(PanelTest, OddTuneStepAndBatterySaverValuesAreRewritten) {
-  const StepCase cases[] = {
-      {0x04, 0, 4, 0x05},  // 4 shows as "1:5" and is stored as 5
-      {0x05, 0, 4, 0x05},
-      {0x07, 0, 5, 0x0F},  // anything above 5 is "Automatic", 15
-      {0x0F, 0, 5, 0x0F},
-      {0x32, 3, 2, 0x32},
-      {0x70, 6, 0, 0x60},  // tune steps 7..15 show and store as 50 kHz
-      {0xF3, 6, 3, 0x63},
-  };
-  for (const StepCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << int{c.before});
-    Settle();
-    Byte(kStepByte) = c.before;
-    ShowPanelSettings(app_);
-    EXPECT_EQ(panel_->ListSelection(kPanelTuneStep), c.step_shown);
-    EXPECT_EQ(panel_->ListSelection(kPanelBatterySaver), c.saver_shown);
-    StorePanelSettings(app_);
-    EXPECT_EQ(Byte(kStepByte), c.after);
-    EXPECT_EQ(app_.changed, c.after != c.before);
-  }
 }
 
 // memtrel receive writes what Get data and Save As write: its panel-free
@@ -221,16 +161,6 @@ TEST_F(PanelTest, NormalizingWithoutAPanelMatchesShowingAndStoring) {
     // Once normalized, a document stays as it is.
     EXPECT_FALSE(NormalizePanelSettings(normalized));
   }
-}
-
-TEST_F(PanelTest, AutoPowerOffKeepsTheOtherBitsOfItsByte) {
-  Byte(kPowerByte) = 0xC4;  // bits 6-7 belong to others, Low 2
-  Settle();
-  EXPECT_EQ(panel_->ListSelection(kPanelAutoPowerOff), 0);
-  panel_->Select(kPanelAutoPowerOff, 3);
-  StorePanelSettings(app_);
-  EXPECT_EQ(Byte(kPowerByte), 0xF4);
-  EXPECT_TRUE(app_.changed);
 }
 
 TEST_F(PanelTest, NoListSelectionLeavesTheDocumentAlone) {
@@ -311,16 +241,6 @@ TEST_F(PanelTest, RadioPairsShowTheirBit) {
   EXPECT_FALSE(panel_->IsChecked(kPanelBeeperMusical));
   EXPECT_TRUE(panel_->IsChecked(kPanelAlertBuiltIn));
   EXPECT_FALSE(panel_->IsChecked(kPanelAlertDtmfMem0));
-}
-
-TEST_F(PanelTest, CommentIsStoredWhenItDiffersInAnyCharacter) {
-  SetDocumentComment(app_.document, "home repeaters");
-  Settle();
-  EXPECT_EQ(panel_->GetText(kPanelComment), "home repeaters");
-  panel_->Type(kPanelComment, "Home repeaters");
-  StorePanelSettings(app_);
-  EXPECT_EQ(GetDocumentComment(app_.document), "Home repeaters");
-  EXPECT_TRUE(app_.changed);
 }
 
 TEST_F(PanelTest, LongCommentIsCutAtAWholeCharacterAndReadsBackUnchanged) {
