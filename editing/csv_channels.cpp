@@ -10,6 +10,7 @@
 
 #include "document/channels.h"
 #include "document/codecs.h"
+#include "document/panel_model.h"
 #include "document/settings.h"
 #include "editing/text_helpers.h"
 #include "platform/file_save.h"
@@ -99,19 +100,15 @@ std::string FormatTenths(int tenths) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
+// The panel's caption for the stored power, where the nibble names a level:
+// an even nibble other than the three low levels names none (the panel
+// shows it as "High" and would store it as such).
 std::string PowerText(const RadioDocument& doc) {
-  const std::uint8_t power = GetTransmitPower(doc);
-  if ((power & 0x01) != 0) return "High";
-  switch (power) {
-    case 2:
-      return "Low 1";
-    case 4:
-      return "Low 2";
-    case 8:
-      return "Low 3";
-    default:
-      return "";
-  }
+  const PanelSetting& power = *FindPanelSetting("transmit-power");
+  const std::string text = PanelSettingText(doc, power);
+  const bool high = text == power.choices.back().caption;
+  if (high && (GetTransmitPower(doc) & 0x01) == 0) return "";
+  return text;
 }
 
 std::string Field(const std::vector<std::string>& fields, int column) {

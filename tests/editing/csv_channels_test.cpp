@@ -456,6 +456,26 @@ TEST(CsvImportTest, RoundTripKeepsEveryKindOfChannel) {
   }
 }
 
+// The Power column names the radio-wide level where the stored nibble names
+// one: an even nibble other than the three low levels names none.
+TEST(CsvExportTest, PowerColumnNamesTheStoredLevel) {
+  const struct {
+    std::uint8_t nibble;
+    const char* text;
+  } cases[] = {{0, ""}, {1, "High"},  {2, "Low 1"}, {3, "High"}, {4, "Low 2"},
+               {6, ""}, {8, "Low 3"}, {9, "High"},  {14, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.nibble});
+    RadioDocument doc = BlankOf(RadioModel::kFt11);  // channel 1 programmed
+    SetTransmitPower(doc, c.nibble);
+    std::vector<CsvRecord> records;
+    ASSERT_EQ(ParseCsv(WriteChannelsCsv(doc), records), CsvReadError::kNone);
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records[0].fields.at(15), "Power");
+    EXPECT_EQ(records[1].fields.at(15), c.text);
+  }
+}
+
 TEST(CsvImportTest, RowsBeyondTheRadiosChannelsAreListed) {
   std::string text = "Frequency\n";
   for (int i = 0; i < 152; ++i) text += "146.52\n";
