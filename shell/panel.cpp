@@ -4,8 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "document/channels.h"
-#include "document/codecs.h"
 #include "document/radio_document.h"
 #include "document/settings.h"
 #include "document/utf8_text.h"
