@@ -26,6 +26,9 @@ enum class CliValue {
   kText,    // any text: --port /dev/ttyUSB0
   kModel,   // ft11 or ft41, in any case: --model FT41
   kNumber,  // a whole number from min to max: --wait-seconds 30
+  // A text stored in the file as typed: valid UTF-8 without control
+  // characters, at most max characters when max is above 0: --name TEXT.
+  kStoredText,
 };
 
 struct CliOption {
@@ -35,7 +38,7 @@ struct CliOption {
   std::string_view help;         // one line for --help
   bool required = false;
   long min = 0;  // kNumber only
-  long max = 0;
+  long max = 0;  // kNumber; kStoredText: its limit in characters
 };
 
 // The --model option every command of one radio model shares.
@@ -84,6 +87,12 @@ struct CliCommand {
   // Prints more of the command's --help after its options, or nullptr.
   void (*more_help)(std::ostream& out) = nullptr;
 };
+
+// The length of the valid UTF-8 character that starts at text[i], its code
+// point in code; 0 when the bytes there are no valid character (a stray
+// continuation byte, a cut or overlong sequence, a surrogate).
+std::size_t Utf8Character(std::string_view text, std::size_t i,
+                          char32_t& code);
 
 // The command table (memtrel_main.cpp).
 std::span<const CliCommand> CliCommands();

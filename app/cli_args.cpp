@@ -51,6 +51,32 @@ std::string OptionText(const CliOption& option) {
   return text;
 }
 
+// A text goes into the file as typed; a line end, an escape or bytes that
+// are no UTF-8 would go there too, and a longer text would be cut: all are
+// refused with what is wrong.
+std::optional<std::string> CheckStoredText(const CliOption& option,
+                                           std::string_view value) {
+  long characters = 0;
+  for (std::size_t i = 0; i < value.size(); ++characters) {
+    char32_t code = 0;
+    const std::size_t length = Utf8Character(value, i, code);
+    if (length == 0) {
+      return std::string(option.name) + " holds bytes that are no UTF-8 text";
+    }
+    if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F)) {
+      return std::string(option.name) +
+             " holds a control character (a line end, a tab, an escape)";
+    }
+    i += length;
+  }
+  if (option.max > 0 && characters > option.max) {
+    return std::string(option.name) + " takes at most " +
+           std::to_string(option.max) + " characters, not " +
+           std::to_string(characters) + " ('" + std::string(value) + "')";
+  }
+  return std::nullopt;
+}
+
 // Checks value for option and stores it; an error message when it is bad.
 std::optional<std::string> TakeValue(const CliOption& option,
                                      std::string_view value,
@@ -69,6 +95,11 @@ std::optional<std::string> TakeValue(const CliOption& option,
       out.model = *model;
       break;
     }
+    case CliValue::kStoredText:
+      if (std::optional<std::string> error = CheckStoredText(option, value)) {
+        return error;
+      }
+      break;
     case CliValue::kNumber: {
       const std::optional<long> number = NumberFrom(value);
       if (!number || *number < option.min || *number > option.max) {
@@ -85,6 +116,42 @@ std::optional<std::string> TakeValue(const CliOption& option,
 }
 
 }  // namespace
+
+std::size_t Utf8Character(std::string_view text, std::size_t i,
+                          char32_t& code) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  char32_t smallest = 0;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+    smallest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t n = 1; n < length; ++n) {
+    const unsigned char next = static_cast<unsigned char>(text[i + n]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < smallest || code > 0x10FFFF ||
+      (code >= 0xD800 && code <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
 
 bool CliArguments::Has(std::string_view name) const {
   return values.find(name) != values.end();

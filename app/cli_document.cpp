@@ -124,45 +124,6 @@ void PrintChannels(std::ostream& out, const RadioDocument& doc) {
   }
 }
 
-// The length of the valid UTF-8 character that starts at text[i], its code
-// point in code; 0 when the bytes there are no valid character (a stray
-// continuation byte, a cut or overlong sequence, a surrogate).
-std::size_t Utf8Character(std::string_view text, std::size_t i,
-                          char32_t& code) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  char32_t smallest = 0;
-  if (lead < 0x80) {
-    code = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-    smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-    smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-    smallest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t n = 1; n < length; ++n) {
-    const unsigned char next = static_cast<unsigned char>(text[i + n]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  if (code < smallest || code > 0x10FFFF ||
-      (code >= 0xD800 && code <= 0xDFFF)) {
-    return 0;
-  }
-  return length;
-}
-
 bool IsControl(char32_t code) {
   return code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F);
 }

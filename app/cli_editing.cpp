@@ -278,6 +278,22 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
                          "--skip, --mask, --name and --comment belong to "
                          "memory channels");
   }
+  // The editor shows its user an unreadable receive box as empty before OK
+  // empties the channel; here a typo would do that unseen. Only a text the
+  // frequency reader reads whole is taken; --clear empties a channel.
+  for (std::string_view option : {"--rx", "--tx"}) {
+    if (!args.Has(option)) continue;
+    const std::string text = args.Value(option);
+    if (ParseWholeFrequency(text)) continue;
+    const std::int32_t read = ParseFrequency(text);
+    return Refuse(command,
+                  std::string(option) + " '" + text +
+                      "' is no frequency: it would be read as " +
+                      (read == 0 ? std::string("none, which empties the "
+                                               "channel (--clear does that)")
+                                 : FormatFrequency(read) + " MHz") +
+                      "; nothing was changed");
+  }
   int tone = -1;
   if (args.Has("--tone")) {
     tone = FindToneByHzText(args.Value("--tone"));
@@ -292,7 +308,9 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
   RadioDocument doc;
   if (!LoadDocument(path, args.model, doc)) return kCliFailed;
   const int p = ResolveChannel(doc, *name);
-  if (!IsEditableTarget(doc, p)) {
+  // Channel 0 is no memory channel (the call channel is "call").
+  if (!IsEditableTarget(doc, p) ||
+      (IsMemoryName(*name) && !IsValidChannel(doc, p))) {
     return Refuse(command, "the document has no channel " + args.operands[1] +
                                " (channels 1 to " +
                                std::to_string(GetChannelCount(doc)) + ")");
@@ -329,16 +347,25 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
   const FrequencyRules rules{args.model, args.Has("--allow-any-frequency")};
   if (args.Has("--tx") &&
       !PassesFrequencyTest(ParseFrequency(values.transmit), rules)) {
-    // The editor rewrites its transmit box before the user's eyes; here the
-    // user is told.
-    std::cerr << "memtrel edit: transmit frequency '" << values.transmit
-              << "' is not valid; the receive frequency is used\n";
+    // The editor rewrites its transmit box to the receive frequency before
+    // the user's eyes; here that would go unseen, so nothing is stored.
+    return Refuse(command, "transmit frequency '" + values.transmit +
+                               "' is not valid for the " +
+                               std::string(TextsFor(args.model).short_name) +
+                               "; nothing was changed");
   }
 
   const EditorOutcome outcome = ApplyEditorValues(doc, p, values, rules);
   if (outcome.refused) {
     ShowWindowMessage(args.model, kInvalidReceiveText);
     return kCliFailed;
+  }
+  if (args.Has("--comment") && IsMemoryTarget(p) &&
+      GetChannelComment(doc, p) != values.comment) {
+    return Refuse(command, "--comment '" + values.comment +
+                               "' does not fit the comment's " +
+                               std::to_string(kCommentTextLimit) +
+                               " places; nothing was changed");
   }
   if (outcome.offset_warning) ShowWindowMessage(args.model, kLargeOffsetText);
   if (LosesChannelOne(original, doc)) {

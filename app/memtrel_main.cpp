@@ -8,6 +8,8 @@
 #include "app/cli.h"
 #include "app/cli_paging.h"
 #include "app/cli_print.h"
+#include "editing/channel_editor.h"
+#include "editing/merge.h"
 
 namespace memtrel {
 
@@ -87,9 +89,11 @@ constexpr CliOption kEditOptions[] = {
     {"--page", CliValue::kText, "none|page|trigger|code", "the page mode"},
     {"--skip", CliValue::kText, "on|off", "skip the channel on scan"},
     {"--mask", CliValue::kText, "on|off", "mask (hide) the channel"},
-    {"--name", CliValue::kText, "TEXT",
-     "the alpha text, at most 6 characters, stored in capitals"},
-    {"--comment", CliValue::kText, "TEXT", "the comment, at most 31 bytes"},
+    {"--name", CliValue::kStoredText, "TEXT",
+     "the alpha text, at most 6 characters, stored in capitals", false, 0,
+     kAlphaTextLimit},
+    {"--comment", CliValue::kStoredText, "TEXT",
+     "the comment, at most 31 characters", false, 0, kCommentTextLimit},
     {"--clear", CliValue::kNone, "", "empty the memory channel"},
     kAllowAnyFrequencyOption,
 };
@@ -101,8 +105,9 @@ constexpr CliOption kInsertOptions[] = {
 };
 constexpr CliOption kMergeOptions[] = {
     kModelOption,
-    {"--key", CliValue::kText, "TEXT",
-     "take only channels whose comment holds TEXT, in any case (Use Key)"},
+    {"--key", CliValue::kStoredText, "TEXT",
+     "take only channels whose comment holds TEXT, in any case (Use Key)",
+     false, 0, static_cast<long>(kMergeKeyLimit)},
     {"--ham-only", CliValue::kNone, "",
      "take only channels on 144.000 to 148.000 MHz"},
     {"--first", CliValue::kText, "CHANNEL",
@@ -122,8 +127,9 @@ constexpr CliOption kSetOptions[] = {
     kModelOption,
     {"--decode", CliValue::kText, "on|off",
      "page-code: the memory's decode flag (default: as stored)"},
-    {"--name", CliValue::kText, "TEXT",
-     "autodial: the memory's name (default: as stored)"},
+    {"--name", CliValue::kStoredText, "TEXT",
+     "autodial: the memory's name (default: as stored)", false, 0,
+     kAlphaTextLimit},
 };
 
 // The memory list and the diagnostics (cli_diagnostics.cpp, cli_print.cpp);
@@ -150,8 +156,9 @@ constexpr CliOption kImportOptions[] = {
      false, 1, 150},
     {"--overwrite", CliValue::kNone, "",
      "overwrite programmed channels from the start channel on"},
-    {"--key", CliValue::kText, "TEXT",
-     "import only rows whose comment holds TEXT (any case)"},
+    {"--key", CliValue::kStoredText, "TEXT",
+     "import only rows whose comment holds TEXT (any case)", false, 0,
+     static_cast<long>(kMergeKeyLimit)},
     {"--ham-only", CliValue::kNone, "",
      "import only channels on ham frequencies"},
     {"--allow-any-frequency", CliValue::kNone, "",

@@ -135,6 +135,62 @@ std::int32_t ParseFrequency(std::string_view text) {
       std::min<std::int64_t>(khz, std::numeric_limits<std::int32_t>::max()));
 }
 
+std::optional<std::int32_t> ParseWholeFrequency(std::string_view text) {
+  std::size_t i = 0;
+  const auto skip_blanks = [&] {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  };
+  const auto is_digit = [&] {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
+  skip_blanks();
+  if (i < text.size() && text[i] == '+') ++i;
+  std::int64_t whole = 0;
+  int whole_digits = 0;
+  for (; is_digit(); ++i) {
+    if (++whole_digits > 9) return std::nullopt;
+    whole = whole * 10 + (text[i] - '0');
+  }
+  std::int64_t fraction = 0;  // the first three decimals
+  int decimals = 0;
+  bool cut_digits = false;    // a non-zero decimal beyond those
+  if (i < text.size() && text[i] == '.') {
+    for (++i; is_digit(); ++i) {
+      if (decimals < 3) {
+        fraction = fraction * 10 + (text[i] - '0');
+      } else if (text[i] != '0') {
+        cut_digits = true;
+      }
+      ++decimals;
+    }
+  }
+  if (whole_digits == 0 && decimals == 0) return std::nullopt;
+  for (int d = decimals; d < 3; ++d) fraction *= 10;
+  skip_blanks();
+  std::string unit;
+  for (; i < text.size() && text[i] != ' ' && text[i] != '\t'; ++i) {
+    unit += ToUpper(text[i]);
+  }
+  skip_blanks();
+  if (i != text.size()) return std::nullopt;
+  std::int64_t khz = 0;
+  if (unit == "K" || unit == "KHZ") {
+    if (fraction != 0 || cut_digits) return std::nullopt;
+    khz = whole;
+  } else if (unit.empty() || unit == "M" || unit == "MHZ") {
+    if (cut_digits) return std::nullopt;
+    khz = fraction == 0 && whole > 9999 ? whole : whole * 1000 + fraction;
+  } else {
+    return std::nullopt;
+  }
+  // What the reader itself makes of it, which looks at 19 characters only.
+  if (khz > std::numeric_limits<std::int32_t>::max() ||
+      ParseFrequency(text) != khz) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(khz);
+}
+
 bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,13 @@ std::int32_t UnpackBcd(const std::uint8_t* source, int digit_count);
 // Free frequency text ("146.52", "600 KHz", "146520") to kHz; 0 when the text
 // holds no number.
 std::int32_t ParseFrequency(std::string_view text);
+
+// The kHz ParseFrequency reads from text when it reads all of it and drops
+// nothing: blanks, an optional "+", digits with an optional point and
+// decimals, an optional unit K, KHz, M or MHz in any case, blanks; decimals
+// it would cut (beyond the kHz, or of a kHz value) must be zeros. Nothing for
+// any other text ("abc", "147,3", "146.0125", "146.52x", "-146.52", ".").
+std::optional<std::int32_t> ParseWholeFrequency(std::string_view text);
 
 // True when every character is a space (also for the empty text).
 bool IsBlank(std::string_view text);

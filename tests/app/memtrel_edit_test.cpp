@@ -196,6 +196,35 @@ TEST_F(MemtrelEditTest, RefusedEditsWriteNothing) {
       {{"12", "--clear", "--rx", "146.0"}, 2, "--clear takes no other"},
       {{"vfo-a", "--skip", "on"}, 2, "belong to memory channels"},
       {{"x9", "--rx", "146.0"}, 2, "'x9' is no channel"},
+      // Channel 0 is none; the call channel is named "call".
+      {{"0", "--rx", "146.0"}, 1, "no channel 0 (channels 1 to 150)"},
+      // A receive text the reader would not read whole would empty or
+      // change the channel unseen.
+      {{"12", "--rx", "abc"}, 1, "--rx 'abc' is no frequency: it would be "
+                                 "read as none, which empties the channel"},
+      {{"12", "--rx", "nan"}, 1, "'nan' is no frequency"},
+      {{"12", "--rx", "-146.52"}, 1, "'-146.52' is no frequency"},
+      {{"12", "--rx", "."}, 1, "'.' is no frequency"},
+      {{"12", "--rx", "\xEF\xBC\x91\xEF\xBC\x94\xEF\xBC\x97"},
+       1,
+       "is no frequency"},
+      {{"12", "--rx", "147,3"}, 1, "it would be read as 147.000 MHz"},
+      {{"12", "--rx", "146.0125"}, 1, "it would be read as 146.012 MHz"},
+      {{"12", "--rx", "146.52x"}, 1, "it would be read as 146.052 MHz"},
+      {{"12", "--tx", "147.0q"}, 1, "--tx '147.0q' is no frequency"},
+      // A transmit frequency the editor would replace is not stored.
+      {{"2", "--tx", "190.0"},
+       1,
+       "transmit frequency '190.0' is not valid for the FT-11"},
+      // Typed texts go into the file as typed: no control characters, no
+      // bytes that are not UTF-8, nothing cut.
+      {{"12", "--name", "A\nB"}, 2, "--name holds a control character"},
+      {{"12", "--comment", "red\x1B[31m"}, 2, "--comment holds a control"},
+      {{"12", "--comment", "caf\xE9"}, 2, "--comment holds bytes that are no"},
+      {{"12", "--name", "ABCDEFG"}, 2, "--name takes at most 6 characters"},
+      {{"12", "--comment", std::string(32, 'c')},
+       2,
+       "--comment takes at most 31 characters, not 32"},
   };
   const std::vector<std::uint8_t> before = ReadBytes(file_);
   for (const Case& c : cases) {
@@ -224,9 +253,7 @@ TEST_F(MemtrelEditTest, FrequencyBandFollowsTheModel) {
       << run.out;
 }
 
-// The 9.95 MHz warning is told and the channel is stored all the same; a
-// transmit frequency outside the band is replaced by the receive frequency,
-// and the user is told so.
+// The 9.95 MHz warning is told and the channel is stored all the same.
 TEST_F(MemtrelEditTest, WarningsDoNotStopTheEdit) {
   Outcome run = Memtrel({"edit", file_, "2", "--tx", "156.6"});
   EXPECT_EQ(run.status, 0);
@@ -234,13 +261,6 @@ TEST_F(MemtrelEditTest, WarningsDoNotStopTheEdit) {
             "FT-11 Memtrel: Warning: Transmit offset greater than 9.95 Mhz is "
             "not supported by the FT-11/41.\n");
   EXPECT_EQ(run.out, "Channel 2: 146.520 split 156.600, tone 67.0\n");
-
-  run = Memtrel({"edit", file_, "2", "--tx", "190.0"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("transmit frequency '190.0' is not valid"),
-            std::string::npos)
-      << run.err;
-  EXPECT_EQ(run.out, "Channel 2: 146.520 split 146.520, tone 67.0\n");
 }
 
 // A command that changes nothing does not rewrite the file: the same inode

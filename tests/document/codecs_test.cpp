@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "test_support.h"
@@ -107,6 +108,48 @@ TEST(ParseFrequencyTest, WorkedResults) {
 TEST(ParseFrequencyTest, AbsurdlyLongNumbersDoNotOverflow) {
   EXPECT_EQ(ParseFrequency("9999999999999999999"), 2147483647);
   EXPECT_EQ(ParseFrequency("99999999999.5"), 2147483647);
+}
+
+// The command line takes a frequency only when the reader reads all of it
+// and cuts nothing; the reader itself reads anything, 0 for no number.
+TEST(ParseWholeFrequencyTest, AcceptsOnlyTextReadWhole) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> khz;
+  };
+  const Case cases[] = {
+      {"146.52", 146520},
+      {" 146.520 ", 146520},
+      {"146.5200", 146520},
+      {"+146.52", 146520},
+      {"146.52MHz", 146520},
+      {"146.52 mhz", 146520},
+      {"146.52 M", 146520},
+      {"600 KHz", 600},
+      {"600k", 600},
+      {"146520", 146520},  // a whole number above 9999 is kHz
+      {".5", 500},
+      {"0", 0},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {".", std::nullopt},
+      {"abc", std::nullopt},
+      {"nan", std::nullopt},
+      {"-146.52", std::nullopt},
+      {"147,3", std::nullopt},       // read as 147.000
+      {"146.0125", std::nullopt},    // read as 146.012
+      {"12.5 KHz", std::nullopt},    // read as 12 kHz
+      {"146.52x", std::nullopt},
+      {"146.52 MHzz", std::nullopt},
+      {"146.52 Hz", std::nullopt},
+      {"146 .52", std::nullopt},
+      {"\xEF\xBC\x91\xEF\xBC\x94\xEF\xBC\x96", std::nullopt},  // full-width
+      {"600                 K", std::nullopt},  // the K lies beyond 19 chars
+      {"9999999999", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseWholeFrequency(c.text), c.khz) << "'" << c.text << "'";
+  }
 }
 
 TEST(BlankTextTest, IsBlankAndTrim) {
