@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/cli.h"
+#include "app/cli_paging.h"
 #include "document/channels.h"
 #include "document/radio_document.h"
 #include "editing/csv_channels.h"
@@ -51,8 +52,10 @@ int RunImportCommand(const CliCommand& /*command*/,
     std::cerr << "memtrel import: " << CsvReadMessage(error, csv) << '\n';
     return kCliFailed;
   }
+  // The report repeats fields of the file: a control character in one (an
+  // escape sequence, a carriage return) shows as '?', as info shows it.
   for (const CsvRowReport& report : import.reports) {
-    std::cout << FormatCsvRowReport(report) << '\n';
+    std::cout << Printable(FormatCsvRowReport(report)) << '\n';
   }
   if (import.imported == 0) {
     std::cerr << "memtrel import: no channel of " << csv

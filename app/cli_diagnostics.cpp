@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_paging.h"
 #include "document/image_listing.h"
 #include "document/radio_document.h"
 #include "editing/memory_list.h"
@@ -32,16 +33,8 @@ bool ReadDocument(const std::string& path, RadioModel model,
 }
 
 // Comments come from files and go to a terminal or a script that reads one
-// line per channel: a control character (a line break, an escape) shows as
-// '?'. Letters of any language are left as they are.
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return text;
-}
-
+// line per channel: Printable shows a control character (a line break, an
+// escape) as '?'.
 int WriteLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) std::cout << Printable(line) << '\n';
   std::cout.flush();

@@ -37,11 +37,40 @@ namespace fs = std::filesystem;
 // Fonts and printers need a Gui application object. Without a platform
 // chosen by the user it is the offscreen one: a terminal session has no
 // display, and printing draws on no screen.
+//
+// Qt wants a runtime folder and warns on the user's terminal when a session
+// has none (a cron job, su, ssh without a login manager): without one the
+// program makes a private folder of its own for the run and removes it after.
+class PrivateRuntimeFolder {
+ public:
+  PrivateRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    std::string name =
+        (fs::temp_directory_path() / "memtrel-print-XXXXXX").string();
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) return;  // mode 0700
+    path_ = buffer.data();
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(path_));
+  }
+  PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+  PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+  ~PrivateRuntimeFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+
+ private:
+  std::string path_;
+};
+
 std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
   if (QCoreApplication::instance() != nullptr) return nullptr;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
   }
+  static PrivateRuntimeFolder runtime_folder;
   static int argc = 1;
   static char name[] = "memtrel";
   static char* argv[] = {name, nullptr};

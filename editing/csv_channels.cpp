@@ -39,13 +39,16 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 // A decimal number of units written with up to `decimals` places as an
 // integer count of 10^-decimals units. Places beyond those must be zeros,
-// else exact is false (the value then holds the cut number). Nothing for a
-// text that is no plain non-negative decimal number.
+// else exact is false (the value then holds the cut number); with round, they
+// are rounded to the nearest unit instead and the value counts as exact (a
+// spreadsheet writes 146.52 as 146.5200000000001). Nothing for a text that is
+// no plain non-negative decimal number.
 struct Decimal {
   std::int64_t value = 0;
   bool exact = true;
 };
-std::optional<Decimal> ParseDecimal(std::string_view text, int decimals) {
+std::optional<Decimal> ParseDecimal(std::string_view text, int decimals,
+                                    bool round = false) {
   text = Trim(text);
   Decimal result;
   std::size_t i = 0;
@@ -56,15 +59,21 @@ std::optional<Decimal> ParseDecimal(std::string_view text, int decimals) {
   }
   int places = 0;
   std::int64_t fraction = 0;
+  bool round_up = false;
   if (i < text.size() && text[i] == '.') {
     for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
       if (places < decimals) {
         fraction = fraction * 10 + (text[i] - '0');
         ++places;
+      } else if (round) {
+        // The first place beyond the units decides.
+        if (places == decimals) round_up = text[i] >= '5';
+        places = decimals + 1;
       } else if (text[i] != '0') {
         result.exact = false;
       }
     }
+    places = std::min(places, decimals);
   }
   if (i != text.size() || (whole_digits == 0 && places == 0)) {
     return std::nullopt;
@@ -72,7 +81,7 @@ std::optional<Decimal> ParseDecimal(std::string_view text, int decimals) {
   for (int p = places; p < decimals; ++p) fraction *= 10;
   std::int64_t scale = 1;
   for (int p = 0; p < decimals; ++p) scale *= 10;
-  result.value = result.value * scale + fraction;
+  result.value = result.value * scale + fraction + (round_up ? 1 : 0);
   return result;
 }
 
@@ -373,7 +382,7 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
 
   // Receive frequency: readable, in the band, on the grid.
   const std::string frequency = Field(fields, columns.frequency);
-  const std::optional<Decimal> rx = ParseDecimal(frequency, 6);
+  const std::optional<Decimal> rx = ParseDecimal(frequency, 6, true);
   if (!rx) {
     return Refuse(std::move(result), frequency.empty()
                                          ? "no frequency"
@@ -399,7 +408,7 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
   // Duplex and offset.
   const std::string duplex = Field(fields, columns.duplex);
   const std::string offset_text = Field(fields, columns.offset);
-  std::optional<Decimal> offset = ParseDecimal(offset_text, 6);
+  std::optional<Decimal> offset = ParseDecimal(offset_text, 6, true);
   if (offset_text.empty()) offset = Decimal{};
   const std::int64_t repeater_hz =
       static_cast<std::int64_t>(repeater_offset_khz) * 1000;

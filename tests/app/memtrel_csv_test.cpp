@@ -105,6 +105,26 @@ TEST_F(MemtrelCsvTest, ImportThatChangesNothingLeavesTheFileUntouched) {
   EXPECT_EQ(ReadBytes(rdf), imported);
 }
 
+// The report repeats fields of the file to a terminal: an escape sequence or
+// a carriage return in one would act on the terminal, and shows as '?'.
+TEST_F(MemtrelCsvTest, ReportShowsControlCharactersOfFieldsAsQuestionMarks) {
+  const std::string rdf = Blank("radio.rdf");
+  const std::string csv = WriteText(
+      "in.csv",
+      "Location,Frequency,Mode\n"
+      "\"\x1B[31mred\r\",146.52,AM\n"
+      "2,\"146.52\x1B]0;title\x07\",FM\n"
+      "3,147.0,FM\n");
+  const Outcome run = Memtrel({"import", rdf, csv});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Line 2 (location ?[31mred?, 146.52): not imported, mode AM: the "
+            "radio works in FM only\n"
+            "Line 4 (location 2, 146.52?]0;title?): not imported, frequency "
+            "\"146.52?]0;title?\" is not a number of MHz\n"
+            "1 channels imported from channel 2 on\n");
+}
+
 TEST_F(MemtrelCsvTest, FailuresLeaveTheFileAsItWas) {
   const std::string rdf = Blank("radio.rdf");
   const std::vector<std::uint8_t> before = ReadBytes(rdf);

@@ -291,6 +291,19 @@ TEST_F(MemtrelPrintTest, PrintToPdfReadsBackLineForLine) {
   EXPECT_EQ(SortedNames(folder_), (std::vector<std::string>{name, "list.pdf"}));
 }
 
+// A session without a runtime folder (cron, su) gets no warning of Qt's on
+// its terminal, and the private folder made for the run is gone after it.
+TEST_F(MemtrelPrintTest, PrintWithoutARuntimeFolderSaysNothingOfIt) {
+  const ScratchFolder temp;
+  const std::string pdf = folder_.File("list.pdf");
+  const Outcome run = Memtrel(
+      {"print", Save("a.rdf", Fixture(RadioModel::kFt11)), "--pdf", pdf},
+      "env -u XDG_RUNTIME_DIR TMPDIR=" + Quoted(temp.path().string()) + " ");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(SortedNames(temp), std::vector<std::string>{});
+}
+
 // Every copy is the whole list again from a new page, over as many pages as
 // the list needs.
 TEST_F(MemtrelPrintTest, EachCopyPrintsTheWholeListAgain) {

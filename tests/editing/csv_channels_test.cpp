@@ -156,10 +156,16 @@ TEST(CsvRowTest, EachDuplexToneAndReason) {
        {{"Frequency", "146.5125"}},
        false,
        "146.5125 MHz is not on the radio's 5 kHz steps"},
-      {"off the grid below a Hz",
-       {{"Frequency", "146.5200001"}},
+      {"off the grid by a hertz",
+       {{"Frequency", "146.520001"}},
        false,
-       "5 kHz steps"},
+       "146.520001 MHz is not on the radio's 5 kHz steps"},
+      // A spreadsheet's binary fractions (see below).
+      {"a spreadsheet's offset",
+       {{"Frequency", "146.94"}, {"Duplex", "-"}, {"Offset", "0.5999999999"}},
+       true,
+       "",
+       OffsetKind::kMinus},
       {"no frequency", {{"Name", "X"}}, false, "no frequency"},
       {"not a number", {{"Frequency", "1e2"}}, false, "not a number"},
       {"tone",
@@ -299,6 +305,34 @@ TEST(CsvRowTest, EachDuplexToneAndReason) {
     }
     EXPECT_EQ(result.values.encode, c.encode);
     EXPECT_EQ(result.values.decode, c.decode);
+  }
+}
+
+// A spreadsheet writes 146.52 as 146.5200000000001: a value within a
+// fraction of a hertz of a step is that step, one a hertz off is not.
+TEST(CsvRowTest, SpreadsheetFractionsOfAHertzReadAsTheStep) {
+  const struct {
+    const char* frequency;
+    const char* receive;  // "" when refused
+  } cases[] = {
+      {"146.5200000000001", "146.520"},
+      {"146.5199999999999", "146.520"},
+      {"146.5200004", "146.520"},
+      {"146.9999995", "147.000"},
+      {"146.5200005", ""},  // rounds to 146.520001
+      {"146.519999", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frequency);
+    const CsvRowResult result = ConvertCsvRow(
+        Row({{"Frequency", c.frequency}}), FullColumns(), 600, kFt11);
+    EXPECT_EQ(result.imported, *c.receive != '\0');
+    if (result.imported) {
+      EXPECT_EQ(result.values.receive, c.receive);
+    } else {
+      ASSERT_EQ(result.reasons.size(), 1u);
+      EXPECT_NE(result.reasons[0].find("5 kHz steps"), std::string::npos);
+    }
   }
 }
 
