@@ -137,12 +137,6 @@ bool SaveWhenChanged(const std::string& path, RadioModel model,
   return !saved.error;
 }
 
-// The list's OK keeps channel 1 programmed; a command that would empty it is
-// refused. A file whose channel 1 was empty already is not held to it.
-bool LosesChannelOne(const RadioDocument& original, const RadioDocument& doc) {
-  return IsChannelProgrammed(original, 1) && !IsChannelProgrammed(doc, 1);
-}
-
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
@@ -368,7 +362,10 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
                                " places; nothing was changed");
   }
   if (outcome.offset_warning) ShowWindowMessage(args.model, kLargeOffsetText);
-  if (LosesChannelOne(original, doc)) {
+  // A memory channel is edited from the channel list in the window, whose OK
+  // keeps channel 1 programmed whatever the file held; a VFO or the call
+  // channel is edited from the Memory menu, without the list.
+  if (IsMemoryTarget(p) && !ChannelListCanClose(doc)) {
     ShowWindowMessage(args.model, kChannelOneRequiredText);
     return kCliFailed;
   }
@@ -404,11 +401,11 @@ std::optional<int> LoadListTarget(const CliCommand& command,
   return std::nullopt;
 }
 
-// Finishes a list command: the channel-1 rule of the list's OK, the save, and
-// the line saying what was done.
+// Finishes a list command: the channel-1 rule of the list's OK, which holds
+// whatever the file held, the save, and the line saying what was done.
 int FinishListCommand(const CliArguments& args, const RadioDocument& original,
                       RadioDocument& doc, const std::string& done) {
-  if (LosesChannelOne(original, doc)) {
+  if (!ChannelListCanClose(doc)) {
     ShowWindowMessage(args.model, kChannelOneRequiredText);
     return kCliFailed;
   }

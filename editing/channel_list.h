@@ -46,7 +46,9 @@ bool InsertBlankChannel(RadioDocument& doc, int k);
 // is needed (the last ordinary channel is empty, or k is out of range).
 std::string InsertBlankQuestion(const RadioDocument& doc, int k);
 
-// OK of the list: channel 1 must be programmed.
+// OK of the list: channel 1 must be programmed, whatever it was when the
+// list opened. The list dialog and every command of memtrel that changes
+// memory channels ask this one rule.
 bool ChannelListCanClose(const RadioDocument& doc);
 
 }  // namespace memtrel

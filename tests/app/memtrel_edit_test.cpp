@@ -365,6 +365,52 @@ TEST_F(MemtrelEditTest, ListCommandsFollowTheListButtons) {
   }
 }
 
+// The list's OK keeps channel 1 programmed whatever the file held: on a file
+// whose channel 1 is empty every command of the list, and an edit of a memory
+// channel, is refused unless it programs channel 1. A VFO or the call channel
+// is edited without the list, and is not held to it.
+TEST_F(MemtrelEditTest, ChannelOneStaysRequiredWhenTheFileHadItEmpty) {
+  RadioDocument no_channel_one = Fixture();
+  ClearChannel(no_channel_one, 1);
+  BuildChannelSummary(no_channel_one);
+  const std::string required =
+      "FT-11 Memtrel: Memory channel 1 must always be programmed\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"move", "3", "up"}, 1, required},
+      {{"edit", "5", "--rx", "147.3"}, 1, required},
+      {{"edit", "12", "--tone", "100"}, 1, required},
+      {{"insert", "5", "--yes"}, 1, required},
+      {{"delete", "5"}, 1, required},
+      {{"clear", "5"}, 1, required},
+      {{"clear", "1"}, 1, required},
+      // Programming channel 1 is what the rule asks for.
+      {{"edit", "1", "--rx", "146.0"}, 0, ""},
+      {{"move", "2", "up"}, 0, ""},
+      {{"edit", "vfo-a", "--rx", "145.0"}, 0, ""},
+      {{"edit", "call", "--rx", "145.0"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    WriteBytes(file_, Bytes(no_channel_one));
+    std::vector<std::string> args = {c.args[0], file_};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    const Outcome run = Memtrel(args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    if (c.status != 0) {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(ReadBytes(file_), Bytes(no_channel_one));
+    } else {
+      EXPECT_NE(ReadBytes(file_), Bytes(no_channel_one));
+    }
+  }
+}
+
 // Insert Blank's question: asked when the last ordinary channel is
 // programmed (146, or 71 in A/N mode); without --yes its text is printed and
 // nothing is written; with an empty last channel there is no question.
