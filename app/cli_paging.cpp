@@ -113,10 +113,17 @@ struct SetKey {
   StoreFunction store;
 };
 
-// Tells why a row was refused as the dialogs do.
-bool Refused(const SetRequest& request, const RowResult& result) {
+// Tells why the dialog's OK was refused as the dialogs do; when the row
+// refused is not the one the command changed (one the file holds in a form
+// the dialog will not take back), which row it was.
+bool Refused(const SetRequest& request, const RowsResult& result, int row,
+             std::string_view row_name) {
   if (result.accepted()) return false;
   ShowPagingMessage(request.boxes, nullptr, result.message);
+  if (result.row != row) {
+    std::cerr << "memtrel set: the dialog refuses " << row_name
+              << " as the file holds it; nothing was changed\n";
+  }
   return true;
 }
 
@@ -133,24 +140,37 @@ std::string PageCodeLine(const RadioDocument& doc, int k) {
   return line + view.code + ", decode " + (view.decode ? "on" : "off");
 }
 
+// The name of the page codes dialog's row for a refusal.
+std::string PageCodeRowName(int row) {
+  return row == kPersonalIdEntry ? "the personal ID"
+                                 : "page code " + KeypadRowLabel(row);
+}
+
+// The page codes dialog's OK with one row changed: every row is stored as
+// the dialog shows it.
+bool StorePageCodes(RadioDocument& doc, const SetRequest& request,
+                    const PageCodeRows& rows, int row) {
+  const RowsResult result = StorePageCodeRows(doc, rows);
+  return !Refused(request, result, row, PageCodeRowName(result.row));
+}
+
 bool StorePageCode(RadioDocument& doc, const SetRequest& request,
                    std::string& line) {
   const int k = MemoryNumber(request);
-  // Without --decode the row keeps the flag it has.
-  const bool decode = request.decode.value_or(PageCodeDecode(doc, k));
-  if (Refused(request, StorePageCodeRow(doc, k, request.values[1], decode))) {
-    return false;
-  }
+  PageCodeRows rows = ShownPageCodeRows(doc);
+  rows.memories[k - 1].code = request.values[1];
+  // Without --decode the row keeps the box as the dialog shows it.
+  if (request.decode) rows.memories[k - 1].decode = *request.decode;
+  if (!StorePageCodes(doc, request, rows, k)) return false;
   line = PageCodeLine(doc, k);
   return true;
 }
 
 bool StorePersonalId(RadioDocument& doc, const SetRequest& request,
                      std::string& line) {
-  if (Refused(request, StorePageCodeRow(doc, kPersonalIdEntry,
-                                        request.values[0], true))) {
-    return false;
-  }
+  PageCodeRows rows = ShownPageCodeRows(doc);
+  rows.personal_id = request.values[0];
+  if (!StorePageCodes(doc, request, rows, kPersonalIdEntry)) return false;
   line = "Personal ID: " + PersonalIdText(doc);
   return true;
 }
@@ -166,9 +186,10 @@ std::string TxMessageLine(const RadioDocument& doc, int k) {
 bool StoreTxMessage(RadioDocument& doc, const SetRequest& request,
                     std::string& line) {
   const int k = MemoryNumber(request);
-  if (Refused(request, StoreTxMessageRow(doc, k, Upper(request.values[1])))) {
-    return false;
-  }
+  // The dialog's OK with one row changed; it refuses no row.
+  TxMessageRows rows = ShownTxMessageRows(doc);
+  rows[k - 1] = Upper(request.values[1]);
+  StoreTxMessageRows(doc, rows);
   line = TxMessageLine(doc, k);
   return true;
 }
@@ -185,11 +206,13 @@ std::string AutodialLine(const RadioDocument& doc, int k) {
 bool StoreAutodial(RadioDocument& doc, const SetRequest& request,
                    std::string& line) {
   const int k = MemoryNumber(request);
-  // Without --name the memory keeps the name it shows.
-  const std::string name =
-      request.name ? Upper(*request.name) : ViewAutodial(doc, k, true).name;
-  if (Refused(request,
-              StoreAutodialRow(doc, k, name, Upper(request.values[1])))) {
+  // The dialog's OK with one row changed. Without --name the memory keeps
+  // the name it shows.
+  AutodialRows rows = ShownAutodialRows(doc, true);
+  if (request.name) rows[k - 1].name = Upper(*request.name);
+  rows[k - 1].number = Upper(request.values[1]);
+  const RowsResult result = StoreAutodialRows(doc, rows);
+  if (Refused(request, result, k, "autodial " + KeypadRowLabel(result.row))) {
     return false;
   }
   line = AutodialLine(doc, k);

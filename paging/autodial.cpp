@@ -200,9 +200,27 @@ AutodialView ViewAutodial(const RadioDocument& doc, int k, bool use_star_hash) {
   return view;
 }
 
-void DlgProcAutoDial::OnInit(platform::Dialog& dialog) {
+AutodialRows ShownAutodialRows(const RadioDocument& doc, bool use_star_hash) {
+  AutodialRows rows;
   for (int k = 1; k <= kAutodialMemories; ++k) {
-    const AutodialView view = ViewAutodial(app_.scratch, k, app_.use_star_hash);
+    rows[k - 1] = ViewAutodial(doc, k, use_star_hash);
+  }
+  return rows;
+}
+
+RowsResult StoreAutodialRows(RadioDocument& doc, const AutodialRows& rows) {
+  for (int k = 1; k <= kAutodialMemories; ++k) {
+    const RowResult result =
+        StoreAutodialRow(doc, k, rows[k - 1].name, rows[k - 1].number);
+    if (!result.accepted()) return {result.message, k};
+  }
+  return {};
+}
+
+void DlgProcAutoDial::OnInit(platform::Dialog& dialog) {
+  const AutodialRows rows = ShownAutodialRows(app_.scratch, app_.use_star_hash);
+  for (int k = 1; k <= kAutodialMemories; ++k) {
+    const AutodialView& view = rows[k - 1];
     if (!view.number.empty()) {
       dialog.SetText(kFirstAutodialNumberEdit + k, view.number);
       if (!view.name.empty()) {
@@ -237,19 +255,21 @@ bool DlgProcAutoDial::OnCommand(platform::Dialog& dialog, int id,
   }
   if (what != platform::Notification::kClicked) return false;
   switch (id) {
-    case platform::kIdOk:
+    case platform::kIdOk: {
+      AutodialRows rows;
       for (int k = 1; k <= kAutodialMemories; ++k) {
-        const RowResult result = StoreAutodialRow(
-            app_.scratch, k, dialog.GetText(kFirstAutodialNameEdit + k),
-            dialog.GetText(kFirstAutodialNumberEdit + k));
-        if (!result.accepted()) {
-          ShowPagingMessage(app_.ui, &dialog, result.message);
-          dialog.SetFocus(kFirstAutodialNumberEdit + k);
-          return true;
-        }
+        rows[k - 1] = {dialog.GetText(kFirstAutodialNameEdit + k),
+                       dialog.GetText(kFirstAutodialNumberEdit + k)};
+      }
+      const RowsResult result = StoreAutodialRows(app_.scratch, rows);
+      if (!result.accepted()) {
+        ShowPagingMessage(app_.ui, &dialog, result.message);
+        dialog.SetFocus(kFirstAutodialNumberEdit + result.row);
+        return true;
       }
       dialog.End(platform::kDialogOk);
       return true;
+    }
     case platform::kIdCancel:
       dialog.End(platform::kDialogCancel);
       return true;

@@ -4,6 +4,7 @@
 #ifndef MEMTREL_PAGING_AUTODIAL_H_
 #define MEMTREL_PAGING_AUTODIAL_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -73,6 +74,15 @@ struct AutodialView {
   std::string number;
 };
 AutodialView ViewAutodial(const RadioDocument& doc, int k, bool use_star_hash);
+
+// The dialog's rows as it opens them: memory k in [k - 1] as ViewAutodial
+// shows it.
+using AutodialRows = std::array<AutodialView, kAutodialMemories>;
+AutodialRows ShownAutodialRows(const RadioDocument& doc, bool use_star_hash);
+
+// OK of the dialog: stores memories 1..10; the row of a refusal is the
+// memory number.
+RowsResult StoreAutodialRows(RadioDocument& doc, const AutodialRows& rows);
 
 // Controls of "DlgAutoDial".
 inline constexpr std::string_view kAutoDialTemplate = "DlgAutoDial";

@@ -123,11 +123,32 @@ PageCodeView ViewPageCode(const RadioDocument& doc, int k) {
   return {GetPageCode(doc, k), PageCodeDecode(doc, k)};
 }
 
-void DlgProcPageCodes::OnInit(platform::Dialog& dialog) {
-  const RadioDocument& doc = app_.scratch;
-  dialog.SetText(kPersonalIdEdit, PersonalIdText(doc));
+PageCodeRows ShownPageCodeRows(const RadioDocument& doc) {
+  PageCodeRows rows;
+  rows.personal_id = PersonalIdText(doc);
   for (int k = 1; k <= kPageCodeMemories; ++k) {
-    const PageCodeView view = ViewPageCode(doc, k);
+    rows.memories[k - 1] = ViewPageCode(doc, k);
+  }
+  return rows;
+}
+
+RowsResult StorePageCodeRows(RadioDocument& doc, const PageCodeRows& rows) {
+  RowResult result =
+      StorePageCodeRow(doc, kPersonalIdEntry, rows.personal_id, true);
+  if (!result.accepted()) return {result.message, kPersonalIdEntry};
+  for (int k = 1; k <= kPageCodeMemories; ++k) {
+    const PageCodeView& row = rows.memories[k - 1];
+    result = StorePageCodeRow(doc, k, row.code, row.decode);
+    if (!result.accepted()) return {result.message, k};
+  }
+  return {};
+}
+
+void DlgProcPageCodes::OnInit(platform::Dialog& dialog) {
+  const PageCodeRows rows = ShownPageCodeRows(app_.scratch);
+  dialog.SetText(kPersonalIdEdit, rows.personal_id);
+  for (int k = 1; k <= kPageCodeMemories; ++k) {
+    const PageCodeView& view = rows.memories[k - 1];
     if (view.code.empty()) continue;
     dialog.SetText(kFirstPageCodeEdit + k, view.code);
     dialog.SetChecked(kFirstPageDecodeCheck + k, view.decode);
@@ -136,25 +157,19 @@ void DlgProcPageCodes::OnInit(platform::Dialog& dialog) {
 }
 
 bool DlgProcPageCodes::StoreRows(platform::Dialog& dialog) {
-  struct Row {
-    int edit;
-    int k;
-    bool decode;
-  };
-  Row rows[1 + kPageCodeMemories];
-  rows[0] = {kPersonalIdEdit, kPersonalIdEntry, true};
+  PageCodeRows rows;
+  rows.personal_id = dialog.GetText(kPersonalIdEdit);
   for (int k = 1; k <= kPageCodeMemories; ++k) {
-    rows[k] = {kFirstPageCodeEdit + k, k,
-               dialog.IsChecked(kFirstPageDecodeCheck + k)};
+    rows.memories[k - 1] = {dialog.GetText(kFirstPageCodeEdit + k),
+                            dialog.IsChecked(kFirstPageDecodeCheck + k)};
   }
-  for (const Row& row : rows) {
-    const RowResult result = StorePageCodeRow(
-        app_.scratch, row.k, dialog.GetText(row.edit), row.decode);
-    if (!result.accepted()) {
-      ShowPagingMessage(app_.ui, &dialog, result.message);
-      dialog.SetFocus(row.edit);
-      return false;
-    }
+  const RowsResult result = StorePageCodeRows(app_.scratch, rows);
+  if (!result.accepted()) {
+    ShowPagingMessage(app_.ui, &dialog, result.message);
+    dialog.SetFocus(result.row == kPersonalIdEntry
+                        ? kPersonalIdEdit
+                        : kFirstPageCodeEdit + result.row);
+    return false;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #ifndef MEMTREL_PAGING_PAGE_CODES_H_
 #define MEMTREL_PAGING_PAGE_CODES_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -64,6 +65,18 @@ struct PageCodeView {
 };
 // Page code memory k (1..10, 0 for 10); empty for any other number.
 PageCodeView ViewPageCode(const RadioDocument& doc, int k);
+
+// The dialog's rows as it opens them: the personal ID, and memory k's code
+// and "Decode" box in memories[k - 1] (empty and unticked when not in use).
+struct PageCodeRows {
+  std::string personal_id;
+  std::array<PageCodeView, kPageCodeMemories> memories;
+};
+PageCodeRows ShownPageCodeRows(const RadioDocument& doc);
+
+// OK of the dialog: stores the personal ID, then memories 1..10; the row of a
+// refusal is kPersonalIdEntry or the memory number.
+RowsResult StorePageCodeRows(RadioDocument& doc, const PageCodeRows& rows);
 
 // Controls of "DlgPageCodes".
 inline constexpr std::string_view kPageCodesTemplate = "DlgPageCodes";

@@ -41,19 +41,15 @@ constexpr PagingOptionInfo kOptionList[] = {
     {kPageAlertName, "Page Alert", kPageAlertValues},
 };
 
-// Where each option but the Page Alert lives, in the order of kOptionList.
-struct OptionBit {
-  std::size_t offset;
-  std::uint8_t mask;
-  bool inverted;  // the value index is 1 when the bit is 0
-};
-constexpr OptionBit kOptionBits[] = {
-    {kPagingFlagsOffset, kOneTouchBit, false},
-    {kPagingFlagsOffset, kLongDelayBit, false},
-    {kPagingFlagsOffset, kRxMemoryBit, false},
-    {kMessageReceiveOffset, kMessageReceiveBit, false},
-    {kPagingFlagsOffset, kAutoDisplayOffBit, true},
-    {kPagingFlagsOffset, kAnswerBackBit, false},
+// Each option but the Page Alert as the dialog holds it, in the order of
+// kOptionList; its value index is 1 when the member is true.
+constexpr bool PagingOptions::*kOptionMembers[] = {
+    &PagingOptions::one_touch_paging,
+    &PagingOptions::long_page_tx_delay,
+    &PagingOptions::do_not_store_when_full,
+    &PagingOptions::message_receive_enable,
+    &PagingOptions::automatic_message_display,
+    &PagingOptions::answer_back,
 };
 
 bool Bit(const RadioDocument& doc, std::size_t offset, std::uint8_t mask) {
@@ -140,9 +136,8 @@ std::optional<PagingOptionValue> GetPagingOption(const RadioDocument& doc,
   if (kOptionList[option].name == kPageAlertName) {
     return kPageAlertValues[static_cast<int>(ReadPageAlert(doc))];
   }
-  const OptionBit& bit = kOptionBits[option];
-  const bool set = Bit(doc, bit.offset, bit.mask);
-  return kOptionList[option].values[set != bit.inverted ? 1 : 0];
+  const PagingOptions options = ReadPagingOptions(doc);
+  return kOptionList[option].values[options.*kOptionMembers[option] ? 1 : 0];
 }
 
 SetOptionResult SetPagingOption(RadioDocument& doc, std::string_view name,
@@ -155,12 +150,13 @@ SetOptionResult SetPagingOption(RadioDocument& doc, std::string_view name,
     if (SameWord(values[i].name, value)) index = static_cast<int>(i);
   }
   if (index < 0) return SetOptionResult::kUnknownValue;
+  PagingOptions options = ReadPagingOptions(doc);
   if (kOptionList[option].name == kPageAlertName) {
-    WritePageAlert(doc, static_cast<PageAlert>(index));
+    options.page_alert = static_cast<PageAlert>(index);
   } else {
-    const OptionBit& bit = kOptionBits[option];
-    SetBit(doc, bit.offset, bit.mask, (index == 1) != bit.inverted);
+    options.*kOptionMembers[option] = index == 1;
   }
+  WritePagingOptions(doc, options);
   return SetOptionResult::kStored;
 }
 

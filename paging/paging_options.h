@@ -75,9 +75,11 @@ std::optional<PagingOptionValue> GetPagingOption(const RadioDocument& doc,
                                                  std::string_view name);
 
 enum class SetOptionResult { kStored, kUnknownOption, kUnknownValue };
-// Sets one option by name and value name; only that option's bits are
-// written (the Page Alert nibble whole, for page-alert). Names and values
-// match without regard to case.
+// Sets one option by name and value name as the dialog's OK does with that
+// one choice changed: the dialog stores every control, so every option is
+// written as the dialog shows it (a Page Alert nibble it shows as another
+// choice becomes that choice's single bit). Names and values match without
+// regard to case.
 SetOptionResult SetPagingOption(RadioDocument& doc, std::string_view name,
                                 std::string_view value);
 

@@ -58,6 +58,15 @@ struct RowResult {
   bool accepted() const { return message == PagingMessage::kNone; }
 };
 
+// The outcome of storing every row of a dialog, as its OK does: the rows are
+// stored in order and the first one refused stops it, with its message and
+// its row (what the dialog's own row numbering says: see each dialog).
+struct RowsResult {
+  PagingMessage message = PagingMessage::kNone;
+  int row = 0;
+  bool accepted() const { return message == PagingMessage::kNone; }
+};
+
 // The first count characters of a UTF-8 text (a character is never split).
 std::string FirstCharacters(std::string_view text, std::size_t count);
 

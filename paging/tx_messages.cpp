@@ -58,12 +58,23 @@ std::string ViewTxMessage(const RadioDocument& doc, int k) {
   return TxMessagePresent(doc, k) ? GetTxMessage(doc, k) : std::string();
 }
 
+TxMessageRows ShownTxMessageRows(const RadioDocument& doc) {
+  TxMessageRows rows;
+  for (int k = 1; k <= kTxMessages; ++k) rows[k - 1] = ViewTxMessage(doc, k);
+  return rows;
+}
+
+void StoreTxMessageRows(RadioDocument& doc, const TxMessageRows& rows) {
+  for (int k = 1; k <= kTxMessages; ++k) {
+    StoreTxMessageRow(doc, k, rows[k - 1]);
+  }
+}
+
 void DlgProcTxMsg::OnInit(platform::Dialog& dialog) {
+  const TxMessageRows rows = ShownTxMessageRows(app_.scratch);
   for (int k = 1; k <= kTxMessages; ++k) {
     const int edit = kFirstTxMessageEdit + k;
-    if (TxMessagePresent(app_.scratch, k)) {
-      dialog.SetText(edit, GetTxMessage(app_.scratch, k));
-    }
+    if (!rows[k - 1].empty()) dialog.SetText(edit, rows[k - 1]);
     dialog.SetTextLimit(edit, static_cast<int>(kTxMessageLength));
   }
   dialog.CenterOverOwner();
@@ -73,13 +84,15 @@ bool DlgProcTxMsg::OnCommand(platform::Dialog& dialog, int id,
                              platform::Notification what) {
   if (what != platform::Notification::kClicked) return false;
   switch (id) {
-    case platform::kIdOk:
+    case platform::kIdOk: {
+      TxMessageRows rows;
       for (int k = 1; k <= kTxMessages; ++k) {
-        StoreTxMessageRow(app_.scratch, k,
-                          dialog.GetText(kFirstTxMessageEdit + k));
+        rows[k - 1] = dialog.GetText(kFirstTxMessageEdit + k);
       }
+      StoreTxMessageRows(app_.scratch, rows);
       dialog.End(platform::kDialogOk);
       return true;
+    }
     case platform::kIdCancel:
       dialog.End(platform::kDialogCancel);
       return true;

@@ -4,6 +4,7 @@
 #ifndef MEMTREL_PAGING_TX_MESSAGES_H_
 #define MEMTREL_PAGING_TX_MESSAGES_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -40,6 +41,14 @@ RowResult StoreTxMessageRow(RadioDocument& doc, int k, std::string_view text);
 // What the dialog and `memtrel info` show for message k: its text, or "" when
 // it is not in use.
 std::string ViewTxMessage(const RadioDocument& doc, int k);
+
+// The dialog's rows as it opens them: message k in [k - 1], empty when not
+// in use.
+using TxMessageRows = std::array<std::string, kTxMessages>;
+TxMessageRows ShownTxMessageRows(const RadioDocument& doc);
+
+// OK of the dialog: stores every row (no row is refused).
+void StoreTxMessageRows(RadioDocument& doc, const TxMessageRows& rows);
 
 // Controls of "DlgTxMsg".
 inline constexpr std::string_view kTxMessagesTemplate = "DlgTxMsg";

@@ -378,6 +378,78 @@ TEST_F(MemtrelSetTest, EachKeyStoresItsRowAndSaves) {
   }
 }
 
+// set of a paging row is its dialog's OK with that one row changed: the
+// dialog stores every control as it shows it, so rows the file holds in a
+// form the dialog shows otherwise are stored as shown beside the change, and
+// a row the dialog would refuse refuses the command.
+TEST_F(MemtrelSetTest, PagingRowsAreStoredAsTheirDialogsOkStoresThem) {
+  struct Case {
+    std::string what;
+    std::function<void(RadioDocument&)> file;  // made of the fixture
+    std::vector<std::string> args;             // after FILE
+    int status;
+    std::string err;  // a piece of it
+    // The bytes that differ from the file afterwards: offset, value.
+    std::vector<std::pair<std::size_t, std::uint8_t>> changed;
+  };
+  const Case cases[] = {
+      {"a two-bit Page Alert nibble is stored as the choice it shows",
+       [](RadioDocument& doc) {
+         doc.bytes[kPageAlertOffset] = 0x5A;  // 0x5: shown "3 Rings"
+       },
+       {"paging-option", "answer-back", "off"},
+       0,
+       "",
+       // Answer back (0x02 of 0x12) cleared, and the nibble made 0x4 beside
+       // it; the low nibble kept.
+       {{kPagingFlagsOffset, 0x10}, {kPageAlertOffset, 0x4A}}},
+      {"a blank message in use is shown empty and stored so",
+       [](RadioDocument& doc) {
+         PutTxMessage(doc, 2, "");
+         SetTxMessagePresent(doc, 2, true);  // map byte 2000: 0x80 | 0x40
+       },
+       {"tx-message", "1", "bye"},
+       0,
+       "",
+       // Message 2's bit dropped from the map; message 1 "HELLO" (4E 3E 5F
+       // 5F 6F) becomes "BYE": keys 2E 9F 3E and the filler.
+       {{kTxMessagePresentMapOffset, 0x80},
+        {kTxMessageTableOffset, 0x2E},
+        {kTxMessageTableOffset + 1, 0x9F},
+        {kTxMessageTableOffset + 2, 0x3E},
+        {kTxMessageTableOffset + 3, 0xCC},
+        {kTxMessageTableOffset + 4, 0xCC}}},
+      {"a row the dialog refuses as the file holds it",
+       [](RadioDocument& doc) {
+         doc.bytes[kPageCodeTableOffset + 2 * 3] = 0xB1;  // memory 4: ";1?"
+         SetPageCodePresent(doc, 4, true);
+       },
+       {"page-code", "3", "111"},
+       1,
+       "memtrel set: the dialog refuses page code 4 as the file holds it; "
+       "nothing was changed\n",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RadioDocument file = Fixture();
+    c.file(file);
+    Write(file);
+    std::vector<std::string> args = {"set", path_};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Run(args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    const std::vector<std::uint8_t> saved = ReadBytes(path_);
+    ASSERT_EQ(saved.size(), file.bytes.size());
+    std::vector<std::pair<std::size_t, std::uint8_t>> changed;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+      if (saved[i] != file.bytes[i]) changed.emplace_back(i, saved[i]);
+    }
+    EXPECT_EQ(changed, c.changed);
+  }
+}
+
 // A refused value tells the dialog's message, exits 1 and leaves the file as
 // it was.
 TEST_F(MemtrelSetTest, RefusedValuesLeaveTheFileAlone) {

@@ -225,12 +225,14 @@ TEST(PagingOptionByNameTest, NamesMatchTheDialogAndUnknownOnesAreRefused) {
   EXPECT_FALSE(GetPagingOption(doc, "page-beep").has_value());
   EXPECT_EQ(doc, before);
 
-  // Case does not matter; setting one option leaves a two-bit Page Alert
-  // nibble as it is (only the dialog's OK rewrites it).
+  // Case does not matter; setting one option is the dialog's OK with that
+  // choice changed, which stores the two-bit Page Alert nibble 0x5 it shows
+  // as "3 Rings" as that choice's single bit 0x4, beside the changed option.
   EXPECT_EQ(SetPagingOption(doc, "Answer-Back", "ON"),
             SetOptionResult::kStored);
-  EXPECT_EQ(doc.bytes[kPageAlertOffset] >> 4, 0x5);
+  EXPECT_EQ(doc.bytes[kPageAlertOffset] >> 4, 0x4);
   EXPECT_EQ(GetPagingOption(doc, "page-alert")->caption, "3 Rings");
+  EXPECT_EQ(doc.bytes[kPagingFlagsOffset] & 0x02, 0x02);
 
   std::vector<std::string> captions;
   for (const PagingOptionInfo& option : PagingOptionList()) {
