@@ -29,6 +29,9 @@ enum class CliValue {
   // A text stored in the file as typed: valid UTF-8 without control
   // characters, at most max characters when max is above 0: --name TEXT.
   kStoredText,
+  // One of the option's choices, in any case: --offset minus. The usage and
+  // --help show them as its placeholder ("simplex|minus|plus").
+  kChoice,
 };
 
 struct CliOption {
@@ -39,7 +42,11 @@ struct CliOption {
   bool required = false;
   long min = 0;  // kNumber only
   long max = 0;  // kNumber; kStoredText: its limit in characters
+  std::span<const std::string_view> choices = {};  // kChoice
 };
+
+// The choices of an on/off option: its Choice is 0 for on.
+inline constexpr std::string_view kOnOffChoices[] = {"on", "off"};
 
 // The --model option every command of one radio model shares.
 inline constexpr CliOption kModelOption{
@@ -67,9 +74,14 @@ class CliArguments {
                     std::string_view fallback = {}) const;
   // The value of a kNumber option, or fallback without one.
   long Number(std::string_view name, long fallback = 0) const;
+  // The index of the choice a kChoice option was given, or -1 without one.
+  int Choice(std::string_view name) const;
+  // An on/off option (kOnOffChoices): nothing when it was not given.
+  std::optional<bool> OnOff(std::string_view name) const;
 
   // Filled by the parser.
   std::map<std::string, std::string, std::less<>> values;
+  std::map<std::string, int, std::less<>> choices;
 };
 
 struct CliCommand;

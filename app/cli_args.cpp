@@ -41,12 +41,33 @@ const CliOption* FindOption(const CliCommand& command, std::string_view name) {
   return nullptr;
 }
 
+// "DEVICE", or the choices of a choice: "simplex|minus|plus".
+std::string Placeholder(const CliOption& option) {
+  if (option.value != CliValue::kChoice) return std::string(option.placeholder);
+  std::string text;
+  for (std::string_view choice : option.choices) {
+    if (!text.empty()) text += '|';
+    text += choice;
+  }
+  return text;
+}
+
 // "--port DEVICE" as the usage line and the help show it.
 std::string OptionText(const CliOption& option) {
   std::string text(option.name);
   if (option.value != CliValue::kNone) {
     text += ' ';
-    text += option.placeholder;
+    text += Placeholder(option);
+  }
+  return text;
+}
+
+// "on or off", "simplex, minus or plus".
+std::string ChoiceList(const CliOption& option) {
+  std::string text;
+  for (std::size_t i = 0; i < option.choices.size(); ++i) {
+    if (i > 0) text += i + 1 == option.choices.size() ? " or " : ", ";
+    text += option.choices[i];
   }
   return text;
 }
@@ -100,6 +121,18 @@ std::optional<std::string> TakeValue(const CliOption& option,
         return error;
       }
       break;
+    case CliValue::kChoice: {
+      const std::string lower = Lower(value);
+      for (std::size_t i = 0; i < option.choices.size(); ++i) {
+        if (lower == option.choices[i]) {
+          out.choices[std::string(option.name)] = static_cast<int>(i);
+          out.values[std::string(option.name)] = lower;
+          return std::nullopt;
+        }
+      }
+      return std::string(option.name) + " takes " + ChoiceList(option) +
+             ", not '" + std::string(value) + "'";
+    }
     case CliValue::kNumber: {
       const std::optional<long> number = NumberFrom(value);
       if (!number || *number < option.min || *number > option.max) {
@@ -167,6 +200,17 @@ long CliArguments::Number(std::string_view name, long fallback) const {
   auto it = values.find(name);
   if (it == values.end()) return fallback;
   return NumberFrom(it->second).value_or(fallback);
+}
+
+int CliArguments::Choice(std::string_view name) const {
+  auto it = choices.find(name);
+  return it == choices.end() ? -1 : it->second;
+}
+
+std::optional<bool> CliArguments::OnOff(std::string_view name) const {
+  const int choice = Choice(name);
+  if (choice < 0) return std::nullopt;
+  return choice == 0;
 }
 
 const CliCommand* FindCliCommand(std::string_view name) {
@@ -261,8 +305,8 @@ std::optional<int> ParseCliArguments(const CliCommand& command,
       // its value: that would misread all the rest.
       value = args[++i];
     } else {
-      return CliUsageError(command, name + " needs a value (" +
-                                        std::string(option->placeholder) + ")");
+      return CliUsageError(command,
+                           name + " needs a value (" + Placeholder(*option) + ")");
     }
     if (std::optional<std::string> error = TakeValue(*option, value, out)) {
       return CliUsageError(command, *error);

@@ -189,21 +189,6 @@ std::string DescribeTarget(const RadioDocument& doc, int p) {
   return line;
 }
 
-// An on|off option: nothing when absent, a usage error text when neither.
-struct Switch {
-  std::optional<bool> value;
-  std::string error;
-};
-
-Switch ReadSwitch(const CliArguments& args, std::string_view name) {
-  if (!args.Has(name)) return {};
-  const std::string value = Lower(args.Value(name));
-  if (value == "on") return {true, ""};
-  if (value == "off") return {false, ""};
-  return {std::nullopt, std::string(name) + " takes on or off, not '" +
-                            args.Value(name) + "'"};
-}
-
 // The options of edit that change the record (everything but --model,
 // --allow-any-frequency and --clear).
 constexpr std::string_view kEditChangeOptions[] = {
@@ -234,40 +219,20 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
                          "--tx (a separate transmit frequency) and --offset "
                          "exclude each other");
   }
+  // The choices of --offset and --page are listed in the order of
+  // OffsetKind and PageMode (memtrel_main.cpp).
   std::optional<OffsetKind> offset;
   if (args.Has("--offset")) {
-    const std::string value = Lower(args.Value("--offset"));
-    if (value == "simplex") offset = OffsetKind::kSimplex;
-    if (value == "minus") offset = OffsetKind::kMinus;
-    if (value == "plus") offset = OffsetKind::kPlus;
-    if (!offset) {
-      return CliUsageError(command,
-                           "--offset takes simplex, minus or plus, not '" +
-                               args.Value("--offset") + "'");
-    }
+    offset = static_cast<OffsetKind>(args.Choice("--offset"));
   }
   std::optional<PageMode> page;
-  if (args.Has("--page")) {
-    const std::string value = Lower(args.Value("--page"));
-    if (value == "none") page = PageMode::kNone;
-    if (value == "page") page = PageMode::kPage;
-    if (value == "trigger") page = PageMode::kTriggerPage;
-    if (value == "code") page = PageMode::kCode;
-    if (!page) {
-      return CliUsageError(command,
-                           "--page takes none, page, trigger or code, not '" +
-                               args.Value("--page") + "'");
-    }
-  }
-  const Switch encode = ReadSwitch(args, "--encode");
-  const Switch decode = ReadSwitch(args, "--decode");
-  const Switch skip = ReadSwitch(args, "--skip");
-  const Switch mask = ReadSwitch(args, "--mask");
-  for (const Switch* s : {&encode, &decode, &skip, &mask}) {
-    if (!s->error.empty()) return CliUsageError(command, s->error);
-  }
-  if (!IsMemoryName(*name) && (skip.value || mask.value || args.Has("--name") ||
-                               args.Has("--comment"))) {
+  if (args.Has("--page")) page = static_cast<PageMode>(args.Choice("--page"));
+  const std::optional<bool> encode = args.OnOff("--encode");
+  const std::optional<bool> decode = args.OnOff("--decode");
+  const std::optional<bool> skip = args.OnOff("--skip");
+  const std::optional<bool> mask = args.OnOff("--mask");
+  if (!IsMemoryName(*name) &&
+      (skip || mask || args.Has("--name") || args.Has("--comment"))) {
     return CliUsageError(command,
                          "--skip, --mask, --name and --comment belong to "
                          "memory channels");
@@ -311,9 +276,8 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
   }
   const RadioDocument original = doc;
 
-  std::optional<EditorValues> read = ReadEditorValues(doc, p, 0);
-  EditorValues values = *read;
-  const bool was_empty = values.receive.empty();
+  const EditorValues opened = *ReadEditorValues(doc, p, 0);
+  EditorValues values = opened;
   if (args.Has("--rx")) values.receive = args.Value("--rx");
   if (args.Has("--tx")) {
     values.offset = OffsetKind::kTxFrequency;
@@ -321,11 +285,11 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
   }
   if (offset) values.offset = *offset;
   if (tone >= 0) values.tone_index = tone;
-  if (encode.value) values.encode = *encode.value;
-  if (decode.value) values.decode = *decode.value;
+  if (encode) values.encode = *encode;
+  if (decode) values.decode = *decode;
   if (page) values.page = *page;
-  if (skip.value) values.skip = *skip.value;
-  if (mask.value) values.mask = *mask.value;
+  if (skip) values.skip = *skip;
+  if (mask) values.mask = *mask;
   if (args.Has("--name")) values.alpha = args.Value("--name");
   if (args.Has("--comment")) values.comment = args.Value("--comment");
   // An emptied receive box clears a memory channel; the editor refuses it for
@@ -334,7 +298,7 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
 
   // An empty channel takes changes only together with its receive
   // frequency: in the editor its empty receive box would clear it again.
-  if (was_empty && changes && !args.Has("--rx")) {
+  if (EditorChangesLost(opened, values)) {
     ShowWindowMessage(args.model, kInvalidReceiveText);
     return kCliFailed;
   }

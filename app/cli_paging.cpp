@@ -340,12 +340,6 @@ std::optional<int> MemoryNumberFrom(std::string_view text) {
   return value;
 }
 
-std::optional<bool> OnOffFrom(std::string_view text) {
-  const std::string lower = Lower(text);
-  if (lower == "on") return true;
-  if (lower == "off") return false;
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -445,11 +439,7 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args) {
   if (args.Has("--name") && key->name != "autodial") {
     return CliUsageError(command, "--name goes with autodial only");
   }
-  std::optional<bool> decode;
-  if (args.Has("--decode")) {
-    decode = OnOffFrom(args.Value("--decode"));
-    if (!decode) return CliUsageError(command, "--decode takes on or off");
-  }
+  const std::optional<bool> decode = args.OnOff("--decode");
   std::optional<int> number;
   if (key->numbered) {
     number = MemoryNumberFrom(values[0]);

@@ -71,6 +71,12 @@ constexpr CliOperand kMergeOperands[] = {
     {"SOURCE", "the radio data file to take channels from"},
     {"TARGET", "the radio data file that receives them"}};
 
+// By the order of OffsetKind (without its separate transmit frequency,
+// which --tx gives) and of PageMode.
+constexpr std::string_view kOffsetChoices[] = {"simplex", "minus", "plus"};
+constexpr std::string_view kPageChoices[] = {"none", "page", "trigger",
+                                             "code"};
+
 constexpr CliOption kAllowAnyFrequencyOption{
     "--allow-any-frequency", CliValue::kNone, "",
     "accept 60.000 to 999.995 MHz, beyond the model's band (the profile's "
@@ -80,15 +86,20 @@ constexpr CliOption kEditOptions[] = {
     kModelOption,
     {"--rx", CliValue::kText, "MHZ", "the receive frequency, e.g. 146.52"},
     {"--tx", CliValue::kText, "MHZ", "a separate transmit frequency"},
-    {"--offset", CliValue::kText, "simplex|minus|plus",
-     "the transmit offset (the radio's repeater offset)"},
+    {"--offset", CliValue::kChoice, "",
+     "the transmit offset (the radio's repeater offset)", false, 0, 0,
+     kOffsetChoices},
     {"--tone", CliValue::kText, "HZ", "the CTCSS tone in Hz, e.g. 88.5"},
-    {"--encode", CliValue::kText, "on|off", "send the tone (TX Encode)"},
-    {"--decode", CliValue::kText, "on|off",
-     "listen for the tone (RX Decode, FTS-26)"},
-    {"--page", CliValue::kText, "none|page|trigger|code", "the page mode"},
-    {"--skip", CliValue::kText, "on|off", "skip the channel on scan"},
-    {"--mask", CliValue::kText, "on|off", "mask (hide) the channel"},
+    {"--encode", CliValue::kChoice, "", "send the tone (TX Encode)", false, 0,
+     0, kOnOffChoices},
+    {"--decode", CliValue::kChoice, "",
+     "listen for the tone (RX Decode, FTS-26)", false, 0, 0, kOnOffChoices},
+    {"--page", CliValue::kChoice, "", "the page mode", false, 0, 0,
+     kPageChoices},
+    {"--skip", CliValue::kChoice, "", "skip the channel on scan", false, 0, 0,
+     kOnOffChoices},
+    {"--mask", CliValue::kChoice, "", "mask (hide) the channel", false, 0, 0,
+     kOnOffChoices},
     {"--name", CliValue::kStoredText, "TEXT",
      "the alpha text, at most 6 characters, stored in capitals", false, 0,
      kAlphaTextLimit},
@@ -125,8 +136,9 @@ constexpr CliOperand kSetOperands[] = {
 };
 constexpr CliOption kSetOptions[] = {
     kModelOption,
-    {"--decode", CliValue::kText, "on|off",
-     "page-code: the memory's decode flag (default: as stored)"},
+    {"--decode", CliValue::kChoice, "",
+     "page-code: the memory's decode flag (default: as stored)", false, 0, 0,
+     kOnOffChoices},
     {"--name", CliValue::kStoredText, "TEXT",
      "autodial: the memory's name (default: as stored)", false, 0,
      kAlphaTextLimit},

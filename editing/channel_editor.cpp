@@ -181,6 +181,11 @@ std::optional<EditorValues> ReadEditorValues(const RadioDocument& doc, int p,
   return values;
 }
 
+bool EditorChangesLost(const EditorValues& opened, const EditorValues& values) {
+  return ParseFrequency(opened.receive) == 0 &&
+         ParseFrequency(values.receive) == 0 && values != opened;
+}
+
 EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
                                 const EditorValues& values,
                                 const FrequencyRules& rules) {

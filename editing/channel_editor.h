@@ -83,6 +83,8 @@ struct EditorValues {
   bool mask = false;
   std::string alpha{};
   std::string comment{};
+
+  bool operator==(const EditorValues&) const = default;
 };
 
 // Whether p names a record the editor can open in doc.
@@ -115,6 +117,13 @@ struct EditorOutcome {
   // channel, or the frequency was refused).
   int tone_index = -1;
 };
+
+// An unprogrammed channel opens with an empty receive box, and OK with a
+// receive box that holds no frequency clears the channel: whatever else was
+// changed from the opened values is lost. True when values, changed from opened, would be
+// lost so; the editor's user sees the empty box, a caller without one is to
+// refuse them with kInvalidReceiveText.
+bool EditorChangesLost(const EditorValues& opened, const EditorValues& values);
 
 // OK of the editor: checks the receive frequency, rebuilds the record p from
 // values and stores the alpha text and comment of a memory channel.

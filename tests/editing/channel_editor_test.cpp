@@ -227,6 +227,39 @@ TEST_F(ChannelEditorTest, EmptyReceiveFieldClearsAMemoryChannelOnly) {
   EXPECT_EQ(ui_.messages[0].icon, platform::Icon::kStop);
 }
 
+// What OK with a receive box holding no frequency would lose: the changes
+// made to an empty channel. Changes with a frequency, or none at all, are
+// not lost; a programmed channel cleared on purpose loses nothing either.
+TEST_F(ChannelEditorTest, ChangesToAnEmptyChannelWithoutAFrequencyAreLost) {
+  Program(app_.scratch, 7, 146000);
+  const EditorValues empty = *ReadEditorValues(app_.scratch, 8, 4);
+  const EditorValues programmed = *ReadEditorValues(app_.scratch, 7, 4);
+  EditorValues named = empty;
+  named.alpha = "X";
+  EditorValues named_with_words = named;
+  named_with_words.receive = "abc";
+  EditorValues with_frequency = named;
+  with_frequency.receive = "146.52";
+  EditorValues cleared = programmed;
+  cleared.receive.clear();
+  struct Case {
+    const char* what;
+    const EditorValues& opened;
+    const EditorValues& values;
+    bool lost;
+  };
+  const Case cases[] = {
+      {"a name alone", empty, named, true},
+      {"a name and no number", empty, named_with_words, true},
+      {"a name with a frequency", empty, with_frequency, false},
+      {"no change", empty, empty, false},
+      {"a programmed channel cleared", programmed, cleared, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditorChangesLost(c.opened, c.values), c.lost) << c.what;
+  }
+}
+
 TEST_F(ChannelEditorTest, MinusOutsideTheBandStoresTheReceiveFrequency) {
   SetRepeaterOffset(app_.scratch, 600);
   EditorValues values;
