@@ -373,39 +373,53 @@ CsvColumns FindCsvColumns(const std::vector<std::string>& header) {
   return columns;
 }
 
-CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
-                           const CsvColumns& columns,
-                           std::int32_t repeater_offset_khz,
-                           const FrequencyRules& rules) {
-  CsvRowResult result;
-  EditorValues& values = result.values;
+namespace {
 
-  // Receive frequency: readable, in the band, on the grid.
+// The steps of ConvertCsvRow, in its order. Each reads its columns into
+// result.values, adds what it changed to result.reasons, and gives the
+// reason when the row is to be refused.
+using Refusal = std::optional<std::string>;
+
+// Receive frequency: readable, in the band, on the grid.
+Refusal ReadReceive(const std::vector<std::string>& fields,
+                    const CsvColumns& columns, const FrequencyRules& rules,
+                    CsvRowResult& result, std::int64_t& rx_hz) {
   const std::string frequency = Field(fields, columns.frequency);
   const std::optional<Decimal> rx = ParseDecimal(frequency, 6, true);
   if (!rx) {
-    return Refuse(std::move(result), frequency.empty()
-                                         ? "no frequency"
-                                         : "frequency \"" + frequency +
-                                               "\" is not a number of MHz");
+    return frequency.empty()
+               ? "no frequency"
+               : "frequency \"" + frequency + "\" is not a number of MHz";
   }
   if (std::string reason =
           CheckFrequency(rx->value, rx->exact, rules, "frequency");
       !reason.empty()) {
-    return Refuse(std::move(result), std::move(reason));
+    return reason;
   }
-  const std::int64_t rx_hz = rx->value;
-  values.receive = FormatFrequency(static_cast<std::int32_t>(rx_hz / 1000));
+  rx_hz = rx->value;
+  result.values.receive =
+      FormatFrequency(static_cast<std::int32_t>(rx_hz / 1000));
+  return std::nullopt;
+}
 
-  // Mode: the radios do FM only.
+// Mode: the radios do FM only.
+Refusal CheckMode(const std::vector<std::string>& fields,
+                  const CsvColumns& columns) {
   const std::string mode = Field(fields, columns.mode);
   if (!mode.empty() && !EqualsNoCase(mode, "FM") &&
       !EqualsNoCase(mode, "NFM")) {
-    return Refuse(std::move(result),
-                  "mode " + mode + ": the radio works in FM only");
+    return "mode " + mode + ": the radio works in FM only";
   }
+  return std::nullopt;
+}
 
-  // Duplex and offset.
+// Duplex and offset: the radio's repeater offset either way, else a separate
+// transmit frequency.
+Refusal ReadDuplex(const std::vector<std::string>& fields,
+                   const CsvColumns& columns, std::int32_t repeater_offset_khz,
+                   const FrequencyRules& rules, std::int64_t rx_hz,
+                   CsvRowResult& result) {
+  EditorValues& values = result.values;
   const std::string duplex = Field(fields, columns.duplex);
   const std::string offset_text = Field(fields, columns.offset);
   std::optional<Decimal> offset = ParseDecimal(offset_text, 6, true);
@@ -415,65 +429,64 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
   if (duplex.empty()) {
     values.offset = OffsetKind::kSimplex;
   } else if (duplex == "+" || duplex == "-") {
-    if (!offset) {
-      return Refuse(std::move(result),
-                    "offset \"" + offset_text + "\" is not a number of MHz");
-    }
+    if (!offset) return "offset \"" + offset_text + "\" is not a number of MHz";
     const bool plus = duplex == "+";
     if (offset->exact && offset->value == repeater_hz) {
       values.offset = plus ? OffsetKind::kPlus : OffsetKind::kMinus;
-    } else {
-      const std::int64_t tx_hz =
-          plus ? rx_hz + offset->value : rx_hz - offset->value;
-      if (tx_hz < 0) {
-        return Refuse(std::move(result),
-                      "offset " + offset_text + " MHz goes below 0 MHz");
-      }
-      if (std::string reason =
-              CheckFrequency(tx_hz, offset->exact, rules, "transmit frequency");
-          !reason.empty()) {
-        return Refuse(std::move(result), std::move(reason));
-      }
-      values.offset = OffsetKind::kTxFrequency;
-      values.transmit =
-          FormatFrequency(static_cast<std::int32_t>(tx_hz / 1000));
-      result.reasons.push_back(
-          "offset " + duplex + FormatHzAsMhz(offset->value) +
-          " MHz differs from the radio's repeater offset " +
-          FormatHzAsMhz(repeater_hz) +
-          " MHz: imported as a separate transmit frequency " +
-          FormatHzAsMhz(tx_hz) + " MHz");
+      return std::nullopt;
     }
+    const std::int64_t tx_hz =
+        plus ? rx_hz + offset->value : rx_hz - offset->value;
+    if (tx_hz < 0) return "offset " + offset_text + " MHz goes below 0 MHz";
+    if (std::string reason =
+            CheckFrequency(tx_hz, offset->exact, rules, "transmit frequency");
+        !reason.empty()) {
+      return reason;
+    }
+    values.offset = OffsetKind::kTxFrequency;
+    values.transmit = FormatFrequency(static_cast<std::int32_t>(tx_hz / 1000));
+    result.reasons.push_back(
+        "offset " + duplex + FormatHzAsMhz(offset->value) +
+        " MHz differs from the radio's repeater offset " +
+        FormatHzAsMhz(repeater_hz) +
+        " MHz: imported as a separate transmit frequency " +
+        FormatHzAsMhz(tx_hz) + " MHz");
   } else if (EqualsNoCase(duplex, "split")) {
     if (!offset || offset_text.empty()) {
-      return Refuse(std::move(result), "transmit frequency \"" + offset_text +
-                                           "\" is not a number of MHz");
+      return "transmit frequency \"" + offset_text +
+             "\" is not a number of MHz";
     }
-    if (std::string reason = CheckFrequency(offset->value, offset->exact, rules,
-                                            "transmit frequency");
+    if (std::string reason = CheckFrequency(offset->value, offset->exact,
+                                            rules, "transmit frequency");
         !reason.empty()) {
-      return Refuse(std::move(result), std::move(reason));
+      return reason;
     }
     values.offset = OffsetKind::kTxFrequency;
     values.transmit =
         FormatFrequency(static_cast<std::int32_t>(offset->value / 1000));
   } else if (EqualsNoCase(duplex, "off")) {
-    return Refuse(std::move(result),
-                  "receive only (Duplex off): the radio has no receive-only "
-                  "channels");
+    return "receive only (Duplex off): the radio has no receive-only "
+           "channels";
   } else {
-    return Refuse(std::move(result), "unknown Duplex \"" + duplex + "\"");
+    return "unknown Duplex \"" + duplex + "\"";
   }
-  if (values.offset == OffsetKind::kTxFrequency) {
-    const std::int64_t tx_khz = ParseFrequency(values.transmit);
-    if (std::llabs(tx_khz - rx_hz / 1000) > kMaxSupportedOffsetKhz) {
-      result.reasons.push_back(
-          "transmit offset greater than 9.95 MHz, which the radio does not "
-          "support");
-    }
-  }
+  return std::nullopt;
+}
 
-  // Tone: the radio has one tone that it encodes, decodes or both.
+// The editor's 9.95 MHz warning for a separate transmit frequency.
+void WarnOfLargeOffset(std::int64_t rx_hz, CsvRowResult& result) {
+  if (result.values.offset != OffsetKind::kTxFrequency) return;
+  const std::int64_t tx_khz = ParseFrequency(result.values.transmit);
+  if (std::llabs(tx_khz - rx_hz / 1000) > kMaxSupportedOffsetKhz) {
+    result.reasons.push_back(
+        "transmit offset greater than 9.95 MHz, which the radio does not "
+        "support");
+  }
+}
+
+// Tone: the radio has one tone that it encodes, decodes or both.
+Refusal ReadTone(const std::vector<std::string>& fields,
+                 const CsvColumns& columns, EditorValues& values) {
   const std::string tone = Field(fields, columns.tone);
   const std::string rtone = Field(fields, columns.rtone);
   const std::string ctone = Field(fields, columns.ctone);
@@ -485,19 +498,21 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
     index = ToneIndexOf(rtone, ignored);
     if (!index) index = ToneIndexOf(ctone, ignored);
     values.tone_index = index.value_or(-1);
-  } else if (EqualsNoCase(tone, "Tone")) {
+    return std::nullopt;
+  }
+  if (EqualsNoCase(tone, "Tone")) {
     index = ToneIndexOf(rtone, reason);
     values.encode = true;
   } else if (EqualsNoCase(tone, "TSQL")) {
     index = ToneIndexOf(ctone, reason);
     values.encode = values.decode = true;
   } else if (EqualsNoCase(tone, "DTCS") || EqualsNoCase(tone, "DTCS-R")) {
-    return Refuse(std::move(result), "DTCS: the radio has CTCSS tones only");
+    return "DTCS: the radio has CTCSS tones only";
   } else if (EqualsNoCase(tone, "Cross")) {
     std::string cross = Field(fields, columns.cross_mode);
     if (cross.empty()) cross = "Tone->Tone";
     if (ToUpperAscii(cross).find("DTCS") != std::string::npos) {
-      return Refuse(std::move(result), "DTCS: the radio has CTCSS tones only");
+      return "DTCS: the radio has CTCSS tones only";
     }
     if (EqualsNoCase(cross, "Tone->Tone")) {
       index = ToneIndexOf(rtone, reason);
@@ -507,9 +522,8 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
         reason = decode_reason;
         index.reset();
       } else if (index && *decode != *index) {
-        return Refuse(std::move(result), "different encode and decode tones (" +
-                                             rtone + ", " + ctone +
-                                             "): the radio has one tone");
+        return "different encode and decode tones (" + rtone + ", " + ctone +
+               "): the radio has one tone";
       }
       values.encode = values.decode = true;
     } else if (EqualsNoCase(cross, "Tone->")) {
@@ -519,21 +533,19 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
       index = ToneIndexOf(ctone, reason);
       values.decode = true;
     } else {
-      return Refuse(std::move(result),
-                    "cross mode \"" + cross + "\" is not one the radio has");
+      return "cross mode \"" + cross + "\" is not one the radio has";
     }
   } else {
-    return Refuse(std::move(result), "unknown Tone \"" + tone + "\"");
+    return "unknown Tone \"" + tone + "\"";
   }
-  if (!tone.empty()) {
-    if (!index) return Refuse(std::move(result), reason);
-    values.tone_index = *index;
-  }
+  if (!index) return reason;
+  values.tone_index = *index;
+  return std::nullopt;
+}
 
-  // Skip.
-  values.skip = EqualsNoCase(Field(fields, columns.skip), "S");
-
-  // Name: what the radio's alpha set shows of it.
+// Name: what the radio's alpha set shows of it.
+void ReadName(const std::vector<std::string>& fields, const CsvColumns& columns,
+              CsvRowResult& result) {
   const std::string name = Field(fields, columns.name);
   std::string alpha = ToUpperAscii(AlphaTableText(name));
   std::uint8_t field[kChannelRecordSize] = {};
@@ -547,12 +559,15 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
                              "\"" +
                              stored + "\"");
   }
-  values.alpha = stored;
+  result.values.alpha = stored;
+}
 
-  // Comment.
+// Comment: one line of at most the editor's length.
+void ReadComment(const std::vector<std::string>& fields,
+                 const CsvColumns& columns, CsvRowResult& result) {
   std::string comment = Field(fields, columns.comment);
-  // A comment is one line of text: a quoted field may carry line ends and
-  // other control characters, which become spaces.
+  // A quoted field may carry line ends and other control characters, which
+  // become spaces.
   bool controls = false;
   for (char& c : comment) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -565,11 +580,35 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
     result.reasons.push_back(
         "line ends or control characters in the comment replaced by spaces");
   }
-  values.comment = CutUtf8(comment, kCommentTextLimit);
-  if (values.comment.size() < comment.size()) {
+  result.values.comment = CutUtf8(comment, kCommentTextLimit);
+  if (result.values.comment.size() < comment.size()) {
     result.reasons.push_back("comment cut to " +
                              std::to_string(kCommentTextLimit) + " characters");
   }
+}
+
+}  // namespace
+
+CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
+                           const CsvColumns& columns,
+                           std::int32_t repeater_offset_khz,
+                           const FrequencyRules& rules) {
+  CsvRowResult result;
+  std::int64_t rx_hz = 0;
+  Refusal refusal = ReadReceive(fields, columns, rules, result, rx_hz);
+  if (!refusal) refusal = CheckMode(fields, columns);
+  if (!refusal) {
+    refusal =
+        ReadDuplex(fields, columns, repeater_offset_khz, rules, rx_hz, result);
+  }
+  if (!refusal) {
+    WarnOfLargeOffset(rx_hz, result);
+    refusal = ReadTone(fields, columns, result.values);
+  }
+  if (refusal) return Refuse(std::move(result), std::move(*refusal));
+  result.values.skip = EqualsNoCase(Field(fields, columns.skip), "S");
+  ReadName(fields, columns, result);
+  ReadComment(fields, columns, result);
   result.imported = true;
   return result;
 }
