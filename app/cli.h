@@ -85,7 +85,10 @@ class CliArguments {
 };
 
 struct CliCommand;
-using CliRun = int (*)(const CliCommand& command, const CliArguments& args);
+// Every command writes to the streams it is given, so that tests run it
+// in-process; the program gives it standard output and standard error.
+using CliRun = int (*)(const CliCommand& command, const CliArguments& args,
+                       std::ostream& out, std::ostream& err);
 
 // One command: its name, what it does (lines shown under its usage), its
 // options and operands in the order the usage line shows them, and the
@@ -103,8 +106,7 @@ struct CliCommand {
 // The length of the valid UTF-8 character that starts at text[i], its code
 // point in code; 0 when the bytes there are no valid character (a stray
 // continuation byte, a cut or overlong sequence, a surrogate).
-std::size_t Utf8Character(std::string_view text, std::size_t i,
-                          char32_t& code);
+std::size_t Utf8Character(std::string_view text, std::size_t i, char32_t& code);
 
 // The command table (memtrel_main.cpp).
 std::span<const CliCommand> CliCommands();
@@ -120,43 +122,63 @@ void PrintCliCommandHelp(std::ostream& out, const CliCommand& command);
 // Reads args (the arguments after the command's name) by the command's
 // table: options in any order and in both forms "--opt value" and
 // "--opt=value", "--" ending the options. Returns an exit status when the
-// command is to stop at once: kCliOk after --help printed the command's help,
-// kCliUsageError after an unknown option, a missing or bad value, or missing
-// or extra operands were told with the usage; else nothing, out filled.
+// command is to stop at once: kCliOk after --help printed the command's help
+// to out, kCliUsageError after an unknown option, a missing or bad value, or
+// missing or extra operands were told with the usage to err; else nothing,
+// parsed filled.
 std::optional<int> ParseCliArguments(const CliCommand& command,
                                      const std::vector<std::string>& args,
-                                     CliArguments& out);
+                                     CliArguments& parsed, std::ostream& out,
+                                     std::ostream& err);
 
 // Prints "memtrel COMMAND: message", the usage line and where to find more
-// to standard error; returns kCliUsageError.
-int CliUsageError(const CliCommand& command, std::string_view message);
+// to err; returns kCliUsageError.
+int CliUsageError(std::ostream& err, const CliCommand& command,
+                  std::string_view message);
 
-// Parses argv as a whole (the command name first) and runs the command;
-// returns the exit status.
-int RunCli(const std::vector<std::string>& argv);
+// Parses argv as a whole (the command name first) and runs the command with
+// its output on out and err; returns the exit status.
+int RunCli(const std::vector<std::string>& argv, std::ostream& out,
+           std::ostream& err);
 
 // The commands.
-int RunNewCommand(const CliCommand& command, const CliArguments& args);
-int RunInfoCommand(const CliCommand& command, const CliArguments& args);
-int RunReceiveCommand(const CliCommand& command, const CliArguments& args);
-int RunSendCommand(const CliCommand& command, const CliArguments& args);
-int RunListCommand(const CliCommand& command, const CliArguments& args);
-int RunPrintCommand(const CliCommand& command, const CliArguments& args);
-int RunDumpCommand(const CliCommand& command, const CliArguments& args);
-int RunCompareCommand(const CliCommand& command, const CliArguments& args);
+int RunNewCommand(const CliCommand& command, const CliArguments& args,
+                  std::ostream& out, std::ostream& err);
+int RunInfoCommand(const CliCommand& command, const CliArguments& args,
+                   std::ostream& out, std::ostream& err);
+int RunReceiveCommand(const CliCommand& command, const CliArguments& args,
+                      std::ostream& out, std::ostream& err);
+int RunSendCommand(const CliCommand& command, const CliArguments& args,
+                   std::ostream& out, std::ostream& err);
+int RunListCommand(const CliCommand& command, const CliArguments& args,
+                   std::ostream& out, std::ostream& err);
+int RunPrintCommand(const CliCommand& command, const CliArguments& args,
+                    std::ostream& out, std::ostream& err);
+int RunDumpCommand(const CliCommand& command, const CliArguments& args,
+                   std::ostream& out, std::ostream& err);
+int RunCompareCommand(const CliCommand& command, const CliArguments& args,
+                      std::ostream& out, std::ostream& err);
 
 // Memory editing (cli_editing.cpp): the channel editor, the channel list's
 // buttons and the merge.
-int RunEditCommand(const CliCommand& command, const CliArguments& args);
-int RunMoveCommand(const CliCommand& command, const CliArguments& args);
-int RunInsertCommand(const CliCommand& command, const CliArguments& args);
-int RunDeleteCommand(const CliCommand& command, const CliArguments& args);
-int RunClearCommand(const CliCommand& command, const CliArguments& args);
-int RunMergeCommand(const CliCommand& command, const CliArguments& args);
+int RunEditCommand(const CliCommand& command, const CliArguments& args,
+                   std::ostream& out, std::ostream& err);
+int RunMoveCommand(const CliCommand& command, const CliArguments& args,
+                   std::ostream& out, std::ostream& err);
+int RunInsertCommand(const CliCommand& command, const CliArguments& args,
+                     std::ostream& out, std::ostream& err);
+int RunDeleteCommand(const CliCommand& command, const CliArguments& args,
+                     std::ostream& out, std::ostream& err);
+int RunClearCommand(const CliCommand& command, const CliArguments& args,
+                    std::ostream& out, std::ostream& err);
+int RunMergeCommand(const CliCommand& command, const CliArguments& args,
+                    std::ostream& out, std::ostream& err);
 
 // CSV channel lists (cli_csv.cpp).
-int RunExportCommand(const CliCommand& command, const CliArguments& args);
-int RunImportCommand(const CliCommand& command, const CliArguments& args);
+int RunExportCommand(const CliCommand& command, const CliArguments& args,
+                     std::ostream& out, std::ostream& err);
+int RunImportCommand(const CliCommand& command, const CliArguments& args,
+                     std::ostream& out, std::ostream& err);
 
 }  // namespace memtrel
 

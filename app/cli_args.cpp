@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <charconv>
-#include <iostream>
+#include <ostream>
 
 #include "app/cli.h"
 
@@ -258,22 +258,23 @@ void PrintCliCommandHelp(std::ostream& out, const CliCommand& command) {
   if (command.more_help != nullptr) command.more_help(out);
 }
 
-int CliUsageError(const CliCommand& command, std::string_view message) {
-  std::cerr << "memtrel " << command.name << ": " << message << '\n'
-            << "usage: memtrel " << CliUsageLine(command) << '\n'
-            << "Try 'memtrel " << command.name
-            << " --help' for more information.\n";
+int CliUsageError(std::ostream& err, const CliCommand& command,
+                  std::string_view message) {
+  err << "memtrel " << command.name << ": " << message << '\n'
+      << "usage: memtrel " << CliUsageLine(command) << '\n'
+      << "Try 'memtrel " << command.name << " --help' for more information.\n";
   return kCliUsageError;
 }
 
 std::optional<int> ParseCliArguments(const CliCommand& command,
                                      const std::vector<std::string>& args,
-                                     CliArguments& out) {
+                                     CliArguments& parsed, std::ostream& out,
+                                     std::ostream& err) {
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
-      out.operands.push_back(arg);
+      parsed.operands.push_back(arg);
       continue;
     }
     if (arg == "--") {
@@ -281,20 +282,20 @@ std::optional<int> ParseCliArguments(const CliCommand& command,
       continue;
     }
     if (arg == "--help" || arg == "-h") {
-      PrintCliCommandHelp(std::cout, command);
+      PrintCliCommandHelp(out, command);
       return kCliOk;
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const CliOption* option = FindOption(command, name);
     if (option == nullptr) {
-      return CliUsageError(command, "unknown option '" + name + "'");
+      return CliUsageError(err, command, "unknown option '" + name + "'");
     }
     if (option->value == CliValue::kNone) {
       if (equals != std::string::npos) {
-        return CliUsageError(command, name + " takes no value");
+        return CliUsageError(err, command, name + " takes no value");
       }
-      out.values[name] = "";
+      parsed.values[name] = "";
       continue;
     }
     std::string value;
@@ -305,28 +306,29 @@ std::optional<int> ParseCliArguments(const CliCommand& command,
       // its value: that would misread all the rest.
       value = args[++i];
     } else {
-      return CliUsageError(command,
-                           name + " needs a value (" + Placeholder(*option) + ")");
+      return CliUsageError(
+          err, command, name + " needs a value (" + Placeholder(*option) + ")");
     }
-    if (std::optional<std::string> error = TakeValue(*option, value, out)) {
-      return CliUsageError(command, *error);
+    if (std::optional<std::string> error = TakeValue(*option, value, parsed)) {
+      return CliUsageError(err, command, *error);
     }
   }
   for (const CliOption& option : command.options) {
-    if (option.required && !out.Has(option.name)) {
-      return CliUsageError(command, "missing " + OptionText(option));
+    if (option.required && !parsed.Has(option.name)) {
+      return CliUsageError(err, command, "missing " + OptionText(option));
     }
   }
-  if (out.operands.size() < command.operands.size()) {
+  if (parsed.operands.size() < command.operands.size()) {
     return CliUsageError(
-        command,
-        "missing " + std::string(command.operands[out.operands.size()].name));
+        err, command,
+        "missing " +
+            std::string(command.operands[parsed.operands.size()].name));
   }
-  if (out.operands.size() > command.operands.size() &&
+  if (parsed.operands.size() > command.operands.size() &&
       !(!command.operands.empty() && command.operands.back().repeats)) {
-    return CliUsageError(
-        command,
-        "unexpected argument '" + out.operands[command.operands.size()] + "'");
+    return CliUsageError(err, command,
+                         "unexpected argument '" +
+                             parsed.operands[command.operands.size()] + "'");
   }
   return std::nullopt;
 }

@@ -16,28 +16,30 @@
 namespace memtrel {
 
 int RunExportCommand(const CliCommand& /*command*/,
-                     const CliArguments& arguments) {
+                     const CliArguments& arguments, std::ostream& /*out*/,
+                     std::ostream& err) {
   const std::string& path = arguments.operands[0];
-  const std::string& out = arguments.operands[1];
-  platform::ConsoleMessageBoxes boxes(std::cerr);
+  const std::string& csv = arguments.operands[1];
+  platform::ConsoleMessageBoxes boxes(err);
   RadioDocument doc;
   if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
     ShowDataFileError(boxes, nullptr, arguments.model, *error);
     return kCliFailed;
   }
-  if (platform::SaveFile(out, WriteChannelsCsv(doc)) !=
+  if (platform::SaveFile(csv, WriteChannelsCsv(doc)) !=
       platform::SaveResult::kSaved) {
-    std::cerr << "memtrel export: Cannot create file:\n" << out << '\n';
+    err << "memtrel export: Cannot create file:\n" << csv << '\n';
     return kCliFailed;
   }
   return kCliOk;
 }
 
 int RunImportCommand(const CliCommand& /*command*/,
-                     const CliArguments& arguments) {
+                     const CliArguments& arguments, std::ostream& out,
+                     std::ostream& err) {
   const std::string& path = arguments.operands[0];
   const std::string& csv = arguments.operands[1];
-  platform::ConsoleMessageBoxes boxes(std::cerr);
+  platform::ConsoleMessageBoxes boxes(err);
   RadioDocument doc;
   if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
     ShowDataFileError(boxes, nullptr, arguments.model, *error);
@@ -49,17 +51,16 @@ int RunImportCommand(const CliCommand& /*command*/,
   CsvImport import;
   if (const CsvReadError error = ReadChannelsCsvFile(csv, doc, rules, import);
       error != CsvReadError::kNone) {
-    std::cerr << "memtrel import: " << CsvReadMessage(error, csv) << '\n';
+    err << "memtrel import: " << CsvReadMessage(error, csv) << '\n';
     return kCliFailed;
   }
   // The report repeats fields of the file: a control character in one (an
   // escape sequence, a carriage return) shows as '?', as info shows it.
   for (const CsvRowReport& report : import.reports) {
-    std::cout << Printable(FormatCsvRowReport(report)) << '\n';
+    out << Printable(FormatCsvRowReport(report)) << '\n';
   }
   if (import.imported == 0) {
-    std::cerr << "memtrel import: no channel of " << csv
-              << " can be imported\n";
+    err << "memtrel import: no channel of " << csv << " can be imported\n";
     return kCliFailed;
   }
 
@@ -73,7 +74,7 @@ int RunImportCommand(const CliCommand& /*command*/,
   request.rules = rules;
   const MergeOutcome outcome = MergeChannels(doc, import.source, request);
   if (outcome.check != MergeCheck::kOk) {
-    std::cerr << "memtrel import: " << MergeCheckMessage(outcome.check) << '\n';
+    err << "memtrel import: " << MergeCheckMessage(outcome.check) << '\n';
     return kCliFailed;
   }
   // Saved as File > Save saves, and only when a channel changed.
@@ -82,9 +83,9 @@ int RunImportCommand(const CliCommand& /*command*/,
     ShowDataFileError(boxes, nullptr, arguments.model, *saved.error);
     return kCliFailed;
   }
-  std::cout << outcome.placed << " channels imported from channel "
-            << request.start_channel << " on"
-            << (saved.changed ? "" : " (unchanged)") << '\n';
+  out << outcome.placed << " channels imported from channel "
+      << request.start_channel << " on" << (saved.changed ? "" : " (unchanged)")
+      << '\n';
   return kCliOk;
 }
 

@@ -21,12 +21,12 @@ namespace memtrel {
 namespace {
 
 // Reads the radio data file at path; the file's own message goes to
-// standard error when it cannot be read.
-bool ReadDocument(const std::string& path, RadioModel model,
+// err when it cannot be read.
+bool ReadDocument(std::ostream& err, const std::string& path, RadioModel model,
                   RadioDocument& doc) {
   const auto error = ReadRadioDataFile(doc, path, model);
   if (error) {
-    platform::ConsoleMessageBoxes boxes(std::cerr);
+    platform::ConsoleMessageBoxes boxes(err);
     ShowDataFileError(boxes, nullptr, model, *error);
   }
   return !error;
@@ -35,53 +35,54 @@ bool ReadDocument(const std::string& path, RadioModel model,
 // Comments come from files and go to a terminal or a script that reads one
 // line per channel: Printable shows a control character (a line break, an
 // escape) as '?'.
-int WriteLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) std::cout << Printable(line) << '\n';
-  std::cout.flush();
-  return std::cout.good() ? kCliOk : kCliFailed;
+int WriteLines(std::ostream& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) out << Printable(line) << '\n';
+  out.flush();
+  return out.good() ? kCliOk : kCliFailed;
 }
 
 }  // namespace
 
-int RunListCommand(const CliCommand& /*command*/,
-                   const CliArguments& arguments) {
+int RunListCommand(const CliCommand& /*command*/, const CliArguments& arguments,
+                   std::ostream& out, std::ostream& err) {
   const std::string& path = arguments.operands[0];
   RadioDocument doc;
-  if (!ReadDocument(path, arguments.model, doc)) return kCliFailed;
+  if (!ReadDocument(err, path, arguments.model, doc)) return kCliFailed;
   // The heading names the file without its folder, as the window's does.
   const std::string name = std::filesystem::path(path).filename().string();
   const std::optional<std::vector<std::string>> lines =
       MemoryListLines(doc, arguments.model, name);
   if (!lines) {
-    platform::ConsoleMessageBoxes boxes(std::cerr);
+    platform::ConsoleMessageBoxes boxes(err);
     boxes.ShowMessage(nullptr, "Out of memory",
                       TextsFor(arguments.model).title_base,
                       platform::Icon::kStop, platform::Buttons::kOk);
     return kCliFailed;
   }
-  return WriteLines(*lines);
+  return WriteLines(out, *lines);
 }
 
-int RunDumpCommand(const CliCommand& /*command*/,
-                   const CliArguments& arguments) {
+int RunDumpCommand(const CliCommand& /*command*/, const CliArguments& arguments,
+                   std::ostream& out, std::ostream& err) {
   RadioDocument doc;
-  if (!ReadDocument(arguments.operands[0], arguments.model, doc)) {
+  if (!ReadDocument(err, arguments.operands[0], arguments.model, doc)) {
     return kCliFailed;
   }
-  return WriteLines(ListDocumentLines(doc));
+  return WriteLines(out, ListDocumentLines(doc));
 }
 
 int RunCompareCommand(const CliCommand& /*command*/,
-                      const CliArguments& arguments) {
+                      const CliArguments& arguments, std::ostream& out,
+                      std::ostream& err) {
   RadioDocument reference;
-  if (!ReadDocument(arguments.operands[0], arguments.model, reference)) {
+  if (!ReadDocument(err, arguments.operands[0], arguments.model, reference)) {
     return kCliFailed;
   }
   RadioDocument doc;
-  if (!ReadDocument(arguments.operands[1], arguments.model, doc)) {
+  if (!ReadDocument(err, arguments.operands[1], arguments.model, doc)) {
     return kCliFailed;
   }
-  return WriteLines(ReferenceCompareLines(doc, reference));
+  return WriteLines(out, ReferenceCompareLines(doc, reference));
 }
 
 }  // namespace memtrel

@@ -158,13 +158,13 @@ std::string Printable(std::string_view text) {
   return shown;
 }
 
-int RunNewCommand(const CliCommand& /*command*/,
-                  const CliArguments& arguments) {
+int RunNewCommand(const CliCommand& /*command*/, const CliArguments& arguments,
+                  std::ostream& /*out*/, std::ostream& err) {
   const std::string& path = arguments.operands[0];
   struct stat info {};
   if (!arguments.Has("--force") && ::stat(path.c_str(), &info) == 0) {
-    std::cerr << "memtrel new: " << path
-              << " already exists; use --force to replace it\n";
+    err << "memtrel new: " << path
+        << " already exists; use --force to replace it\n";
     return kCliFailed;
   }
 
@@ -173,28 +173,28 @@ int RunNewCommand(const CliCommand& /*command*/,
   // a file: with its channel summary, which a merge reads its source by.
   BlankDocument(doc, arguments.model);
   if (const auto error = SaveDocument(doc, path)) {
-    platform::ConsoleMessageBoxes boxes(std::cerr);
+    platform::ConsoleMessageBoxes boxes(err);
     ShowDataFileError(boxes, nullptr, arguments.model, *error);
     return kCliFailed;
   }
   return kCliOk;
 }
 
-int RunInfoCommand(const CliCommand& /*command*/,
-                   const CliArguments& arguments) {
+int RunInfoCommand(const CliCommand& /*command*/, const CliArguments& arguments,
+                   std::ostream& out, std::ostream& err) {
   const std::string& path = arguments.operands[0];
-  platform::ConsoleMessageBoxes boxes(std::cerr);
+  platform::ConsoleMessageBoxes boxes(err);
   RadioDocument doc;
   if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
     ShowDataFileError(boxes, nullptr, arguments.model, *error);
     return kCliFailed;
   }
-  PrintHeader(std::cout, path, doc);
-  PrintPanelSettings(std::cout, doc);
-  PrintPagingMemories(std::cout, doc);
-  std::cout << '\n';
-  PrintChannels(std::cout, doc);
-  return std::cout.good() ? kCliOk : kCliFailed;
+  PrintHeader(out, path, doc);
+  PrintPanelSettings(out, doc);
+  PrintPagingMemories(out, doc);
+  out << '\n';
+  PrintChannels(out, doc);
+  return out.good() ? kCliOk : kCliFailed;
 }
 
 }  // namespace memtrel

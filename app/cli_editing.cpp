@@ -100,22 +100,24 @@ std::string TargetName(const RadioDocument& doc, int p) {
 
 // The messages of the window's dialogs go out as the window would show them:
 // captioned with the model's title, on standard error.
-void ShowWindowMessage(RadioModel model, std::string_view text) {
-  platform::ConsoleMessageBoxes boxes(std::cerr);
+void ShowWindowMessage(std::ostream& err, RadioModel model,
+                       std::string_view text) {
+  platform::ConsoleMessageBoxes boxes(err);
   boxes.ShowMessage(nullptr, text, TextsFor(model).title_base,
                     platform::Icon::kStop, platform::Buttons::kOk);
 }
 
-int Refuse(const CliCommand& command, std::string_view message) {
-  std::cerr << "memtrel " << command.name << ": " << message << '\n';
+int Refuse(std::ostream& err, const CliCommand& command,
+           std::string_view message) {
+  err << "memtrel " << command.name << ": " << message << '\n';
   return kCliFailed;
 }
 
-bool LoadDocument(const std::string& path, RadioModel model,
+bool LoadDocument(std::ostream& err, const std::string& path, RadioModel model,
                   RadioDocument& doc) {
   const auto error = ReadRadioDataFile(doc, path, model);
   if (error) {
-    platform::ConsoleMessageBoxes boxes(std::cerr);
+    platform::ConsoleMessageBoxes boxes(err);
     ShowDataFileError(boxes, nullptr, model, *error);
   }
   return !error;
@@ -124,14 +126,14 @@ bool LoadDocument(const std::string& path, RadioModel model,
 // Saves doc as File > Save does when it differs from what was read, with
 // the operating record refreshed as the list's and the editor's OK do. An
 // unchanged document leaves the file alone. changed tells which it was.
-bool SaveWhenChanged(const std::string& path, RadioModel model,
-                     const RadioDocument& original, RadioDocument& doc,
-                     bool& changed) {
+bool SaveWhenChanged(std::ostream& err, const std::string& path,
+                     RadioModel model, const RadioDocument& original,
+                     RadioDocument& doc, bool& changed) {
   if (doc != original) RefreshOperatingRecord(doc);
   const SaveIfChangedResult saved = SaveIfChanged(doc, original, path);
   changed = saved.changed;
   if (saved.error) {
-    platform::ConsoleMessageBoxes boxes(std::cerr);
+    platform::ConsoleMessageBoxes boxes(err);
     ShowDataFileError(boxes, nullptr, model, *saved.error);
   }
   return !saved.error;
@@ -197,13 +199,15 @@ constexpr std::string_view kEditChangeOptions[] = {
 
 }  // namespace
 
-int RunEditCommand(const CliCommand& command, const CliArguments& args) {
+int RunEditCommand(const CliCommand& command, const CliArguments& args,
+                   std::ostream& out, std::ostream& err) {
   const std::string& path = args.operands[0];
   const std::optional<ChannelName> name = ParseChannelName(args.operands[1]);
   if (!name) {
-    return CliUsageError(command, "'" + args.operands[1] +
-                                      "' is no channel (a number, L1, L2, "
-                                      "U1, U2, vfo-a, vfo-b or call)");
+    return CliUsageError(err, command,
+                         "'" + args.operands[1] +
+                             "' is no channel (a number, L1, L2, "
+                             "U1, U2, vfo-a, vfo-b or call)");
   }
 
   // The options are checked before the file is read.
@@ -212,10 +216,10 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
     changes = changes || args.Has(option);
   }
   if (args.Has("--clear") && changes) {
-    return CliUsageError(command, "--clear takes no other change");
+    return CliUsageError(err, command, "--clear takes no other change");
   }
   if (args.Has("--tx") && args.Has("--offset")) {
-    return CliUsageError(command,
+    return CliUsageError(err, command,
                          "--tx (a separate transmit frequency) and --offset "
                          "exclude each other");
   }
@@ -233,7 +237,7 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
   const std::optional<bool> mask = args.OnOff("--mask");
   if (!IsMemoryName(*name) &&
       (skip || mask || args.Has("--name") || args.Has("--comment"))) {
-    return CliUsageError(command,
+    return CliUsageError(err, command,
                          "--skip, --mask, --name and --comment belong to "
                          "memory channels");
   }
@@ -245,7 +249,7 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
     const std::string text = args.Value(option);
     if (ParseWholeFrequency(text)) continue;
     const std::int32_t read = ParseFrequency(text);
-    return Refuse(command,
+    return Refuse(err, command,
                   std::string(option) + " '" + text +
                       "' is no frequency: it would be read as " +
                       (read == 0 ? std::string("none, which empties the "
@@ -257,22 +261,24 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
   if (args.Has("--tone")) {
     tone = FindToneByHzText(args.Value("--tone"));
     if (tone < 0) {
-      return Refuse(command, "'" + args.Value("--tone") +
-                                 "' Hz is not a CTCSS tone of the radio "
-                                 "(67.0 to 250.3 Hz, as the editor lists "
-                                 "them, e.g. 88.5)");
+      return Refuse(err, command,
+                    "'" + args.Value("--tone") +
+                        "' Hz is not a CTCSS tone of the radio "
+                        "(67.0 to 250.3 Hz, as the editor lists "
+                        "them, e.g. 88.5)");
     }
   }
 
   RadioDocument doc;
-  if (!LoadDocument(path, args.model, doc)) return kCliFailed;
+  if (!LoadDocument(err, path, args.model, doc)) return kCliFailed;
   const int p = ResolveChannel(doc, *name);
   // Channel 0 is no memory channel (the call channel is "call").
   if (!IsEditableTarget(doc, p) ||
       (IsMemoryName(*name) && !IsValidChannel(doc, p))) {
-    return Refuse(command, "the document has no channel " + args.operands[1] +
-                               " (channels 1 to " +
-                               std::to_string(GetChannelCount(doc)) + ")");
+    return Refuse(err, command,
+                  "the document has no channel " + args.operands[1] +
+                      " (channels 1 to " +
+                      std::to_string(GetChannelCount(doc)) + ")");
   }
   const RadioDocument original = doc;
 
@@ -299,7 +305,7 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
   // An empty channel takes changes only together with its receive
   // frequency: in the editor its empty receive box would clear it again.
   if (EditorChangesLost(opened, values)) {
-    ShowWindowMessage(args.model, kInvalidReceiveText);
+    ShowWindowMessage(err, args.model, kInvalidReceiveText);
     return kCliFailed;
   }
   const FrequencyRules rules{args.model, args.Has("--allow-any-frequency")};
@@ -307,38 +313,39 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args) {
       !PassesFrequencyTest(ParseFrequency(values.transmit), rules)) {
     // The editor rewrites its transmit box to the receive frequency before
     // the user's eyes; here that would go unseen, so nothing is stored.
-    return Refuse(command, "transmit frequency '" + values.transmit +
-                               "' is not valid for the " +
-                               std::string(TextsFor(args.model).short_name) +
-                               "; nothing was changed");
+    return Refuse(err, command,
+                  "transmit frequency '" + values.transmit +
+                      "' is not valid for the " +
+                      std::string(TextsFor(args.model).short_name) +
+                      "; nothing was changed");
   }
 
   const EditorOutcome outcome = ApplyEditorValues(doc, p, values, rules);
   if (outcome.refused) {
-    ShowWindowMessage(args.model, kInvalidReceiveText);
+    ShowWindowMessage(err, args.model, kInvalidReceiveText);
     return kCliFailed;
   }
   if (args.Has("--comment") && IsMemoryTarget(p) &&
       GetChannelComment(doc, p) != values.comment) {
-    return Refuse(command, "--comment '" + values.comment +
-                               "' does not fit the comment's " +
-                               std::to_string(kCommentTextLimit) +
-                               " places; nothing was changed");
+    return Refuse(
+        err, command,
+        "--comment '" + values.comment + "' does not fit the comment's " +
+            std::to_string(kCommentTextLimit) + " places; nothing was changed");
   }
-  if (outcome.offset_warning) ShowWindowMessage(args.model, kLargeOffsetText);
+  if (outcome.offset_warning)
+    ShowWindowMessage(err, args.model, kLargeOffsetText);
   // A memory channel is edited from the channel list in the window, whose OK
   // keeps channel 1 programmed whatever the file held; a VFO or the call
   // channel is edited from the Memory menu, without the list.
   if (IsMemoryTarget(p) && !ChannelListCanClose(doc)) {
-    ShowWindowMessage(args.model, kChannelOneRequiredText);
+    ShowWindowMessage(err, args.model, kChannelOneRequiredText);
     return kCliFailed;
   }
   bool changed = false;
-  if (!SaveWhenChanged(path, args.model, original, doc, changed)) {
+  if (!SaveWhenChanged(err, path, args.model, original, doc, changed)) {
     return kCliFailed;
   }
-  std::cout << DescribeTarget(doc, p) << (changed ? "" : " (unchanged)")
-            << '\n';
+  out << DescribeTarget(doc, p) << (changed ? "" : " (unchanged)") << '\n';
   return kCliOk;
 }
 
@@ -346,38 +353,42 @@ namespace {
 
 // Reads FILE and the memory channel CHANNEL of a list command; an exit
 // status when it cannot go on.
-std::optional<int> LoadListTarget(const CliCommand& command,
+std::optional<int> LoadListTarget(std::ostream& err, const CliCommand& command,
                                   const CliArguments& args, RadioDocument& doc,
                                   int& k) {
   const std::optional<ChannelName> name = ParseChannelName(args.operands[1]);
   if (!name || !IsMemoryName(*name)) {
-    return CliUsageError(command, "'" + args.operands[1] +
-                                      "' is no memory channel (a number, L1, "
-                                      "L2, U1 or U2)");
+    return CliUsageError(err, command,
+                         "'" + args.operands[1] +
+                             "' is no memory channel (a number, L1, "
+                             "L2, U1 or U2)");
   }
-  if (!LoadDocument(args.operands[0], args.model, doc)) return kCliFailed;
+  if (!LoadDocument(err, args.operands[0], args.model, doc)) return kCliFailed;
   k = ResolveChannel(doc, *name);
   if (!IsValidChannel(doc, k)) {
-    return Refuse(command, "the document has no channel " + args.operands[1] +
-                               " (channels 1 to " +
-                               std::to_string(GetChannelCount(doc)) + ")");
+    return Refuse(err, command,
+                  "the document has no channel " + args.operands[1] +
+                      " (channels 1 to " +
+                      std::to_string(GetChannelCount(doc)) + ")");
   }
   return std::nullopt;
 }
 
 // Finishes a list command: the channel-1 rule of the list's OK, which holds
 // whatever the file held, the save, and the line saying what was done.
-int FinishListCommand(const CliArguments& args, const RadioDocument& original,
+int FinishListCommand(std::ostream& out, std::ostream& err,
+                      const CliArguments& args, const RadioDocument& original,
                       RadioDocument& doc, const std::string& done) {
   if (!ChannelListCanClose(doc)) {
-    ShowWindowMessage(args.model, kChannelOneRequiredText);
+    ShowWindowMessage(err, args.model, kChannelOneRequiredText);
     return kCliFailed;
   }
   bool changed = false;
-  if (!SaveWhenChanged(args.operands[0], args.model, original, doc, changed)) {
+  if (!SaveWhenChanged(err, args.operands[0], args.model, original, doc,
+                       changed)) {
     return kCliFailed;
   }
-  std::cout << done << (changed ? "" : " (unchanged)") << '\n';
+  out << done << (changed ? "" : " (unchanged)") << '\n';
   return kCliOk;
 }
 
@@ -387,96 +398,104 @@ std::string OrdinaryRange(const RadioDocument& doc) {
 
 }  // namespace
 
-int RunMoveCommand(const CliCommand& command, const CliArguments& args) {
+int RunMoveCommand(const CliCommand& command, const CliArguments& args,
+                   std::ostream& out, std::ostream& err) {
   const std::string direction = Lower(args.operands[2]);
   if (direction != "up" && direction != "down") {
     return CliUsageError(
-        command, "move a channel up or down, not '" + args.operands[2] + "'");
+        err, command,
+        "move a channel up or down, not '" + args.operands[2] + "'");
   }
   RadioDocument doc;
   int k = 0;
-  if (std::optional<int> status = LoadListTarget(command, args, doc, k)) {
+  if (std::optional<int> status = LoadListTarget(err, command, args, doc, k)) {
     return *status;
   }
   const RadioDocument original = doc;
   const bool up = direction == "up";
   if (up ? !MoveChannelUp(doc, k) : !MoveChannelDown(doc, k)) {
-    return Refuse(command, up ? "channel " + GetChannelLabel(doc, k) +
-                                    " is the first channel and cannot move up"
-                              : "channel " + GetChannelLabel(doc, k) +
-                                    " is the last channel and cannot move "
-                                    "down");
+    return Refuse(err, command,
+                  up ? "channel " + GetChannelLabel(doc, k) +
+                           " is the first channel and cannot move up"
+                     : "channel " + GetChannelLabel(doc, k) +
+                           " is the last channel and cannot move "
+                           "down");
   }
   const int other = up ? k - 1 : k + 1;
-  return FinishListCommand(args, original, doc,
+  return FinishListCommand(out, err, args, original, doc,
                            "Moved channel " + GetChannelLabel(doc, k) + " " +
                                direction + " to " +
                                GetChannelLabel(doc, other));
 }
 
-int RunInsertCommand(const CliCommand& command, const CliArguments& args) {
+int RunInsertCommand(const CliCommand& command, const CliArguments& args,
+                     std::ostream& out, std::ostream& err) {
   RadioDocument doc;
   int k = 0;
-  if (std::optional<int> status = LoadListTarget(command, args, doc, k)) {
+  if (std::optional<int> status = LoadListTarget(err, command, args, doc, k)) {
     return *status;
   }
   if (k > LastOrdinaryChannel(doc)) {
-    return Refuse(command, "a blank channel goes only among the ordinary " +
-                               OrdinaryRange(doc) + ", not at " +
-                               GetChannelLabel(doc, k));
+    return Refuse(err, command,
+                  "a blank channel goes only among the ordinary " +
+                      OrdinaryRange(doc) + ", not at " +
+                      GetChannelLabel(doc, k));
   }
   const std::string question = InsertBlankQuestion(doc, k);
   if (!question.empty() && !args.Has("--yes")) {
-    std::cerr << question << '\n'
-              << "memtrel insert: not without --yes; nothing was changed\n";
+    err << question << '\n'
+        << "memtrel insert: not without --yes; nothing was changed\n";
     return kCliFailed;
   }
   const RadioDocument original = doc;
   InsertBlankChannel(doc, k);
   return FinishListCommand(
-      args, original, doc,
+      out, err, args, original, doc,
       "Inserted a blank channel at " + GetChannelLabel(doc, k));
 }
 
-int RunDeleteCommand(const CliCommand& command, const CliArguments& args) {
+int RunDeleteCommand(const CliCommand& command, const CliArguments& args,
+                     std::ostream& out, std::ostream& err) {
   RadioDocument doc;
   int k = 0;
-  if (std::optional<int> status = LoadListTarget(command, args, doc, k)) {
+  if (std::optional<int> status = LoadListTarget(err, command, args, doc, k)) {
     return *status;
   }
   const RadioDocument original = doc;
   if (!DeleteChannel(doc, k)) {
-    return Refuse(command, "only the ordinary " + OrdinaryRange(doc) +
-                               " can be deleted, not " +
-                               GetChannelLabel(doc, k) +
-                               " (clear a band-edge channel instead)");
+    return Refuse(err, command,
+                  "only the ordinary " + OrdinaryRange(doc) +
+                      " can be deleted, not " + GetChannelLabel(doc, k) +
+                      " (clear a band-edge channel instead)");
   }
-  return FinishListCommand(args, original, doc,
+  return FinishListCommand(out, err, args, original, doc,
                            "Deleted channel " + GetChannelLabel(doc, k));
 }
 
-int RunClearCommand(const CliCommand& command, const CliArguments& args) {
+int RunClearCommand(const CliCommand& command, const CliArguments& args,
+                    std::ostream& out, std::ostream& err) {
   RadioDocument doc;
   int k = 0;
-  if (std::optional<int> status = LoadListTarget(command, args, doc, k)) {
+  if (std::optional<int> status = LoadListTarget(err, command, args, doc, k)) {
     return *status;
   }
   const RadioDocument original = doc;
   ClearListChannel(doc, k);
-  return FinishListCommand(args, original, doc,
+  return FinishListCommand(out, err, args, original, doc,
                            "Cleared channel " + GetChannelLabel(doc, k));
 }
 
-int RunMergeCommand(const CliCommand& /*command*/, const CliArguments& args) {
+int RunMergeCommand(const CliCommand& /*command*/, const CliArguments& args,
+                    std::ostream& out, std::ostream& err) {
   const std::string& source_path = args.operands[0];
   const std::string& target_path = args.operands[1];
 
   RadioDocument doc;
-  if (!LoadDocument(target_path, args.model, doc)) return kCliFailed;
+  if (!LoadDocument(err, target_path, args.model, doc)) return kCliFailed;
   MergeSource source;
   const MergeLoadError error = ReadMergeSourceFile(source_path, source);
   if (error != MergeLoadError::kNone) {
-    ShowWindowMessage(args.model, MergeLoadMessage(error, source_path));
+    ShowWindowMessage(err, args.model, MergeLoadMessage(error, source_path));
     return kCliFailed;
   }
 
@@ -500,20 +519,20 @@ int RunMergeCommand(const CliCommand& /*command*/, const CliArguments& args) {
   const RadioDocument original = doc;
   const MergeOutcome outcome = MergeChannels(doc, source, request);
   if (outcome.check != MergeCheck::kOk) {
-    ShowWindowMessage(args.model, MergeCheckMessage(outcome.check));
+    ShowWindowMessage(err, args.model, MergeCheckMessage(outcome.check));
     return kCliFailed;
   }
   bool changed = false;
-  if (!SaveWhenChanged(target_path, args.model, original, doc, changed)) {
+  if (!SaveWhenChanged(err, target_path, args.model, original, doc, changed)) {
     return kCliFailed;
   }
   const int first = request.start_channel;
   const int last = first + outcome.placed - 1;
-  std::cout << "Merged " << outcome.placed
-            << (outcome.placed == 1 ? " channel into " : " channels into ")
-            << GetChannelLabel(doc, first)
-            << (last > first ? ".." + GetChannelLabel(doc, last) : "")
-            << (changed ? "" : " (unchanged)") << '\n';
+  out << "Merged " << outcome.placed
+      << (outcome.placed == 1 ? " channel into " : " channels into ")
+      << GetChannelLabel(doc, first)
+      << (last > first ? ".." + GetChannelLabel(doc, last) : "")
+      << (changed ? "" : " (unchanged)") << '\n';
   return kCliOk;
 }
 

@@ -98,6 +98,7 @@ struct SetRequest {
   std::optional<bool> decode;       // --decode
   std::optional<std::string> name;  // --name
   platform::MessageBoxes& boxes;
+  std::ostream& err;  // the command's own words
 };
 
 // Stores what the request asks; false after a refusal was told. line says
@@ -121,8 +122,8 @@ bool Refused(const SetRequest& request, const RowsResult& result, int row,
   if (result.accepted()) return false;
   ShowPagingMessage(request.boxes, nullptr, result.message);
   if (result.row != row) {
-    std::cerr << "memtrel set: the dialog refuses " << row_name
-              << " as the file holds it; nothing was changed\n";
+    request.err << "memtrel set: the dialog refuses " << row_name
+                << " as the file holds it; nothing was changed\n";
   }
   return true;
 }
@@ -259,14 +260,15 @@ bool StorePagingOption(RadioDocument& doc, const SetRequest& request,
   const std::string& value = request.values[1];
   switch (SetPagingOption(doc, name, value)) {
     case SetOptionResult::kUnknownOption:
-      std::cerr << "memtrel set: unknown paging option '" << name
-                << "'; the paging options are: " << PagingOptionNames() << '\n';
+      request.err << "memtrel set: unknown paging option '" << name
+                  << "'; the paging options are: " << PagingOptionNames()
+                  << '\n';
       return false;
     case SetOptionResult::kUnknownValue: {
       const PagingOptionInfo* option = FindPagingOption(name);
-      std::cerr << "memtrel set: unknown value '" << value << "' for "
-                << option->name << "; use " << PagingValueNames(*option)
-                << '\n';
+      request.err << "memtrel set: unknown value '" << value << "' for "
+                  << option->name << "; use " << PagingValueNames(*option)
+                  << '\n';
       return false;
     }
     case SetOptionResult::kStored:
@@ -291,14 +293,15 @@ bool StoreSetting(RadioDocument& doc, const SetRequest& request,
   const std::string& value = request.values[1];
   const PanelSetting* setting = FindPanelSetting(Lower(name));
   if (setting == nullptr) {
-    std::cerr << "memtrel set: unknown setting '" << name
-              << "'; the settings are: " << PanelSettingNames() << '\n';
+    request.err << "memtrel set: unknown setting '" << name
+                << "'; the settings are: " << PanelSettingNames() << '\n';
     return false;
   }
   switch (StorePanelSetting(doc, *setting, value)) {
     case PanelSetResult::kUnknownValue:
-      std::cerr << "memtrel set: unknown value '" << value << "' for "
-                << setting->name << "; use " << SettingValues(*setting) << '\n';
+      request.err << "memtrel set: unknown value '" << value << "' for "
+                  << setting->name << "; use " << SettingValues(*setting)
+                  << '\n';
       return false;
     case PanelSetResult::kAlphaNumericRefused:
       request.boxes.ShowMessage(nullptr, kAlphaNumericRefusalText,
@@ -339,7 +342,6 @@ std::optional<int> MemoryNumberFrom(std::string_view text) {
   }
   return value;
 }
-
 
 }  // namespace
 
@@ -420,36 +422,38 @@ void PrintSetKeys(std::ostream& out) {
          "  Put -- before a value that starts with '-'.\n";
 }
 
-int RunSetCommand(const CliCommand& command, const CliArguments& args) {
+int RunSetCommand(const CliCommand& command, const CliArguments& args,
+                  std::ostream& out, std::ostream& err) {
   const std::string& path = args.operands[0];
   const std::string& key_name = args.operands[1];
   const SetKey* key = FindSetKey(Lower(key_name));
   if (key == nullptr) {
-    return CliUsageError(command, "unknown key '" + key_name + "'");
+    return CliUsageError(err, command, "unknown key '" + key_name + "'");
   }
   const std::vector<std::string> values(args.operands.begin() + 2,
                                         args.operands.end());
   if (values.size() != key->value_count) {
-    return CliUsageError(command, std::string(key->name) + " takes " +
-                                      std::string(key->arguments));
+    return CliUsageError(
+        err, command,
+        std::string(key->name) + " takes " + std::string(key->arguments));
   }
   if (args.Has("--decode") && key->name != "page-code") {
-    return CliUsageError(command, "--decode goes with page-code only");
+    return CliUsageError(err, command, "--decode goes with page-code only");
   }
   if (args.Has("--name") && key->name != "autodial") {
-    return CliUsageError(command, "--name goes with autodial only");
+    return CliUsageError(err, command, "--name goes with autodial only");
   }
   const std::optional<bool> decode = args.OnOff("--decode");
   std::optional<int> number;
   if (key->numbered) {
     number = MemoryNumberFrom(values[0]);
     if (!number) {
-      return CliUsageError(command,
+      return CliUsageError(err, command,
                            "'" + values[0] + "' is no memory number (1..10)");
     }
   }
 
-  platform::ConsoleMessageBoxes boxes(std::cerr);
+  platform::ConsoleMessageBoxes boxes(err);
   RadioDocument doc;
   if (const auto error = ReadRadioDataFile(doc, path, args.model)) {
     ShowDataFileError(boxes, nullptr, args.model, *error);
@@ -460,7 +464,7 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args) {
     return kCliFailed;
   }
 
-  SetRequest request{values, decode, std::nullopt, boxes};
+  SetRequest request{values, decode, std::nullopt, boxes, err};
   if (args.Has("--name")) request.name = args.Value("--name");
   const RadioDocument before = doc;
   std::string line;
@@ -472,10 +476,10 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args) {
     return kCliFailed;
   }
   if (!saved.changed) {
-    std::cout << line << " (already so; " << path << " not written)\n";
+    out << line << " (already so; " << path << " not written)\n";
     return kCliOk;
   }
-  std::cout << line << " (saved to " << path << ")\n";
+  out << line << " (saved to " << path << ")\n";
   return kCliOk;
 }
 

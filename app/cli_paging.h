@@ -30,7 +30,8 @@ void PrintPagingMemories(std::ostream& out, const RadioDocument& doc);
 
 // memtrel set FILE KEY VALUE...: stores one row with the dialogs' own checks
 // and messages, and saves the file when a byte changed.
-int RunSetCommand(const CliCommand& command, const CliArguments& args);
+int RunSetCommand(const CliCommand& command, const CliArguments& args,
+                  std::ostream& out, std::ostream& err);
 
 // The keys of memtrel set with their values, for its --help.
 void PrintSetKeys(std::ostream& out);

@@ -30,9 +30,10 @@ std::filesystem::path PrintToolPath() {
 
 }  // namespace
 
-int RunPrintCommand(const CliCommand& command, const CliArguments& arguments) {
+int RunPrintCommand(const CliCommand& command, const CliArguments& arguments,
+                    std::ostream& out, std::ostream& err) {
   if (arguments.Has("--pdf") && arguments.Has("--printer")) {
-    return CliUsageError(command, "give --pdf or --printer, not both");
+    return CliUsageError(err, command, "give --pdf or --printer, not both");
   }
   // The checked arguments again, in the one form the print table reads.
   std::vector<std::string> args = {
@@ -51,11 +52,11 @@ int RunPrintCommand(const CliCommand& command, const CliArguments& arguments) {
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const std::filesystem::path tool = PrintToolPath();
-  std::cout.flush();
-  std::cerr.flush();
+  out.flush();
+  err.flush();
   execv(tool.c_str(), argv.data());
-  std::cerr << "memtrel print: cannot run " << tool.string() << ": "
-            << std::strerror(errno) << '\n';
+  err << "memtrel print: cannot run " << tool.string() << ": "
+      << std::strerror(errno) << '\n';
   return kCliFailed;
 }
 

@@ -86,7 +86,8 @@ class LoopHost : public TransferHost,
                  public TransferObserver,
                  public platform::SerialListener {
  public:
-  explicit LoopHost(std::string label) : label_(std::move(label)) {}
+  LoopHost(std::ostream& err, std::string label)
+      : err(err), label_(std::move(label)) {}
   ~LoopHost() override {
     // Pending ticks and wake-ups die with the context.
     timers_.clear();
@@ -165,8 +166,8 @@ class LoopHost : public TransferHost,
   void OnProgress(const TransferProgress& progress) override {
     if (progress.percent == shown_percent_) return;
     shown_percent_ = progress.percent;
-    std::cerr << '\r' << label_ << "... " << progress.percent << '%';
-    std::cerr.flush();
+    err << '\r' << label_ << "... " << progress.percent << '%';
+    err.flush();
     line_open_ = true;
   }
   // Nobody is there to choose Retry: the failure ends the transfer.
@@ -181,10 +182,11 @@ class LoopHost : public TransferHost,
  private:
   void EndProgressLine() {
     if (!line_open_) return;
-    std::cerr << '\n';
+    err << '\n';
     line_open_ = false;
   }
 
+  std::ostream& err;  // the progress line
   std::string label_;
   std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
   std::map<int, std::unique_ptr<QTimer>> timers_;
@@ -201,9 +203,9 @@ class LoopHost : public TransferHost,
 // The pieces every transfer runs on: console, profile pinning COM1 to the
 // device, the real serial driver, the application state.
 struct Session {
-  Session(const std::string& device, RadioModel model)
+  Session(std::ostream& err, const std::string& device, RadioModel model)
       : application(EnsureApplication()),
-        ui(std::cerr),
+        ui(err),
         driver(profile, std::string(kPortsSection)),
         app(ui, profile, driver) {
     profile.Write(kPortsSection, "COM1", device);
@@ -221,16 +223,16 @@ struct Session {
 
 // Opens the device pinned to COM1. A failure is told once and names the
 // device, not the COM1 it was pinned to.
-bool OpenPort(const CliCommand& command, Session& session,
+bool OpenPort(std::ostream& err, const CliCommand& command, Session& session,
               const std::string& device) {
   const int result = OpenClonePort(session.app, nullptr, kCloneLineSettings);
   if (result >= 0) return true;
   std::error_code error;
-  std::cerr << "memtrel " << command.name << ": " << device << ": ";
+  err << "memtrel " << command.name << ": " << device << ": ";
   if (!std::filesystem::exists(device, error)) {
-    std::cerr << "no such device\n";
+    err << "no such device\n";
   } else {
-    std::cerr << OpenFailureReason(result) << '\n';
+    err << OpenFailureReason(result) << '\n';
   }
   return false;
 }
@@ -278,25 +280,25 @@ bool CanWriteTarget(const std::string& file) {
   return access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-int CheckReceiveTarget(const CliCommand& command, const std::string& file,
-                       bool force) {
+int CheckReceiveTarget(std::ostream& err, const CliCommand& command,
+                       const std::string& file, bool force) {
   namespace fs = std::filesystem;
   std::error_code error;
   if (!force && fs::exists(file, error)) {
-    std::cerr << "memtrel " << command.name << ": " << file
-              << " already exists; use --force to replace it\n";
+    err << "memtrel " << command.name << ": " << file
+        << " already exists; use --force to replace it\n";
     return kCliFailed;
   }
   fs::path folder = fs::path(file).parent_path();
   if (folder.empty()) folder = ".";
   if (!fs::is_directory(folder, error)) {
-    std::cerr << "memtrel " << command.name << ": no folder " << folder.string()
-              << " for " << file << "\n";
+    err << "memtrel " << command.name << ": no folder " << folder.string()
+        << " for " << file << "\n";
     return kCliFailed;
   }
   if (!CanWriteTarget(file)) {
-    std::cerr << "memtrel " << command.name << ": " << file
-              << " cannot be written; the radio was not asked to send\n";
+    err << "memtrel " << command.name << ": " << file
+        << " cannot be written; the radio was not asked to send\n";
     return kCliFailed;
   }
   return kCliOk;
@@ -304,22 +306,23 @@ int CheckReceiveTarget(const CliCommand& command, const std::string& file,
 
 }  // namespace
 
-int RunReceiveCommand(const CliCommand& command, const CliArguments& args) {
+int RunReceiveCommand(const CliCommand& command, const CliArguments& args,
+                      std::ostream& /*out*/, std::ostream& err) {
   const std::string device = args.Value("--port");
   const std::string& file = args.operands[0];
   // Where the image goes is settled before the radio is involved: a
   // transfer must not end in nowhere to keep it, nor replace a file unasked.
-  if (int status = CheckReceiveTarget(command, file, args.Has("--force"));
+  if (int status = CheckReceiveTarget(err, command, file, args.Has("--force"));
       status != kCliOk) {
     return status;
   }
-  Session session(device, args.model);
+  Session session(err, device, args.model);
   App& app = session.app;
-  if (!OpenPort(command, session, device)) return kCliFailed;
+  if (!OpenPort(err, command, session, device)) return kCliFailed;
 
   BlankDocument(app.document, app.model);
   app.scratch = app.document;
-  LoopHost host("Receiving");
+  LoopHost host(err, "Receiving");
   Receiver receiver(app, host, host, app.scratch.Image());
   host.Bind([&] { receiver.Tick(); }, [&](int bits) { receiver.Notify(bits); });
   const long wait_seconds = args.Number("--wait-seconds");
@@ -328,8 +331,8 @@ int RunReceiveCommand(const CliCommand& command, const CliArguments& args) {
         if (!receiver.Start()) return false;
         // Printed once the port is armed: from here on nothing the radio
         // sends is lost, so a script may start the radio on this line.
-        std::cerr << "Waiting for the radio on " << device
-                  << ": start its \"CLN TX\" mode.\n";
+        err << "Waiting for the radio on " << device
+            << ": start its \"CLN TX\" mode.\n";
         return true;
       },
       static_cast<int>(wait_seconds * 1000),
@@ -339,20 +342,19 @@ int RunReceiveCommand(const CliCommand& command, const CliArguments& args) {
       [&] { receiver.Cancel(); });
 
   if (result.outcome != TransferOutcome::kDone) {
-    std::cerr << "memtrel " << command.name << ": ";
+    err << "memtrel " << command.name << ": ";
     if (host.gave_up()) {
-      std::cerr << "the radio did not start sending within " << wait_seconds
-                << " seconds";
+      err << "the radio did not start sending within " << wait_seconds
+          << " seconds";
     } else {
       // How far it came tells a radio that never started from a line that
       // broke off, and a bad checksum from both.
       const int arrived = receiver.counters().byte_count;
-      std::cerr << FailureText(result, device) << " after "
-                << BytesSoFar(arrived,
-                              result.message == kReceiveChecksumFailedText)
-                << " had arrived";
+      err << FailureText(result, device) << " after "
+          << BytesSoFar(arrived, result.message == kReceiveChecksumFailedText)
+          << " had arrived";
     }
-    std::cerr << "; " << file << " was not written\n";
+    err << "; " << file << " was not written\n";
     return kCliFailed;
   }
   CloseSerialPort(app);
@@ -366,15 +368,16 @@ int RunReceiveCommand(const CliCommand& command, const CliArguments& args) {
     ShowDataFileError(session.ui, nullptr, app.model, *error);
     return kCliFailed;
   }
-  std::cerr << "Received " << file << "\n";
+  err << "Received " << file << "\n";
   return kCliOk;
 }
 
-int RunSendCommand(const CliCommand& command, const CliArguments& args) {
+int RunSendCommand(const CliCommand& command, const CliArguments& args,
+                   std::ostream& /*out*/, std::ostream& err) {
   const std::string device = args.Value("--port");
   const std::string& file = args.operands[0];
   const std::string template_file = args.Value("--template");
-  Session session(device, args.model);
+  Session session(err, device, args.model);
   App& app = session.app;
   // Both files are checked before the radio is involved.
   if (const auto error = ReadRadioDataFile(app.document, file, app.model)) {
@@ -392,34 +395,33 @@ int RunSendCommand(const CliCommand& command, const CliArguments& args) {
     MergeTemplate(app.scratch.Image(), template_document.Image());
   }
 
-  if (!OpenPort(command, session, device)) return kCliFailed;
-  LoopHost host("Sending");
+  if (!OpenPort(err, command, session, device)) return kCliFailed;
+  LoopHost host(err, "Sending");
   Sender sender(app, host, host, app.scratch.Image());
   host.Bind([&] { sender.Tick(); }, [&](int bits) { sender.Notify(bits); });
   const TransferResult result = host.Run([&] {
     if (!sender.Start()) return false;
-    std::cerr << "Sending " << file << " on " << device
-              << " to the radio in its \"CLN RX\" mode.\n";
+    err << "Sending " << file << " on " << device
+        << " to the radio in its \"CLN RX\" mode.\n";
     sender.Begin();
     return true;
   });
   if (result.outcome != TransferOutcome::kDone) {
-    std::cerr << "memtrel " << command.name << ": "
-              << FailureText(result, device);
+    err << "memtrel " << command.name << ": " << FailureText(result, device);
     const int sent = sender.counters().byte_count;
     if (sent > 0) {
       // Part of an image went out: the radio will not take it, and the
       // user has to start its "CLN RX" mode and send again.
-      std::cerr << " after " << BytesSoFar(sent, false)
-                << " had been sent; the radio did not get the whole image, "
-                   "send again\n";
+      err << " after " << BytesSoFar(sent, false)
+          << " had been sent; the radio did not get the whole image, "
+             "send again\n";
     } else {
-      std::cerr << "; the image was not sent\n";
+      err << "; the image was not sent\n";
     }
     return kCliFailed;
   }
-  std::cerr << "Sent. If the radio shows \"Err\" or still flashes, its memory "
-               "was not changed: try again.\n";
+  err << "Sent. If the radio shows \"Err\" or still flashes, its memory "
+         "was not changed: try again.\n";
   return kCliOk;
 }
 

@@ -1,6 +1,6 @@
 // memtrel: works on radio data files from the command line. The first
 // argument names the command; the table below describes them.
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,8 +74,7 @@ constexpr CliOperand kMergeOperands[] = {
 // By the order of OffsetKind (without its separate transmit frequency,
 // which --tx gives) and of PageMode.
 constexpr std::string_view kOffsetChoices[] = {"simplex", "minus", "plus"};
-constexpr std::string_view kPageChoices[] = {"none", "page", "trigger",
-                                             "code"};
+constexpr std::string_view kPageChoices[] = {"none", "page", "trigger", "code"};
 
 constexpr CliOption kAllowAnyFrequencyOption{
     "--allow-any-frequency", CliValue::kNone, "",
@@ -268,39 +267,36 @@ void PrintHelp(std::ostream& out) {
 
 std::span<const CliCommand> CliCommands() { return kCommands; }
 
-int RunCli(const std::vector<std::string>& argv) {
+int RunCli(const std::vector<std::string>& argv, std::ostream& out,
+           std::ostream& err) {
   if (argv.empty()) {
-    PrintHelp(std::cerr);
+    PrintHelp(err);
     return kCliUsageError;
   }
   const std::string_view name = argv[0];
   if (name == "--help" || name == "-h" || name == "help") {
     if (name == "help" && argv.size() == 2) {
       if (const CliCommand* command = FindCliCommand(argv[1])) {
-        PrintCliCommandHelp(std::cout, *command);
+        PrintCliCommandHelp(out, *command);
         return kCliOk;
       }
     }
-    PrintHelp(std::cout);
+    PrintHelp(out);
     return kCliOk;
   }
   const CliCommand* command = FindCliCommand(name);
   if (command == nullptr) {
-    std::cerr << "memtrel: unknown command '" << name << "'\n"
-              << "Try 'memtrel --help' for the list of commands.\n";
+    err << "memtrel: unknown command '" << name << "'\n"
+        << "Try 'memtrel --help' for the list of commands.\n";
     return kCliUsageError;
   }
   CliArguments args;
   if (std::optional<int> status = ParseCliArguments(
           *command, std::vector<std::string>(argv.begin() + 1, argv.end()),
-          args)) {
+          args, out, err)) {
     return *status;
   }
-  return command->run(*command, args);
+  return command->run(*command, args, out, err);
 }
 
 }  // namespace memtrel
-
-int main(int argc, char** argv) {
-  return memtrel::RunCli(std::vector<std::string>(argv + 1, argv + argc));
-}

@@ -144,7 +144,8 @@ bool ReportPrintResult(const MemoryListPrintResult& result, RadioModel model) {
 
 int RunPrintJob(const CliCommand& command, const CliArguments& arguments) {
   if (arguments.Has("--pdf") && arguments.Has("--printer")) {
-    return CliUsageError(command, "give --pdf or --printer, not both");
+    return CliUsageError(std::cerr, command,
+                         "give --pdf or --printer, not both");
   }
   const std::string& path = arguments.operands[0];
   const int copies = static_cast<int>(arguments.Number("--copies", 1));
@@ -215,7 +216,10 @@ std::span<const CliCommand> CliCommands() {
       "print",
       "      Prints the memory list of FILE on a printer, or into the PDF\n"
       "      file OUT.pdf, which is only written when the whole list is.",
-      kPrintOptions, kPrintFileOperand, RunPrintJob};
+      kPrintOptions, kPrintFileOperand,
+      [](const CliCommand& command, const CliArguments& arguments,
+         std::ostream&,
+         std::ostream&) { return RunPrintJob(command, arguments); }};
   return {&kPrint, 1};
 }
 
@@ -225,8 +229,8 @@ int main(int argc, char** argv) {
   const memtrel::CliCommand& print = memtrel::CliCommands().front();
   const std::vector<std::string> args(argv + 1, argv + argc);
   memtrel::CliArguments arguments;
-  if (std::optional<int> status =
-          memtrel::ParseCliArguments(print, args, arguments)) {
+  if (std::optional<int> status = memtrel::ParseCliArguments(
+          print, args, arguments, std::cout, std::cerr)) {
     return *status;
   }
   return memtrel::RunPrintJob(print, arguments);

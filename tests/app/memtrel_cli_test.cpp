@@ -27,7 +27,7 @@ std::vector<std::uint8_t> Bytes(const RadioDocument& doc) {
 class MemtrelCliTest : public ::testing::Test {
  protected:
   Outcome Memtrel(const std::vector<std::string>& args) {
-    return testing::RunMemtrel(MEMTREL_CLI_PATH, folder_, args);
+    return testing::RunMemtrelHere(args);
   }
 
   // The blank document of the model as a save writes it, byte for byte: its
@@ -42,6 +42,42 @@ class MemtrelCliTest : public ::testing::Test {
 
   ScratchFolder folder_;
 };
+
+// The built program runs the same commands on its standard output and
+// error, with their exit statuses: a success, a refusal and a usage error.
+TEST_F(MemtrelCliTest, TheProgramRunsTheCommandsOnItsStandardStreams) {
+  const std::string path = folder_.File("new.rdf");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // a piece of standard output
+    std::string err;  // a piece of standard error
+  };
+  const Case cases[] = {
+      {{"new", "--model", "ft41", path}, 0, "", ""},
+      {{"edit", "--model", "ft41", path, "5", "--rx", "446.5"},
+       0,
+       "Channel 5: 446.500 simplex",
+       ""},
+      {{"edit", "--model", "ft41", path, "5", "--rx", "446,5"},
+       1,
+       "",
+       "it would be read as 446.000 MHz"},
+      {{"info", path, "extra"}, 2, "", "unexpected argument 'extra'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const Outcome run = testing::RunMemtrel(MEMTREL_CLI_PATH, folder_, c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+  const std::vector<std::uint8_t> bytes = ReadBytes(path);
+  RadioDocument saved;
+  ASSERT_EQ(bytes.size(), saved.bytes.size());
+  std::copy(bytes.begin(), bytes.end(), saved.bytes.begin());
+  EXPECT_EQ(GetReceiveKhz(GetChannelRecord(saved, 5)), 446500);
+}
 
 TEST_F(MemtrelCliTest, NewWritesTheBlankDocumentOfTheModel) {
   struct Case {

@@ -30,7 +30,7 @@ class MemtrelCsvTest : public ::testing::Test {
     return std::string(bytes.begin(), bytes.end());
   }
   Outcome Memtrel(const std::vector<std::string>& args) {
-    return testing::RunMemtrel(MEMTREL_CLI_PATH, folder_, args);
+    return testing::RunMemtrelHere(args);
   }
   std::string WriteText(const std::string& name, const std::string& text) {
     const std::string path = folder_.File(name);
@@ -109,12 +109,11 @@ TEST_F(MemtrelCsvTest, ImportThatChangesNothingLeavesTheFileUntouched) {
 // a carriage return in one would act on the terminal, and shows as '?'.
 TEST_F(MemtrelCsvTest, ReportShowsControlCharactersOfFieldsAsQuestionMarks) {
   const std::string rdf = Blank("radio.rdf");
-  const std::string csv = WriteText(
-      "in.csv",
-      "Location,Frequency,Mode\n"
-      "\"\x1B[31mred\r\",146.52,AM\n"
-      "2,\"146.52\x1B]0;title\x07\",FM\n"
-      "3,147.0,FM\n");
+  const std::string csv = WriteText("in.csv",
+                                    "Location,Frequency,Mode\n"
+                                    "\"\x1B[31mred\r\",146.52,AM\n"
+                                    "2,\"146.52\x1B]0;title\x07\",FM\n"
+                                    "3,147.0,FM\n");
   const Outcome run = Memtrel({"import", rdf, csv});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,

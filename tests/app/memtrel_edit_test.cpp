@@ -25,7 +25,6 @@ using testing::WriteBytes;
 
 using Outcome = testing::MemtrelOutcome;
 
-
 std::vector<std::uint8_t> Bytes(const RadioDocument& doc) {
   return testing::DocumentBytes(doc);
 }
@@ -80,7 +79,7 @@ class MemtrelEditTest : public ::testing::Test {
   void SetUp() override { WriteBytes(file_, Bytes(Fixture())); }
 
   Outcome Memtrel(const std::vector<std::string>& args) {
-    return testing::RunMemtrel(MEMTREL_CLI_PATH, folder_, args);
+    return testing::RunMemtrelHere(args);
   }
 
   RadioDocument Saved() const { return FromBytes(ReadBytes(file_)); }
@@ -200,8 +199,10 @@ TEST_F(MemtrelEditTest, RefusedEditsWriteNothing) {
       {{"0", "--rx", "146.0"}, 1, "no channel 0 (channels 1 to 150)"},
       // A receive text the reader would not read whole would empty or
       // change the channel unseen.
-      {{"12", "--rx", "abc"}, 1, "--rx 'abc' is no frequency: it would be "
-                                 "read as none, which empties the channel"},
+      {{"12", "--rx", "abc"},
+       1,
+       "--rx 'abc' is no frequency: it would be "
+       "read as none, which empties the channel"},
       {{"12", "--rx", "nan"}, 1, "'nan' is no frequency"},
       {{"12", "--rx", "-146.52"}, 1, "'-146.52' is no frequency"},
       {{"12", "--rx", "."}, 1, "'.' is no frequency"},

@@ -1,5 +1,6 @@
-// Runs the built memtrel as a user's shell would, with its output captured,
-// for the command-line tests.
+// Runs memtrel's commands for the command-line tests: in the test's own
+// process on captured streams (RunMemtrelHere), or as the built program a
+// user's shell starts (RunMemtrel).
 #ifndef MEMTREL_TESTS_APP_MEMTREL_RUN_H_
 #define MEMTREL_TESTS_APP_MEMTREL_RUN_H_
 
@@ -8,9 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/cli.h"
 #include "document/radio_document.h"
 #include "tests/document/test_support.h"
 #include "tests/fakes/scratch_folder.h"
@@ -34,6 +37,15 @@ inline std::string ShellQuoted(const std::string& text) {
     }
   }
   return quoted + "'";
+}
+
+// Runs the command line args (the command's name first) in this process, its
+// output captured.
+inline MemtrelOutcome RunMemtrelHere(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCli(args, out, err);
+  return {status, out.str(), err.str()};
 }
 
 // Runs memtrel (at path) with args; its output goes through files in folder.

@@ -35,10 +35,10 @@ std::vector<std::uint8_t> Bytes(const RadioDocument& doc) {
   return testing::DocumentBytes(doc);
 }
 
-// Runs the built memtrel with args in folder's files.
-Outcome Memtrel(const ScratchFolder& folder,
+// Runs memtrel with args in this process.
+Outcome Memtrel(const ScratchFolder& /*folder*/,
                 const std::vector<std::string>& args) {
-  return testing::RunMemtrel(MEMTREL_CLI_PATH, folder, args);
+  return testing::RunMemtrelHere(args);
 }
 
 // The identity of the file at path: a save replaces it by a new file, so an
