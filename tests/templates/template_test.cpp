@@ -68,10 +68,6 @@ struct ControlCase {
   ControlSpec control;
 };
 
-void PrintTo(const ControlCase& c, std::ostream* os) {
-  *os << c.dialog << ".c" << c.control.id;
-}
-
 std::vector<ControlCase> AllControls() {
   std::vector<ControlCase> cases;
   for (const DialogSpec& dialog : kDialogSpecs) {
@@ -97,10 +93,9 @@ QString Shown(const QString& text) {
   return shown;
 }
 
-class ControlTest : public testing::TestWithParam<ControlCase> {};
-
-TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
-  const ControlCase& c = GetParam();
+// Each control a procedure addresses exists once, with its kind, its text
+// and its group.
+void CheckControl(const ControlCase& c) {
   auto dialog = LoadTemplate(ToQString(c.dialog));
   ASSERT_TRUE(dialog);
   const QString name = QStringLiteral("c%1").arg(c.control.id);
@@ -208,13 +203,6 @@ TEST_P(ControlTest, ExistsOnceWithItsKindTextAndGroup) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, ControlTest,
-                         testing::ValuesIn(AllControls()),
-                         [](const testing::TestParamInfo<ControlCase>& info) {
-                           return std::string(info.param.dialog) + "_c" +
-                                  std::to_string(info.param.control.id);
-                         });
-
 struct DialogCase {
   const char* name;
   bool is_dialog;  // a QDialog, or a plain widget (the main panel)
@@ -242,10 +230,7 @@ const DialogCase kDialogs[] = {
 
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
-class DialogTest : public testing::TestWithParam<DialogCase> {};
-
-TEST_P(DialogTest, HasItsClassAndCaption) {
-  const DialogCase& c = GetParam();
+void CheckClassAndCaption(const DialogCase& c) {
   auto widget = LoadTemplate(QString::fromLatin1(c.name));
   ASSERT_TRUE(widget);
   EXPECT_EQ(qobject_cast<QDialog*>(widget.get()) != nullptr, c.is_dialog);
@@ -255,8 +240,8 @@ TEST_P(DialogTest, HasItsClassAndCaption) {
 
 // Every text must be readable in full once the dialog has taken its own size:
 // no label, button or group box title may be cut off.
-TEST_P(DialogTest, EveryTextFitsItsControl) {
-  auto widget = LoadTemplate(QString::fromLatin1(GetParam().name));
+void CheckEveryTextFits(const DialogCase& c) {
+  auto widget = LoadTemplate(QString::fromLatin1(c.name));
   ASSERT_TRUE(widget);
   widget->adjustSize();
   widget->show();
@@ -301,8 +286,8 @@ QString MenuBarLetters(const QString& dialog) {
 // Each text the user reads beside a control carries its own Alt+letter, and
 // no letter leads to two places. The panel's many check boxes outnumber the
 // letters left beside the menu bar's: the few named here go without.
-TEST_P(DialogTest, MnemonicsAreUniqueAndPresent) {
-  const QString name = QString::fromLatin1(GetParam().name);
+void CheckMnemonics(const DialogCase& c) {
+  const QString name = QString::fromLatin1(c.name);
   auto widget = LoadTemplate(name);
   ASSERT_TRUE(widget);
   const QStringList without = {// OK and Cancel answer to Enter and Escape.
@@ -346,8 +331,8 @@ TEST_P(DialogTest, MnemonicsAreUniqueAndPresent) {
 
 // Tab moves through the controls in the order they are read: within one
 // column it never goes back up to a control above one it has already left.
-TEST_P(DialogTest, TabOrderNeverGoesBackUpAColumn) {
-  auto widget = LoadTemplate(QString::fromLatin1(GetParam().name));
+void CheckTabOrder(const DialogCase& c) {
+  auto widget = LoadTemplate(QString::fromLatin1(c.name));
   ASSERT_TRUE(widget);
   widget->adjustSize();
   widget->show();
@@ -378,11 +363,6 @@ TEST_P(DialogTest, TabOrderNeverGoesBackUpAColumn) {
     }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Templates, DialogTest, testing::ValuesIn(kDialogs),
-                         [](const testing::TestParamInfo<DialogCase>& info) {
-                           return std::string(info.param.name);
-                         });
 
 // Controls without ids that the user reads: the instructions and labels.
 struct StaticCase {
@@ -420,14 +400,8 @@ const StaticCase kStatics[] = {
      "status will be reported when the radio is turned on."},
 };
 
-void PrintTo(const StaticCase& c, std::ostream* os) {
-  *os << c.dialog << " \"" << c.text << "\"";
-}
-
-class StaticTextTest : public testing::TestWithParam<StaticCase> {};
-
-TEST_P(StaticTextTest, IsShownExactly) {
-  const StaticCase& c = GetParam();
+// A text without an id is shown exactly, once.
+void CheckStatic(const StaticCase& c) {
   auto dialog = LoadTemplate(QString::fromLatin1(c.dialog));
   ASSERT_TRUE(dialog);
   const QString text = QString::fromUtf8(c.text);
@@ -441,10 +415,49 @@ TEST_P(StaticTextTest, IsShownExactly) {
   EXPECT_EQ(found, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, StaticTextTest, testing::ValuesIn(kStatics),
-                         [](const testing::TestParamInfo<StaticCase>& info) {
-                           return std::string(info.param.dialog) + "_" +
-                                  std::to_string(info.index);
+// One form, all its tables in one run: its class and caption, every control
+// its procedure addresses, every text without an id, and its texts, letters
+// and tab order.
+class FormTest : public testing::TestWithParam<DialogCase> {};
+
+TEST_P(FormTest, IsAsItsProceduresExpect) {
+  const DialogCase& form = GetParam();
+  const std::string_view name = form.name;
+  {
+    SCOPED_TRACE("class and caption");
+    CheckClassAndCaption(form);
+  }
+  bool has_table = false;
+  for (const ControlCase& c : AllControls()) {
+    if (c.dialog != name) continue;
+    has_table = true;
+    SCOPED_TRACE(name.data() + std::string(".c") +
+                 std::to_string(c.control.id));
+    CheckControl(c);
+  }
+  EXPECT_TRUE(has_table) << "no control table for " << name;
+  for (const StaticCase& c : kStatics) {
+    if (c.dialog != name) continue;
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    CheckStatic(c);
+  }
+  {
+    SCOPED_TRACE("every text fits");
+    CheckEveryTextFits(form);
+  }
+  {
+    SCOPED_TRACE("mnemonics");
+    CheckMnemonics(form);
+  }
+  {
+    SCOPED_TRACE("tab order");
+    CheckTabOrder(form);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, FormTest, testing::ValuesIn(kDialogs),
+                         [](const testing::TestParamInfo<DialogCase>& info) {
+                           return std::string(info.param.name);
                          });
 
 // Every form in resources/ is compiled in and found by its template name: a
