@@ -138,10 +138,11 @@ TEST_F(MemtrelPrintTest, ListWritesTheMemoryListOfEachModel) {
     RadioModel model;
     const char* option;
     const char* name;  // the heading names the file without its folder
+    const char* title;
   };
   const Case cases[] = {
-      {RadioModel::kFt11, "ft11", "club.rdf"},
-      {RadioModel::kFt41, "FT41", "H\xC3\xA9l\xC3\xA8ne.rdf"},
+      {RadioModel::kFt11, "ft11", "club.rdf", "FT-11"},
+      {RadioModel::kFt41, "FT41", "H\xC3\xA9l\xC3\xA8ne.rdf", "FT-41"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -150,10 +151,24 @@ TEST_F(MemtrelPrintTest, ListWritesTheMemoryListOfEachModel) {
     const Outcome run = Memtrel({"list", "--model", c.option, path});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const auto lines = MemoryListLines(doc, c.model, c.name);
-    ASSERT_TRUE(lines.has_value());
-    ASSERT_EQ(lines->size(), 5u + 5u);
-    EXPECT_EQ(run.out, Joined(*lines));
+    // The heading and one line per programmed channel, in the columns of
+    // the window's printout; the comments' letters as they are.
+    EXPECT_EQ(
+        run.out,
+        std::string(c.title) + " Memtrel file: " + c.name +
+            "\n\n"
+            "-------------------------------Memories---------------------------"
+            "-----\n"
+            " #  Rx      Tx    CTCSS   Pg S M A/N    Comment\n"
+            "------------------------------------------------------------------"
+            "-----\n"
+            "  1 146.520                             simplex\n"
+            "  7 146.940-       88.5E  TP S          Caf\xC3\xA9 "
+            "\xC3\x86r\xC3\xB8 "
+            "r\xC3\xA9p\xC3\xA9teur\n"
+            " 20 145.230/7.120 100.0ED C             \xC3\x85sa \xC3\xB8st\n"
+            " 33 144.000            E       M        \n"
+            " U2 147.995+                            \n");
   }
 }
 
@@ -195,14 +210,11 @@ TEST_F(MemtrelPrintTest, CompareListsTheBytesOfFileThatDifferFromReference) {
   Outcome run = Memtrel({"compare", reference, file});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  const std::vector<std::string> lines = ReferenceCompareLines(after, before);
-  EXPECT_EQ(run.out, Joined(lines));
-  ASSERT_EQ(lines.size(), 3u);
-  char last[32];
-  std::snprintf(last, sizeof last, "7EF: C=%02X R=%02X",
-                after.bytes[kImageOffset + 0x7EF],
-                before.bytes[kImageOffset + 0x7EF]);
-  EXPECT_EQ(lines[2], last);
+  // 0x10 ^ 0x01 and 0xFF ^ 0xA5.
+  EXPECT_EQ(run.out,
+            "Compare current (C) to reference (R):\n"
+            "00E: C=11 R=10\n"
+            "7EF: C=5A R=FF\n");
 
   // The same file twice: the heading alone.
   run = Memtrel({"compare", file, file});
