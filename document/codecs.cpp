@@ -153,7 +153,7 @@ std::optional<std::int32_t> ParseWholeFrequency(std::string_view text) {
   }
   std::int64_t fraction = 0;  // the first three decimals
   int decimals = 0;
-  bool cut_digits = false;    // a non-zero decimal beyond those
+  bool cut_digits = false;  // a non-zero decimal beyond those
   if (i < text.size() && text[i] == '.') {
     for (++i; is_digit(); ++i) {
       if (decimals < 3) {

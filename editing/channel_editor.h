@@ -120,9 +120,9 @@ struct EditorOutcome {
 
 // An unprogrammed channel opens with an empty receive box, and OK with a
 // receive box that holds no frequency clears the channel: whatever else was
-// changed from the opened values is lost. True when values, changed from opened, would be
-// lost so; the editor's user sees the empty box, a caller without one is to
-// refuse them with kInvalidReceiveText.
+// changed from the opened values is lost. True when values, changed from
+// opened, would be lost so; the editor's user sees the empty box, a caller
+// without one is to refuse them with kInvalidReceiveText.
 bool EditorChangesLost(const EditorValues& opened, const EditorValues& values);
 
 // OK of the editor: checks the receive frequency, rebuilds the record p from

@@ -456,8 +456,8 @@ Refusal ReadDuplex(const std::vector<std::string>& fields,
       return "transmit frequency \"" + offset_text +
              "\" is not a number of MHz";
     }
-    if (std::string reason = CheckFrequency(offset->value, offset->exact,
-                                            rules, "transmit frequency");
+    if (std::string reason = CheckFrequency(offset->value, offset->exact, rules,
+                                            "transmit frequency");
         !reason.empty()) {
       return reason;
     }

@@ -136,9 +136,9 @@ TEST(ParseWholeFrequencyTest, AcceptsOnlyTextReadWhole) {
       {"abc", std::nullopt},
       {"nan", std::nullopt},
       {"-146.52", std::nullopt},
-      {"147,3", std::nullopt},       // read as 147.000
-      {"146.0125", std::nullopt},    // read as 146.012
-      {"12.5 KHz", std::nullopt},    // read as 12 kHz
+      {"147,3", std::nullopt},     // read as 147.000
+      {"146.0125", std::nullopt},  // read as 146.012
+      {"12.5 KHz", std::nullopt},  // read as 12 kHz
       {"146.52x", std::nullopt},
       {"146.52 MHzz", std::nullopt},
       {"146.52 Hz", std::nullopt},

@@ -324,8 +324,8 @@ TEST(CsvRowTest, SpreadsheetFractionsOfAHertzReadAsTheStep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frequency);
-    const CsvRowResult result = ConvertCsvRow(
-        Row({{"Frequency", c.frequency}}), FullColumns(), 600, kFt11);
+    const CsvRowResult result = ConvertCsvRow(Row({{"Frequency", c.frequency}}),
+                                              FullColumns(), 600, kFt11);
     EXPECT_EQ(result.imported, *c.receive != '\0');
     if (result.imported) {
       EXPECT_EQ(result.values.receive, c.receive);
