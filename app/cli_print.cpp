@@ -51,6 +51,13 @@ int RunPrintCommand(const CliCommand& command, const CliArguments& arguments,
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  // memtrel-print takes over this process and writes to its standard
+  // output and error itself: given other streams (a test running the
+  // commands in its own process), print does not run.
+  if (&out != &std::cout || &err != &std::cerr) {
+    err << "memtrel print: runs only as the memtrel program\n";
+    return kCliFailed;
+  }
   const std::filesystem::path tool = PrintToolPath();
   out.flush();
   err.flush();

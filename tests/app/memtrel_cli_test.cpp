@@ -79,6 +79,19 @@ TEST_F(MemtrelCliTest, TheProgramRunsTheCommandsOnItsStandardStreams) {
   EXPECT_EQ(GetReceiveKhz(GetChannelRecord(saved, 5)), 446500);
 }
 
+// print hands its process over to memtrel-print, which writes to the real
+// standard streams: run on other streams it refuses, and this process goes
+// on.
+TEST_F(MemtrelCliTest, PrintRunsOnlyAsTheProgram) {
+  const std::string file = folder_.File("mine.rdf");
+  WriteBytes(file, Bytes(SavedBlank(RadioModel::kFt11)));
+  const Outcome run =
+      Memtrel({"print", "--pdf", folder_.File("list.pdf"), file});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "memtrel print: runs only as the memtrel program\n");
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"mine.rdf"});
+}
+
 TEST_F(MemtrelCliTest, NewWritesTheBlankDocumentOfTheModel) {
   struct Case {
     std::vector<std::string> args;
