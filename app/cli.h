@@ -108,6 +108,14 @@ struct CliCommand {
 // continuation byte, a cut or overlong sequence, a surrogate).
 std::size_t Utf8Character(std::string_view text, std::size_t i, char32_t& code);
 
+// What is wrong with a typed text that goes into the file as typed, named
+// what in the message: bytes that are no UTF-8, a control character, or more
+// than max_characters characters (when that is above 0); nothing when it is
+// fine.
+std::optional<std::string> StoredTextProblem(std::string_view what,
+                                             std::string_view text,
+                                             long max_characters = 0);
+
 // The command table (memtrel_main.cpp).
 std::span<const CliCommand> CliCommands();
 // The command of that name from the table, or nullptr.

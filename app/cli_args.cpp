@@ -77,25 +77,7 @@ std::string ChoiceList(const CliOption& option) {
 // refused with what is wrong.
 std::optional<std::string> CheckStoredText(const CliOption& option,
                                            std::string_view value) {
-  long characters = 0;
-  for (std::size_t i = 0; i < value.size(); ++characters) {
-    char32_t code = 0;
-    const std::size_t length = Utf8Character(value, i, code);
-    if (length == 0) {
-      return std::string(option.name) + " holds bytes that are no UTF-8 text";
-    }
-    if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F)) {
-      return std::string(option.name) +
-             " holds a control character (a line end, a tab, an escape)";
-    }
-    i += length;
-  }
-  if (option.max > 0 && characters > option.max) {
-    return std::string(option.name) + " takes at most " +
-           std::to_string(option.max) + " characters, not " +
-           std::to_string(characters) + " ('" + std::string(value) + "')";
-  }
-  return std::nullopt;
+  return StoredTextProblem(option.name, value, option.max);
 }
 
 // Checks value for option and stores it; an error message when it is bad.
@@ -149,6 +131,30 @@ std::optional<std::string> TakeValue(const CliOption& option,
 }
 
 }  // namespace
+
+std::optional<std::string> StoredTextProblem(std::string_view what,
+                                             std::string_view text,
+                                             long max_characters) {
+  long characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++characters) {
+    char32_t code = 0;
+    const std::size_t length = Utf8Character(text, i, code);
+    if (length == 0) {
+      return std::string(what) + " holds bytes that are no UTF-8 text";
+    }
+    if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F)) {
+      return std::string(what) +
+             " holds a control character (a line end, a tab, an escape)";
+    }
+    i += length;
+  }
+  if (max_characters > 0 && characters > max_characters) {
+    return std::string(what) + " takes at most " +
+           std::to_string(max_characters) + " characters, not " +
+           std::to_string(characters) + " ('" + std::string(text) + "')";
+  }
+  return std::nullopt;
+}
 
 std::size_t Utf8Character(std::string_view text, std::size_t i,
                           char32_t& code) {

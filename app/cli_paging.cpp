@@ -443,6 +443,14 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args,
   if (args.Has("--name") && key->name != "autodial") {
     return CliUsageError(err, command, "--name goes with autodial only");
   }
+  // Every value is a text stored in the file or a name: a line end or an
+  // escape in one is a mistake, not a value.
+  for (const std::string& value : values) {
+    if (std::optional<std::string> problem =
+            StoredTextProblem(std::string(key->name) + " VALUE", value)) {
+      return CliUsageError(err, command, *problem);
+    }
+  }
   const std::optional<bool> decode = args.OnOff("--decode");
   std::optional<int> number;
   if (key->numbered) {

@@ -584,6 +584,15 @@ TEST_F(MemtrelSetTest, WrongArgumentsAreUsageErrors) {
        "--decode goes with page-code only"},
       {{"page-code", "3", "123", "--name", "X"},
        "--name goes with autodial only"},
+      // Typed texts go into the file as typed.
+      {{"tx-message", "3", "A\nB"},
+       "tx-message VALUE holds a control character"},
+      {{"setting", "comment", "red\x1B[31m"},
+       "setting VALUE holds a control character"},
+      {{"tx-message", "3", "caf\xE9"},
+       "tx-message VALUE holds bytes that are no UTF-8 text"},
+      {{"autodial", "2", "555", "--name", "A\tB"},
+       "--name holds a control character"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
