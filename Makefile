@@ -4,10 +4,11 @@
 BUILD_DIR      ?= build
 TEST_BUILD_DIR ?= build-test
 BENCH_BUILD_DIR ?= build-bench
+PACKAGE_BUILD_DIR ?= build-package
 JOBS           ?= $(shell nproc)
 GENERATOR      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test bench fuzz package clean
 
 deps:
 	@scripts/install-deps
@@ -36,5 +37,19 @@ fuzz:
 	@scripts/install-deps --fuzz
 	FUZZ_JOBS=$(JOBS) scripts/fuzz
 
+# The Debian package (memtrel_<version>_<arch>.deb in build-package/): a
+# release build with Debian's hardening flags, installed under /usr and
+# packed by CPack; the dependencies come from dpkg-shlibdeps plus the font and
+# plugins the program loads at run time (packaging/CMakeLists.txt).
+package:
+	@scripts/install-deps --package
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(PACKAGE_BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	  -DMEMTREL_TESTS=OFF -DMEMTREL_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS)
+	cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-fuzz

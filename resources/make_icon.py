@@ -3,7 +3,9 @@
 
 Uses only the standard library: shapes are rasterised with 4x4 supersampling
 and written as an RGBA PNG with zlib. Run it from this folder to regenerate
-the icon after changing a shape.
+the icon after changing a shape. `make_icon.py SIZE OUT.png` draws only the
+PNG, SIZE pixels square, into OUT.png (the package's icon sizes in
+packaging/icons/ are drawn so).
 """
 
 import struct
@@ -127,6 +129,9 @@ def write_svg(path):
 
 def main():
     size = int(sys.argv[1]) if len(sys.argv) > 1 else SIZE
+    if len(sys.argv) > 2:
+        write_png(sys.argv[2], render(size))
+        return
     write_png("memtrel.png", render(size))
     write_svg("memtrel.svg")
 
