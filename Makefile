@@ -39,8 +39,8 @@ fuzz:
 
 # The Debian package (memtrel_<version>_<arch>.deb in build-package/): a
 # release build with Debian's hardening flags, installed under /usr and
-# packed by CPack; the dependencies come from dpkg-shlibdeps plus the font and
-# plugins the program loads at run time (packaging/CMakeLists.txt).
+# packed by CPack; the dependencies come from dpkg-shlibdeps plus the font
+# the program loads at run time (packaging/CMakeLists.txt).
 package:
 	@scripts/install-deps --package
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
