@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace memtrel::platform {
 namespace {
@@ -57,25 +59,50 @@ std::string TemporaryPrefix(const std::string& name) {
   return "." + name.substr(0, end) + "~" + hash + ".";
 }
 
+SaveStepHook save_step_hook = nullptr;
+
+void Step(SaveStep step) {
+  if (save_step_hook != nullptr) save_step_hook(step);
+}
+
+// A temporary's name after its prefix is "PID.N"; the complete copy of a save
+// that rewrites the file in place is "PID.new".
+constexpr std::string_view kCopyTail = "new";
+
+// The writer's process id and what follows it in a name that starts with the
+// prefix; -1 for a name of another kind.
+long WriterOf(std::string_view entry_name, const std::string& prefix,
+              std::string& tail) {
+  if (!entry_name.starts_with(prefix)) return -1;
+  const std::string rest(entry_name.substr(prefix.size()));
+  char* end = nullptr;
+  errno = 0;
+  const long pid = std::strtol(rest.c_str(), &end, 10);
+  if (errno != 0 || end == rest.c_str() || *end != '.' || pid <= 0 ||
+      pid > INT_MAX) {
+    return -1;
+  }
+  tail = end + 1;
+  return pid;
+}
+
+// Whether the process pid no longer runs. EPERM means it runs under another
+// user.
+bool WriterGone(long pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 // Removes the temporaries of earlier saves of this file whose writer is gone
-// (killed half way through a save).
+// (killed half way through a save). Complete copies are left for
+// RecoverInterruptedSave.
 void RemoveStaleTemporaries(const std::string& folder,
                             const std::string& prefix) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view entry_name = entry->d_name;
-    if (!entry_name.starts_with(prefix)) continue;
-    const std::string rest(entry_name.substr(prefix.size()));
-    char* end = nullptr;
-    errno = 0;
-    const long pid = std::strtol(rest.c_str(), &end, 10);
-    if (errno != 0 || end == rest.c_str() || *end != '.' || pid <= 0 ||
-        pid > INT_MAX) {
-      continue;
-    }
-    // EPERM means the process runs under another user: leave its file.
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::string tail;
+    const long pid = WriterOf(entry->d_name, prefix, tail);
+    if (pid < 0 || tail == kCopyTail || !WriterGone(pid)) continue;
     ::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);
@@ -107,11 +134,25 @@ bool WriteAll(int fd, std::string_view contents) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (written == 0) return false;
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
     data += written;
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+// Writes contents; a test that stops the save at half_step gets its hook
+// called with half of them written.
+bool WriteContents(int fd, std::string_view contents,
+                   std::optional<SaveStep> half_step) {
+  if (save_step_hook == nullptr || !half_step) return WriteAll(fd, contents);
+  const std::size_t half = contents.size() / 2;
+  if (!WriteAll(fd, contents.substr(0, half))) return false;
+  Step(*half_step);
+  return WriteAll(fd, contents.substr(half));
 }
 
 // Makes a rename durable; failure here is not worth a report, the new file is
@@ -123,15 +164,38 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// Truncates and rewrites the file (or device) path names, creating it when
-// create is set.
+// The whole of a regular file, or nothing when it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& path) {
+  const int fd = OpenRegularFileForReading(path);
+  if (fd < 0) return std::nullopt;
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return contents;
+}
+
+// Truncates and rewrites the device or new file path names (creating it
+// when create is set): what is there holds no document to keep.
 SaveResult WriteInPlace(const std::string& path, std::string_view contents,
-                        bool create) {
+                        bool create, int& error) {
   // O_NONBLOCK so that a FIFO without a reader refuses instead of waiting.
   int flags = O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (create) flags |= O_CREAT;
   const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return SaveResult::kCannotCreate;
+  if (fd < 0) {
+    error = errno;
+    return SaveResult::kCannotCreate;
+  }
   const int status = ::fcntl(fd, F_GETFL);
   if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   bool ok = WriteAll(fd, contents);
@@ -139,8 +203,105 @@ SaveResult WriteInPlace(const std::string& path, std::string_view contents,
   if (ok && ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode)) {
     ok = ::fsync(fd) == 0;
   }
-  if (::close(fd) != 0) ok = false;
+  if (!ok) error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   return ok ? SaveResult::kSaved : SaveResult::kWriteFailed;
+}
+
+// Overwrites the existing regular file path with contents from its first
+// byte, never truncating it first: a longer file is cut to the new length
+// only once everything is written. Synced. kCannotCreate when the file
+// could not be opened, having changed nothing.
+SaveResult Overwrite(const std::string& path, std::string_view contents,
+                     bool with_steps, int& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = errno;
+    return SaveResult::kCannotCreate;
+  }
+  bool ok = WriteContents(fd, contents,
+                          with_steps ? std::optional(SaveStep::kFileHalfWritten)
+                                     : std::nullopt);
+  struct stat written {};
+  if (ok && ::fstat(fd, &written) == 0 &&
+      static_cast<std::uint64_t>(written.st_size) > contents.size()) {
+    ok = ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0;
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  if (!ok) error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  return ok ? SaveResult::kSaved : SaveResult::kWriteFailed;
+}
+
+// Rewrites the existing regular file target in place (see SaveFile): the
+// new contents go to a complete copy beside it first, which a kill while the
+// file is rewritten leaves for RecoverInterruptedSave.
+SaveResult SaveInPlace(const std::string& target, std::string_view contents,
+                       const struct stat& existing, int& error) {
+  const auto [folder, name] = SplitPath(target);
+  const std::string prefix = TemporaryPrefix(name);
+  RemoveStaleTemporaries(folder, prefix);
+
+  std::string copy;
+  std::string temporary;
+  const int fd = CreateTemporary(folder, prefix, temporary);
+  if (fd >= 0) {
+    // The copy holds the user's document: no more open than the file.
+    ::fchmod(fd, existing.st_mode & 0666);
+    bool ok = WriteContents(fd, contents, SaveStep::kTemporaryHalfWritten) &&
+              ::fsync(fd) == 0;
+    if (!ok) error = errno;
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    if (ok) {
+      Step(SaveStep::kTemporaryWritten);
+      // The copy takes its complete name at once, by a rename.
+      copy = JoinPath(folder,
+                      prefix + std::to_string(::getpid()) + "." +
+                          std::string(kCopyTail));
+      ok = ::rename(temporary.c_str(), copy.c_str()) == 0;
+      if (!ok) error = errno;
+    }
+    if (!ok) {
+      ::unlink(temporary.c_str());
+      return SaveResult::kWriteFailed;
+    }
+    SyncFolder(folder);
+    Step(SaveStep::kCopyReady);
+  } else if (errno != EACCES && errno != EPERM) {
+    // A full disk or the like: the file is as it was.
+    error = errno;
+    return SaveResult::kCannotCreate;
+  }
+  // A folder that takes no new files leaves no room for a copy: the file is
+  // then overwritten in one write, never truncated first.
+
+  const std::optional<std::string> old = ReadWhole(target);
+  const SaveResult result = Overwrite(target, contents, true, error);
+  if (result != SaveResult::kSaved) {
+    // The file may be half written (a disk that filled as it grew): the old
+    // contents go back.
+    int ignored = 0;
+    if (result == SaveResult::kWriteFailed && old) {
+      Overwrite(target, *old, false, ignored);
+    }
+    if (!copy.empty()) ::unlink(copy.c_str());
+    return result;
+  }
+  Step(SaveStep::kFileWritten);
+  if (!copy.empty()) {
+    ::unlink(copy.c_str());
+    SyncFolder(folder);
+  }
+  return SaveResult::kSaved;
 }
 
 enum class Replace { kDone, kWriteInPlace };
@@ -149,7 +310,8 @@ enum class Replace { kDone, kWriteInPlace };
 // kWriteInPlace, having changed nothing, when the folder takes no new files
 // or the new file could not be given the old one's owner.
 Replace ReplaceAtomically(const std::string& target, std::string_view contents,
-                          const struct stat* existing, SaveResult& result) {
+                          const struct stat* existing, SaveResult& result,
+                          int& error) {
   const auto [folder, name] = SplitPath(target);
   const std::string prefix = TemporaryPrefix(name);
   RemoveStaleTemporaries(folder, prefix);
@@ -162,6 +324,7 @@ Replace ReplaceAtomically(const std::string& target, std::string_view contents,
     if (existing != nullptr && (errno == EACCES || errno == EPERM)) {
       return Replace::kWriteInPlace;
     }
+    error = errno;
     result = SaveResult::kCannotCreate;
     return Replace::kDone;
   }
@@ -179,15 +342,24 @@ Replace ReplaceAtomically(const std::string& target, std::string_view contents,
       return Replace::kWriteInPlace;
     }
   }
-  bool ok = WriteAll(fd, contents);
+  bool ok = WriteContents(fd, contents, SaveStep::kTemporaryHalfWritten);
   if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok) {
+    Step(SaveStep::kTemporaryWritten);
+    ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) error = errno;
+  }
   if (!ok) {
     ::unlink(temporary.c_str());
     result = SaveResult::kWriteFailed;
     return Replace::kDone;
   }
+  Step(SaveStep::kReplaced);
   SyncFolder(folder);
   result = SaveResult::kSaved;
   return Replace::kDone;
@@ -195,18 +367,82 @@ Replace ReplaceAtomically(const std::string& target, std::string_view contents,
 
 }  // namespace
 
+void SetSaveStepHook(SaveStepHook hook) { save_step_hook = hook; }
+
 std::string SaveTemporaryName(const std::string& file_name, int pid) {
   return TemporaryPrefix(file_name) + std::to_string(pid) + ".0";
 }
 
-SaveResult SaveFile(const std::string& path, std::string_view contents) {
-  if (path.empty()) return SaveResult::kCannotCreate;
+Recovery RecoverInterruptedSave(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return Recovery::kNothing;
+  const std::string target = resolved;
+  std::free(resolved);
+  struct stat file {};
+  if (::stat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
+    return Recovery::kNothing;
+  }
+  const auto [folder, name] = SplitPath(target);
+  const std::string prefix = TemporaryPrefix(name);
+
+  // The copies of killed saves; the newest one holds the last save.
+  std::vector<std::string> copies;
+  std::string newest;
+  struct timespec newest_time {};
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return Recovery::kNothing;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string tail;
+    const long pid = WriterOf(entry->d_name, prefix, tail);
+    if (pid < 0 || tail != kCopyTail || !WriterGone(pid)) continue;
+    const std::string copy = JoinPath(folder, entry->d_name);
+    struct stat info {};
+    // Only a copy the file's owner or this user made is taken as the file's
+    // contents: nobody else can slip theirs in through a shared folder.
+    if (::lstat(copy.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        (info.st_uid != file.st_uid && info.st_uid != ::geteuid())) {
+      continue;
+    }
+    copies.push_back(copy);
+    if (newest.empty() || info.st_mtim.tv_sec > newest_time.tv_sec ||
+        (info.st_mtim.tv_sec == newest_time.tv_sec &&
+         info.st_mtim.tv_nsec > newest_time.tv_nsec)) {
+      newest = copy;
+      newest_time = info.st_mtim;
+    }
+  }
+  ::closedir(dir);
+  if (copies.empty()) return Recovery::kNothing;
+
+  const std::optional<std::string> contents = ReadWhole(newest);
+  int error = 0;
+  if (!contents ||
+      Overwrite(target, *contents, false, error) != SaveResult::kSaved) {
+    return Recovery::kFailed;
+  }
+  for (const std::string& copy : copies) ::unlink(copy.c_str());
+  SyncFolder(folder);
+  return Recovery::kRestored;
+}
+
+SaveResult SaveFile(const std::string& path, std::string_view contents,
+                    SaveDetails* details) {
+  SaveDetails ignored;
+  SaveDetails& report = details != nullptr ? *details : ignored;
+  report = SaveDetails{};
+  if (path.empty()) {
+    report.error = ENOENT;
+    return SaveResult::kCannotCreate;
+  }
 
   struct stat link {};
   if (::lstat(path.c_str(), &link) != 0) {
-    if (errno != ENOENT) return SaveResult::kCannotCreate;
+    if (errno != ENOENT) {
+      report.error = errno;
+      return SaveResult::kCannotCreate;
+    }
     SaveResult result = SaveResult::kCannotCreate;
-    ReplaceAtomically(path, contents, nullptr, result);
+    ReplaceAtomically(path, contents, nullptr, result, report.error);
     return result;
   }
 
@@ -216,36 +452,53 @@ SaveResult SaveFile(const std::string& path, std::string_view contents) {
     if (::stat(path.c_str(), &followed) != 0) {
       // A loop is refused; a dangling link gets its target created through
       // it, so the link stays and the file appears where it points.
-      if (errno != ENOENT) return SaveResult::kCannotCreate;
-      return WriteInPlace(path, contents, /*create=*/true);
+      if (errno != ENOENT) {
+        report.error = errno;
+        return SaveResult::kCannotCreate;
+      }
+      return WriteInPlace(path, contents, /*create=*/true, report.error);
     }
     char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return SaveResult::kCannotCreate;
+    if (resolved == nullptr) {
+      report.error = errno;
+      return SaveResult::kCannotCreate;
+    }
     target = resolved;
     std::free(resolved);
   }
 
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) != 0) return SaveResult::kCannotCreate;
+  if (::stat(target.c_str(), &existing) != 0) {
+    report.error = errno;
+    return SaveResult::kCannotCreate;
+  }
   if (!S_ISREG(existing.st_mode)) {
     // A directory refuses to be opened for writing; a device is written.
-    return WriteInPlace(target, contents, /*create=*/false);
+    return WriteInPlace(target, contents, /*create=*/false, report.error);
   }
   // A read-only file refuses the save, as it refuses being opened for
   // writing; the mode bits are checked too, so that a file marked read-only
   // stays so for root as well.
-  if (::access(target.c_str(), W_OK) != 0 ||
-      (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  if (::access(target.c_str(), W_OK) != 0) {
+    report.error = errno;
     return SaveResult::kCannotCreate;
   }
+  if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    report.error = EACCES;
+    return SaveResult::kCannotCreate;
+  }
+  // A save killed while it rewrote the file is finished first, so that the
+  // old contents read back below (to undo a failed write) are whole.
+  report.restored = RecoverInterruptedSave(target) == Recovery::kRestored;
+
   // Replacing a file with other hard links would split it from them.
   if (existing.st_nlink > 1) {
-    return WriteInPlace(target, contents, /*create=*/false);
+    return SaveInPlace(target, contents, existing, report.error);
   }
   SaveResult result = SaveResult::kCannotCreate;
-  if (ReplaceAtomically(target, contents, &existing, result) ==
+  if (ReplaceAtomically(target, contents, &existing, result, report.error) ==
       Replace::kWriteInPlace) {
-    return WriteInPlace(target, contents, /*create=*/false);
+    return SaveInPlace(target, contents, existing, report.error);
   }
   return result;
 }

@@ -36,6 +36,10 @@ File OpenForReading(const std::string& path) {
 std::optional<DataFileError> ReadRadioDataFile(RadioDocument& destination,
                                                const std::string& path,
                                                RadioModel model) {
+  // A save killed while it rewrote the file in place is completed from the
+  // copy it left before the file is read, so that its half-written state is
+  // never taken in.
+  platform::RecoverInterruptedSave(path);
   File file = OpenForReading(path);
   if (!file) return DataFileError{DataFileErrorKind::kCannotOpen, path, {}};
   // Only the document's length is read, however long the file is.

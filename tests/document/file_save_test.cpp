@@ -174,28 +174,178 @@ TEST_F(FileSaveTest, AFileThatIsNotRegularIsRefusedForReadingAtOnce) {
   }
 }
 
-TEST_F(FileSaveTest, ASaveKilledHalfWayLeavesTheOldOrTheNewFileWhole) {
-  const std::string path = File("big.rdf");
-  const std::string old_text(4 << 20, 'o');
-  const std::string new_text(4 << 20, 'n');
-  Put(path, old_text);
-  for (int delay_us : {0, 2000, 8000, 30000}) {
-    SCOPED_TRACE(delay_us);
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-      SaveFile(path, new_text);
-      ::_exit(0);
-    }
-    ASSERT_GT(writer, 0);
-    ::usleep(static_cast<useconds_t>(delay_us));
-    ::kill(writer, SIGKILL);
-    ::waitpid(writer, nullptr, 0);
-    const std::string now = ReadText(path);
-    EXPECT_TRUE(now == old_text || now == new_text) << "a mix of both";
+// The step at which KillSaveAt's writer kills itself.
+platform::SaveStep kill_step = platform::SaveStep::kReplaced;
+
+void KillAtStep(platform::SaveStep step) {
+  if (step == kill_step) ::raise(SIGKILL);
+}
+
+// Saves text over path in a child process that is killed at step, as a kill
+// from outside would land there; false when the save never reached it.
+bool KillSaveAt(const std::string& path, const std::string& text,
+                platform::SaveStep step) {
+  kill_step = step;
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    platform::SetSaveStepHook(KillAtStep);
+    SaveFile(path, text);
+    ::_exit(0);
   }
-  // The next save clears whatever the killed writers left behind.
-  ASSERT_EQ(SaveFile(path, "done"), SaveResult::kSaved);
-  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"big.rdf"});
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Every moment a save can be killed at, on a plain file (replaced by a
+// rename) and on a file with a second hard link (rewritten in place): each
+// name holds the old or the new document whole once the file has been read
+// back through RecoverInterruptedSave, and the next save leaves nothing
+// beside the file. The new document is shorter than the old, so a file cut
+// to the new length too early, or never, shows too.
+TEST_F(FileSaveTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDocument) {
+  using platform::Recovery;
+  using platform::SaveStep;
+  const std::string old_text(6000, 'o');
+  const std::string new_text(5000, 'n');
+  struct Case {
+    bool hard_link;
+    SaveStep step;
+    bool now_new;        // what the file holds right after the kill
+    bool broken_before;  // a mix until recovered
+    Recovery recovery;
+  };
+  const Case cases[] = {
+      {false, SaveStep::kTemporaryHalfWritten, false, false,
+       Recovery::kNothing},
+      {false, SaveStep::kTemporaryWritten, false, false, Recovery::kNothing},
+      {false, SaveStep::kReplaced, true, false, Recovery::kNothing},
+      {true, SaveStep::kTemporaryHalfWritten, false, false, Recovery::kNothing},
+      {true, SaveStep::kTemporaryWritten, false, false, Recovery::kNothing},
+      // The complete copy is there: from here on the save is completed.
+      {true, SaveStep::kCopyReady, false, false, Recovery::kRestored},
+      {true, SaveStep::kFileHalfWritten, false, true, Recovery::kRestored},
+      {true, SaveStep::kFileWritten, true, false, Recovery::kRestored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "hard link " << c.hard_link
+                                      << ", step " << static_cast<int>(c.step));
+    const std::string path = File("radio.rdf");
+    const std::string other = File("other name.rdf");
+    Put(path, old_text);
+    if (c.hard_link) fs::create_hard_link(path, other);
+
+    ASSERT_TRUE(KillSaveAt(path, new_text, c.step));
+    const std::string now = ReadText(path);
+    if (c.broken_before) {
+      EXPECT_NE(now, old_text);
+      EXPECT_NE(now, new_text);
+    } else {
+      EXPECT_EQ(now, c.now_new ? new_text : old_text);
+    }
+
+    EXPECT_EQ(platform::RecoverInterruptedSave(path), c.recovery);
+    const std::string& expected =
+        c.now_new || c.recovery == Recovery::kRestored ? new_text : old_text;
+    EXPECT_EQ(ReadText(path), expected);
+    if (c.hard_link) {
+      EXPECT_EQ(ReadText(other), expected);
+      EXPECT_EQ(StatOf(path).st_nlink, 2u);
+    }
+
+    ASSERT_EQ(SaveFile(path, "done"), SaveResult::kSaved);
+    EXPECT_EQ(ReadText(path), "done");
+    EXPECT_EQ(folder_.Names().size(), c.hard_link ? 2u : 1u);
+    fs::remove(path);
+    fs::remove(other);
+  }
+}
+
+// The next save of a file whose in-place save was killed completes it
+// first and says so; reading it as a radio data file completes it too.
+TEST_F(FileSaveTest, AFileLeftHalfWrittenIsCompletedByTheNextSaveOrRead) {
+  const std::string path = File("radio.rdf");
+  const std::string other = File("link.rdf");
+  RadioDocument old_doc;
+  BlankDocument(old_doc, RadioModel::kFt11);
+  RadioDocument new_doc = old_doc;
+  std::fill(new_doc.data() + kHeaderSize, new_doc.data() + kDocumentSize, 0x5A);
+  const auto text_of = [](const RadioDocument& doc) {
+    return std::string(reinterpret_cast<const char*>(doc.data()),
+                       kDocumentSize);
+  };
+  Put(path, text_of(old_doc));
+  fs::create_hard_link(path, other);
+
+  ASSERT_TRUE(
+      KillSaveAt(path, text_of(new_doc), platform::SaveStep::kFileHalfWritten));
+  platform::SaveDetails details;
+  ASSERT_EQ(SaveFile(path, text_of(new_doc), &details), SaveResult::kSaved);
+  EXPECT_TRUE(details.restored);
+  EXPECT_EQ(ReadText(other), text_of(new_doc));
+
+  ASSERT_TRUE(
+      KillSaveAt(path, text_of(old_doc), platform::SaveStep::kFileHalfWritten));
+  RadioDocument read;
+  ASSERT_EQ(ReadRadioDataFile(read, path, RadioModel::kFt11), std::nullopt);
+  EXPECT_EQ(text_of(read), text_of(old_doc));
+  EXPECT_EQ(ReadText(other), text_of(old_doc));
+  EXPECT_EQ(folder_.Names().size(), 2u);
+}
+
+// In a folder that takes no new files no copy can be made beside the file:
+// it is still overwritten, never truncated first, so a kill half way leaves
+// every byte of the longer old file there rather than an empty one.
+TEST_F(FileSaveTest, InAFolderThatRefusesNewFilesTheFileIsNeverTruncatedFirst) {
+  const std::string sub = File("locked");
+  fs::create_directory(sub);
+  const std::string path = sub + "/radio.rdf";
+  const std::string old_text(3000, 'o');
+  Put(path, old_text);
+  fakes::GiveToCheckUser(folder_.path().string());
+  fakes::GiveToCheckUser(sub);
+  fakes::GiveToCheckUser(path);
+  ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
+  EXPECT_TRUE(fakes::RunAsUnprivilegedUser([&]() -> std::string {
+    const std::string new_text(2000, 'n');
+    if (!KillSaveAt(path, new_text, platform::SaveStep::kFileHalfWritten)) {
+      return "the save was not killed half way";
+    }
+    const std::string now = ReadText(path);
+    if (now != std::string(1000, 'n') + std::string(2000, 'o')) {
+      return "after the kill the file holds " + std::to_string(now.size()) +
+             " bytes";
+    }
+    if (SaveFile(path, new_text) != SaveResult::kSaved) return "not saved";
+    if (ReadText(path) != new_text) return "not the new text";
+    return {};
+  }));
+  ::chmod(sub.c_str(), 0755);
+}
+
+// A failed save says why, with the system's error number.
+TEST_F(FileSaveTest, AFailedSaveGivesTheSystemsReason) {
+  const std::string sub = File("sub");
+  fs::create_directory(sub);
+  struct Case {
+    std::string path;
+    SaveResult result;
+    int error;
+  };
+  const Case cases[] = {
+      {sub, SaveResult::kCannotCreate, EISDIR},
+      {File("gone/radio.rdf"), SaveResult::kCannotCreate, ENOENT},
+      {"/dev/full", SaveResult::kWriteFailed, ENOSPC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    platform::SaveDetails details;
+    EXPECT_EQ(SaveFile(c.path, "x", &details), c.result);
+    EXPECT_EQ(details.error, c.error);
+  }
+  platform::SaveDetails details;
+  ASSERT_EQ(SaveFile(File("new.rdf"), "x", &details), SaveResult::kSaved);
+  EXPECT_EQ(details.error, 0);
 }
 
 }  // namespace
