@@ -1,5 +1,8 @@
 // memtrel: works on radio data files from the command line. The first
 // argument names the command; the table below describes them.
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@
 #include "app/cli_print.h"
 #include "editing/channel_editor.h"
 #include "editing/merge.h"
+#include "platform/posix/posix_file_locks.h"
 
 namespace memtrel {
 
@@ -263,6 +267,22 @@ void PrintHelp(std::ostream& out) {
          "  memtrel --help\n      Shows this help.\n";
 }
 
+// The file a command reads, changes and saves, or nullptr.
+const std::string* ChangedFile(const CliCommand& command,
+                               const CliArguments& args) {
+  static constexpr std::string_view kChangeTheirFile[] = {
+      "edit", "move", "insert", "delete", "clear", "set", "import"};
+  if (command.name == "merge") return &args.operands.at(1);
+  if (std::ranges::find(kChangeTheirFile, command.name) !=
+      std::end(kChangeTheirFile)) {
+    return &args.operands.at(0);
+  }
+  return nullptr;
+}
+
+// How long a command waits for another program to finish with its file.
+constexpr std::chrono::seconds kLockPatience{3};
+
 }  // namespace
 
 std::span<const CliCommand> CliCommands() { return kCommands; }
@@ -295,6 +315,19 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out,
           *command, std::vector<std::string>(argv.begin() + 1, argv.end()),
           args, out, err)) {
     return *status;
+  }
+  // The file stays locked from its read to its save: another command
+  // changing it at the same time would otherwise save over this one's
+  // change, or this one over its.
+  std::unique_ptr<platform::FileLock> lock;
+  if (const std::string* file = ChangedFile(*command, args)) {
+    posix::PosixFileLocks locks;
+    if (locks.Lock(*file, kLockPatience, lock) ==
+        platform::LockResult::kInUse) {
+      err << "memtrel " << command->name << ": " << *file
+          << " is in use by another program\n";
+      return kCliFailed;
+    }
   }
   return command->run(*command, args, out, err);
 }
