@@ -20,18 +20,28 @@ int RunExportCommand(const CliCommand& /*command*/,
                      std::ostream& err) {
   const std::string& path = arguments.operands[0];
   const std::string& csv = arguments.operands[1];
+  if (platform::IsSameFile(csv, path)) {
+    err << "memtrel export: " << csv << " is the radio data file " << path
+        << "; name another file for the CSV\n";
+    return kCliFailed;
+  }
   platform::ConsoleMessageBoxes boxes(err);
   RadioDocument doc;
   if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
     ShowDataFileError(boxes, nullptr, arguments.model, *error);
     return kCliFailed;
   }
-  if (platform::SaveFile(csv, WriteChannelsCsv(doc)) !=
-      platform::SaveResult::kSaved) {
-    err << "memtrel export: Cannot create file:\n" << csv << '\n';
-    return kCliFailed;
+  switch (platform::SaveFile(csv, WriteChannelsCsv(doc))) {
+    case platform::SaveResult::kSaved:
+      return kCliOk;
+    case platform::SaveResult::kCannotCreate:
+      err << "memtrel export: Cannot create file:\n" << csv << '\n';
+      break;
+    case platform::SaveResult::kWriteFailed:
+      err << "memtrel export: Error writing file:\n" << csv << '\n';
+      break;
   }
-  return kCliOk;
+  return kCliFailed;
 }
 
 int RunImportCommand(const CliCommand& /*command*/,

@@ -3,8 +3,7 @@
 // one command that needs Qt's Gui and PrintSupport libraries (fonts,
 // QPrinter), so it is a program of its own; it runs on the offscreen
 // platform, so no display is needed.
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -16,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@
 #include "document/radio_document.h"
 #include "editing/memory_list.h"
 #include "platform/console_message_boxes.h"
+#include "platform/file_save.h"
 #include "platform/printer.h"
 #include "platform/qt/qt_printer.h"
 #include "storage/document_file.h"
@@ -77,52 +78,39 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// The hidden file beside the PDF that the job draws into; it takes the PDF's
-// name only once the document is complete, so a failed or interrupted print
-// never leaves half a file under that name, nor destroys a file already
-// there. Removed when it is dropped unrenamed.
-class PdfDraft {
+// The PDF is drawn into memory, not into a file: only the finished document
+// is saved, through the one save every file of the program goes through
+// (its refusals, its links and modes kept, its checks of a full disk), so a
+// failed or killed print never leaves half a PDF or a draft behind. The job
+// writes to the memory file by its /proc name.
+class PdfInMemory {
  public:
-  PdfDraft() = default;
-  PdfDraft(const PdfDraft&) = delete;
-  PdfDraft& operator=(const PdfDraft&) = delete;
-  ~PdfDraft() {
-    if (!path_.empty()) std::remove(path_.c_str());
+  PdfInMemory() : fd_(::memfd_create("memtrel-print.pdf", MFD_CLOEXEC)) {}
+  PdfInMemory(const PdfInMemory&) = delete;
+  PdfInMemory& operator=(const PdfInMemory&) = delete;
+  ~PdfInMemory() {
+    if (fd_ >= 0) ::close(fd_);
   }
 
-  // Makes the draft in the folder of target; false with errno set when that
-  // is not possible.
-  bool Create(const std::string& target) {
-    const fs::path out(target);
-    fs::path folder = out.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string name =
-        (folder / ("." + out.filename().string() + ".XXXXXX.pdf")).string();
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemps(buffer.data(), 4);
-    if (fd < 0) return false;
-    // mkstemps makes the file private; the finished PDF gets the permissions
-    // any new file of the user gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    path_ = buffer.data();
-    return true;
-  }
+  bool ok() const { return fd_ >= 0; }
+  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
-  const std::string& path() const { return path_; }
-
-  // Gives the draft the target's name; false with errno set on failure.
-  bool Commit(const std::string& target) {
-    if (std::rename(path_.c_str(), target.c_str()) != 0) return false;
-    path_.clear();
-    return true;
+  // What the job wrote; nothing when it cannot be read.
+  std::optional<std::string> Contents() const {
+    std::string contents;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+      const ssize_t got = ::pread(fd_, buffer, sizeof buffer, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return std::nullopt;
+      if (got == 0) return contents;
+      contents.append(buffer, static_cast<std::size_t>(got));
+      at += got;
+    }
   }
 
  private:
-  std::string path_;
+  int fd_;
 };
 
 // Tells the failures of the page loop with the window's messages.
@@ -149,6 +137,12 @@ int RunPrintJob(const CliCommand& command, const CliArguments& arguments) {
   }
   const std::string& path = arguments.operands[0];
   const int copies = static_cast<int>(arguments.Number("--copies", 1));
+  const std::string pdf = arguments.Value("--pdf");
+  if (arguments.Has("--pdf") && platform::IsSameFile(pdf, path)) {
+    std::cerr << "memtrel print: " << pdf << " is the radio data file " << path
+              << "; name another file for the PDF\n";
+    return kCliFailed;
+  }
 
   RadioDocument doc;
   {
@@ -164,15 +158,14 @@ int RunPrintJob(const CliCommand& command, const CliArguments& arguments) {
 
   const std::unique_ptr<QGuiApplication> application = EnsureGuiApplication();
   platform::PrintChoice choice;
-  PdfDraft draft;
-  const std::string pdf = arguments.Value("--pdf");
+  PdfInMemory memory;
   if (arguments.Has("--pdf")) {
-    if (!draft.Create(pdf)) {
-      std::cerr << "memtrel print: " << pdf
-                << ": cannot write there: " << std::strerror(errno) << '\n';
+    if (!memory.ok()) {
+      std::cerr << "memtrel print: no memory for the PDF: "
+                << std::strerror(errno) << '\n';
       return kCliFailed;
     }
-    choice.pdf_path = draft.path();
+    choice.pdf_path = memory.path();
   } else {
     choice.printer_name = arguments.Value("--printer");
   }
@@ -197,12 +190,25 @@ int RunPrintJob(const CliCommand& command, const CliArguments& arguments) {
   job.reset();
   if (!ReportPrintResult(result, arguments.model)) return kCliFailed;
 
-  if (!choice.pdf_path.empty() && !draft.Commit(pdf)) {
-    std::cerr << "memtrel print: " << pdf
-              << ": cannot write there: " << std::strerror(errno) << '\n';
-    return kCliFailed;
+  if (choice.pdf_path.empty()) return kCliOk;
+  const std::optional<std::string> contents = memory.Contents();
+  platform::SaveDetails details;
+  const platform::SaveResult saved =
+      contents ? platform::SaveFile(pdf, *contents, &details)
+               : platform::SaveResult::kWriteFailed;
+  switch (saved) {
+    case platform::SaveResult::kSaved:
+      return kCliOk;
+    case platform::SaveResult::kCannotCreate:
+      std::cerr << "memtrel print: " << pdf
+                << ": cannot write there: " << std::strerror(details.error)
+                << '\n';
+      break;
+    case platform::SaveResult::kWriteFailed:
+      std::cerr << "memtrel print: Error writing file:\n" << pdf << '\n';
+      break;
   }
-  return kCliOk;
+  return kCliFailed;
 }
 
 }  // namespace memtrel

@@ -86,6 +86,10 @@ void SetSaveStepHook(SaveStepHook hook);
 // recognisable by the next save of the same file once pid no longer runs.
 std::string SaveTemporaryName(const std::string& file_name, int pid);
 
+// Whether a and b lead to one existing file (the same device and inode):
+// the same name, another hard link, a symbolic link to it.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // Opens path for reading, refusing at once what is not a regular file (a
 // FIFO or a device would otherwise make the read wait forever). Returns the
 // descriptor (blocking, close-on-exec) or -1 with errno set.
