@@ -33,7 +33,11 @@ std::string DataFileErrorMessage(const DataFileError& error) {
     case DataFileErrorKind::kInvalidFormat:
       return "Radio data file has invalid format";
     case DataFileErrorKind::kCannotCreate:
-      return "Cannot create file:\n" + error.path;
+      // The system's reason goes on a line of its own: a read-only file, a
+      // folder in its place and a folder that is gone read the same
+      // otherwise.
+      return "Cannot create file:\n" + error.path +
+             (error.reason.empty() ? "" : "\n" + error.reason);
     case DataFileErrorKind::kErrorWriting:
       break;
   }

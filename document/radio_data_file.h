@@ -27,11 +27,13 @@ enum class DataFileErrorKind {
 };
 
 // Why a data file could not be read or written. radio is the model text the
-// file names, for kDifferentRadio only.
+// file names, for kDifferentRadio only; reason is the system's word on why a
+// file could not be created ("Permission denied"), for kCannotCreate only.
 struct DataFileError {
   DataFileErrorKind kind;
   std::string path;
   std::string radio;
+  std::string reason{};
 
   friend bool operator==(const DataFileError&, const DataFileError&) = default;
 };

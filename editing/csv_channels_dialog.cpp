@@ -1,7 +1,9 @@
 #include "editing/csv_channels_dialog.h"
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "editing/merge_dialog.h"
 #include "platform/file_save.h"
@@ -55,10 +57,24 @@ void ExportChannelsCsv(App& app) {
   const std::optional<platform::FileChoice> choice =
       app.ui.SaveFileDialog(app.main_window, options);
   if (!choice) return;
-  if (platform::SaveFile(choice->path, WriteChannelsCsv(app.document)) !=
-      platform::SaveResult::kSaved) {
-    ShowCsvMessage(app, "Cannot create file:\n" + choice->path,
-                   platform::Icon::kStop);
+  platform::SaveDetails details;
+  switch (platform::SaveFile(choice->path, WriteChannelsCsv(app.document),
+                             &details)) {
+    case platform::SaveResult::kSaved:
+      break;
+    case platform::SaveResult::kCannotCreate:
+      // The system's reason on a second line, as for the radio data file.
+      ShowCsvMessage(app,
+                     "Cannot create file:\n" + choice->path +
+                         (details.error != 0
+                              ? "\n" + std::string(std::strerror(details.error))
+                              : std::string()),
+                     platform::Icon::kStop);
+      break;
+    case platform::SaveResult::kWriteFailed:
+      ShowCsvMessage(app, "Error writing file:\n" + choice->path,
+                     platform::Icon::kStop);
+      break;
   }
 }
 

@@ -164,26 +164,6 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// The whole of a regular file, or nothing when it cannot be read.
-std::optional<std::string> ReadWhole(const std::string& path) {
-  const int fd = OpenRegularFileForReading(path);
-  if (fd < 0) return std::nullopt;
-  std::string contents;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return contents;
-}
-
 // Truncates and rewrites the device or new file path names (creating it
 // when create is set): what is there holds no document to keep.
 SaveResult WriteInPlace(const std::string& path, std::string_view contents,
@@ -284,7 +264,7 @@ SaveResult SaveInPlace(const std::string& target, std::string_view contents,
   // A folder that takes no new files leaves no room for a copy: the file is
   // then overwritten in one write, never truncated first.
 
-  const std::optional<std::string> old = ReadWhole(target);
+  const std::optional<std::string> old = ReadWholeFile(target);
   const SaveResult result = Overwrite(target, contents, true, error);
   if (result != SaveResult::kSaved) {
     // The file may be half written (a disk that filled as it grew): the old
@@ -414,7 +394,7 @@ Recovery RecoverInterruptedSave(const std::string& path) {
   ::closedir(dir);
   if (copies.empty()) return Recovery::kNothing;
 
-  const std::optional<std::string> contents = ReadWhole(newest);
+  const std::optional<std::string> contents = ReadWholeFile(newest);
   int error = 0;
   if (!contents ||
       Overwrite(target, *contents, false, error) != SaveResult::kSaved) {
@@ -501,6 +481,25 @@ SaveResult SaveFile(const std::string& path, std::string_view contents,
     return SaveInPlace(target, contents, existing, report.error);
   }
   return result;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const int fd = OpenRegularFileForReading(path);
+  if (fd < 0) return std::nullopt;
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return contents;
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -4,6 +4,7 @@
 #ifndef MEMTREL_PLATFORM_FILE_SAVE_H_
 #define MEMTREL_PLATFORM_FILE_SAVE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,10 @@ void SetSaveStepHook(SaveStepHook hook);
 // file_name writes in process pid: short enough for any legal file name, and
 // recognisable by the next save of the same file once pid no longer runs.
 std::string SaveTemporaryName(const std::string& file_name, int pid);
+
+// The whole of the regular file at path (read as OpenRegularFileForReading
+// opens it), or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Whether a and b lead to one existing file (the same device and inode):
 // the same name, another hard link, a symbolic link to it.

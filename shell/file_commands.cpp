@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "document/radio_document.h"
+#include "platform/file_save.h"
 #include "shell/panel.h"
 #include "storage/document_file.h"
 
@@ -46,13 +47,52 @@ void RememberDataDirectory(App& app, const std::string& path) {
   app.data_dir = text;
 }
 
+// Remembers what the file holds now that this program read or wrote it.
+void NoteFileOnDisk(App& app) {
+  app.document_on_disk = platform::ReadWholeFile(app.document_path);
+}
+
+// Whether another program changed the file since this one read or wrote it.
+// A file that is gone or cannot be read is left to the save to report.
+bool ChangedOnDisk(const App& app) {
+  if (!app.document_on_disk) return false;
+  const std::optional<std::string> now =
+      platform::ReadWholeFile(app.document_path);
+  return now && *now != *app.document_on_disk;
+}
+
 // The document now belongs to the file at path.
 void TakeFile(App& app, const std::string& path, const std::string& name) {
   app.document_path = path;
   app.document_name = name;
   app.changed = false;
   app.untitled = false;
+  NoteFileOnDisk(app);
   UpdateTitle(app);
+}
+
+// Another program changed the file since it was opened or saved here: asks
+// whether to save over that change (true) or, on No, reloads the file.
+bool MaySaveOverChangedFile(App& app) {
+  const std::string question =
+      app.document_name +
+      " has been changed on disk by another program.\nSave over it? Choose "
+      "No to reload it from the disk instead.";
+  switch (app.ui.ShowMessage(app.main_window, question, app.texts().title_base,
+                             platform::Icon::kExclamation,
+                             platform::Buttons::kYesNoCancel)) {
+    case platform::Answer::kYes:
+      return true;
+    case platform::Answer::kNo:
+      if (Succeeded(app, ReadRadioDataFile(app.scratch, app.document_path,
+                                           app.model))) {
+        app.document = app.scratch;
+        TakeFile(app, app.document_path, app.document_name);
+      }
+      return false;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -96,6 +136,7 @@ void NewDocument(App& app) {
   app.document_path = UntitledPath(app.data_dir);
   app.changed = false;
   app.untitled = true;
+  app.document_on_disk.reset();
   UpdateTitle(app);
 }
 
@@ -125,11 +166,13 @@ void OpenDocument(App& app) {
 bool SaveDocument(App& app) {
   StorePanelSettings(app);
   if (app.untitled) return SaveDocumentAs(app);
+  if (ChangedOnDisk(app) && !MaySaveOverChangedFile(app)) return false;
   if (!Succeeded(app, SaveDocument(app.document, app.document_path))) {
     return false;
   }
   app.changed = false;
   app.untitled = false;
+  NoteFileOnDisk(app);
   return true;
 }
 

@@ -95,10 +95,11 @@ int RunProgram(App& app, const StartupInfo& info) {
   }
 
   // A second start (a file manager's double click, say) hands its file to
-  // the running instance and ends.
+  // the running instance and ends; that is a success for whoever started
+  // it (a script reads any other status as a failure).
   if (app.ui.ActivateRunningInstance(kMainWindowClass,
                                      FileArgumentPath(info.arguments))) {
-    return -1;
+    return 0;
   }
 
   app.model = SelectRadioModel(info.started_as.empty() ? info.executable_path

@@ -5,6 +5,7 @@
 #define MEMTREL_STATE_APP_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "document/radio_document.h"
@@ -47,6 +48,9 @@ struct App {
   std::string document_path;
   bool changed = false;
   bool untitled = true;
+  // The file's bytes as this program last read or wrote them, to tell a
+  // change another program made since; nothing for an untitled document.
+  std::optional<std::string> document_on_disk;
   std::string data_dir;
   std::string file_title_box;  // the file-name-only box, kept for the run
 

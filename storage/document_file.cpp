@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -53,11 +54,14 @@ std::optional<DataFileError> ReadRadioDataFile(RadioDocument& destination,
 
 std::optional<DataFileError> WriteRadioDataFile(const RadioDocument& doc,
                                                 const std::string& path) {
-  switch (platform::SaveFile(path, RadioDataFileBytes(doc))) {
+  platform::SaveDetails details;
+  switch (platform::SaveFile(path, RadioDataFileBytes(doc), &details)) {
     case platform::SaveResult::kSaved:
       return std::nullopt;
     case platform::SaveResult::kCannotCreate:
-      return DataFileError{DataFileErrorKind::kCannotCreate, path, {}};
+      return DataFileError{
+          DataFileErrorKind::kCannotCreate, path, {},
+          details.error != 0 ? std::strerror(details.error) : std::string()};
     case platform::SaveResult::kWriteFailed:
       break;
   }

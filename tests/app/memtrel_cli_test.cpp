@@ -129,7 +129,8 @@ TEST_F(MemtrelCliTest, NewReportsAFileThatCannotBeCreated) {
   const std::string path = folder_.File("missing/x.rdf");
   const Outcome run = Memtrel({"new", "--model", "ft41", path});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "FT-41 Memtrel: Cannot create file:\n" + path + "\n");
+  EXPECT_EQ(run.err, "FT-41 Memtrel: Cannot create file:\n" + path +
+                         "\nNo such file or directory\n");
 }
 
 TEST_F(MemtrelCliTest, InfoListsHeaderAndProgrammedChannels) {

@@ -92,6 +92,8 @@ TEST_F(MemtrelOutputTest, ThePdfIsSavedAsTheDataFileIs) {
   ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
 
+  ASSERT_EQ(::stat("/dev/full", &info), 0);
+  ASSERT_TRUE(S_ISCHR(info.st_mode)) << "no /dev/full here";
   run = Memtrel({"print", "--pdf", "/dev/full", rdf_});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("memtrel print: Error writing file:\n/dev/full\n"),
@@ -149,6 +151,9 @@ TEST_F(MemtrelOutputTest, AnOutputThatIsTheInputIsRefused) {
 // system of its own is mounted for it, which takes root; without, /dev/full
 // stands for the full disk.
 TEST_F(MemtrelOutputTest, AFullDiskIsToldAndTheOldFileKept) {
+  struct stat full {};
+  ASSERT_EQ(::stat("/dev/full", &full), 0);
+  ASSERT_TRUE(S_ISCHR(full.st_mode)) << "no /dev/full here";
   MemtrelOutcome run = Memtrel({"export", rdf_, "/dev/full"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "memtrel export: Error writing file:\n/dev/full\n");

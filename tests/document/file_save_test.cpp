@@ -325,6 +325,7 @@ TEST_F(FileSaveTest, InAFolderThatRefusesNewFilesTheFileIsNeverTruncatedFirst) {
 
 // A failed save says why, with the system's error number.
 TEST_F(FileSaveTest, AFailedSaveGivesTheSystemsReason) {
+  ASSERT_TRUE(S_ISCHR(StatOf("/dev/full").st_mode)) << "no /dev/full here";
   const std::string sub = File("sub");
   fs::create_directory(sub);
   struct Case {

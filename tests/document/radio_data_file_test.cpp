@@ -254,7 +254,8 @@ class FailedSaveTest : public RadioDataFileTest {
 TEST_F(FailedSaveTest, ReadOnlyFileRefusesTheSave) {
   ::chmod(target_.c_str(), 0444);
   EXPECT_FALSE(Write(SampleDocument(kFt41), target_, kFt41));
-  ExpectOneMessage("Cannot create file:\n" + target_, "FT-41 Memtrel");
+  ExpectOneMessage("Cannot create file:\n" + target_ + "\nPermission denied",
+                   "FT-41 Memtrel");
   ::chmod(target_.c_str(), 0644);
   ExpectPreviousFileIntact();
 }
@@ -271,7 +272,8 @@ TEST_F(FailedSaveTest, ReadOnlyFolderRefusesTheSave) {
   EXPECT_TRUE(fakes::RunAsUnprivilegedUser([&]() -> std::string {
     if (Write(doc, fresh)) return "a new file was made";
     if (boxes_.messages.size() != 1 ||
-        boxes_.messages[0].text != "Cannot create file:\n" + fresh) {
+        boxes_.messages[0].text !=
+            "Cannot create file:\n" + fresh + "\nPermission denied") {
       return "not the one message of a file that cannot be created";
     }
     if (!Write(doc, target_, kFt41)) return "the existing file was not saved";
@@ -303,7 +305,7 @@ TEST_F(FailedSaveTest, FolderInPlaceOfTheFileIsNotReplaced) {
   const std::string folder_target = folder_.File("sub");
   std::filesystem::create_directory(folder_target);
   EXPECT_FALSE(Write(SampleDocument(kFt11), folder_target));
-  ExpectOneMessage("Cannot create file:\n" + folder_target);
+  ExpectOneMessage("Cannot create file:\n" + folder_target + "\nIs a directory");
   EXPECT_TRUE(std::filesystem::is_directory(folder_target));
   EXPECT_EQ(ReadBytes(target_), previous_);
 }
@@ -313,7 +315,8 @@ TEST_F(RadioDataFileTest, PathsThatNameNoFileCannotBeCreated) {
        {folder_.File("no/such/folder/x.rdf"), std::string()}) {
     boxes_.messages.clear();
     EXPECT_FALSE(Write(SampleDocument(kFt11), path));
-    ExpectOneMessage("Cannot create file:\n" + path);
+    ExpectOneMessage("Cannot create file:\n" + path +
+                     "\nNo such file or directory");
   }
   EXPECT_TRUE(folder_.Names().empty());
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,12 +144,104 @@ TEST_F(FileCommandsTest, FailedSaveInsideTheQuestionKeepsTheProgramOpen) {
   window_->DeliverPostedCloses(main_procedure_);
 
   ASSERT_EQ(ui_.messages.size(), 2u);
-  EXPECT_EQ(ui_.messages[1].text, "Cannot create file:\n" + path);
+  EXPECT_EQ(ui_.messages[1].text,
+            "Cannot create file:\n" + path + "\nNo such file or directory");
   EXPECT_FALSE(window_->destroyed());
   EXPECT_TRUE(ui_.help_calls.empty());
   EXPECT_TRUE(app_.changed);
   EXPECT_FALSE(app_.untitled);
   EXPECT_EQ(app_.document_path, path);
+}
+
+// Why a file cannot be saved: the message keeps its line and adds the
+// system's reason, which tells these cases apart.
+TEST_F(FileCommandsTest, ASaveThatCannotCreateTheFileSaysWhy) {
+  const std::string read_only = dir_.File("read-only.rdf");
+  const std::string folder = dir_.File("folder.rdf");
+  const fs::path gone = dir_.path() / "gone";
+  struct Case {
+    std::string path;
+    std::function<void()> prepare;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {read_only, [&] { fs::permissions(read_only, fs::perms::owner_read); },
+       "Permission denied"},
+      {folder,
+       [&] {
+         fs::remove(folder);
+         fs::create_directory(folder);
+       },
+       "Is a directory"},
+      {(gone / "a.rdf").string(), [&] { fs::remove_all(gone); },
+       "No such file or directory"},
+  };
+  fs::create_directory(gone);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LoadSaved(c.path, "saved");
+    c.prepare();
+    panel_->Type(kPanelComment, "changed");
+    ui_.messages.clear();
+    EXPECT_FALSE(SaveDocument(app_));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Cannot create file:\n" + c.path + "\n" + c.reason);
+    EXPECT_EQ(ui_.messages[0].icon, platform::Icon::kStop);
+    EXPECT_TRUE(app_.changed);
+  }
+}
+
+// Another program changed the open file: Save asks before it writes over
+// that change; Yes saves over it, No reloads the file, Cancel does neither.
+TEST_F(FileCommandsTest, SaveWarnsBeforeItWritesOverAChangeMadeElsewhere) {
+  const std::string path = dir_.File("a.rdf");
+  struct Case {
+    Answer answer;
+    bool saved;
+    std::string on_disk;   // the file's comment afterwards
+    std::string document;  // the window's
+    bool changed;
+  };
+  const Case cases[] = {
+      {Answer::kYes, true, "mine", "mine", false},
+      {Answer::kNo, false, "theirs", "theirs", false},
+      {Answer::kCancel, false, "theirs", "mine", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    LoadSaved(path, "opened");
+    WriteFile(path, Marked("theirs"));
+    panel_->Type(kPanelComment, "mine");
+    ui_.messages.clear();
+    ui_.AnswerNext(c.answer);
+    EXPECT_EQ(SaveDocument(app_), c.saved);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "a.rdf has been changed on disk by another program.\n"
+              "Save over it? Choose No to reload it from the disk instead.");
+    EXPECT_EQ(ui_.messages[0].caption, "FT-11 Memtrel");
+    EXPECT_EQ(ui_.messages[0].icon, platform::Icon::kExclamation);
+    EXPECT_EQ(ui_.messages[0].buttons, platform::Buttons::kYesNoCancel);
+    EXPECT_EQ(CommentOnDisk(path), c.on_disk);
+    EXPECT_EQ(GetDocumentComment(app_.document), c.document);
+    EXPECT_EQ(panel_->GetText(kPanelComment), c.document);
+    EXPECT_EQ(app_.changed, c.changed);
+  }
+
+  // After its own save, or a reload, the file is the window's again: the
+  // next Save asks nothing.
+  for (Answer answer : {Answer::kYes, Answer::kNo}) {
+    LoadSaved(path, "opened");
+    WriteFile(path, Marked("theirs"));
+    ui_.AnswerNext(answer);
+    SaveDocument(app_);
+    panel_->Type(kPanelComment, "again");
+    ui_.messages.clear();
+    EXPECT_TRUE(SaveDocument(app_));
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(CommentOnDisk(path), "again");
+  }
 }
 
 TEST_F(FileCommandsTest,

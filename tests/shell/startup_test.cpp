@@ -43,9 +43,9 @@ class StartupTest : public ::testing::Test {
   App app_{ui_, profile_, serial_};
 };
 
-TEST_F(StartupTest, ASecondStartEndsAtOnce) {
+TEST_F(StartupTest, ASecondStartEndsAtOnceWithSuccess) {
   ui_.another_instance_running = true;
-  EXPECT_EQ(Run({"/debug"}), -1);
+  EXPECT_EQ(Run({"/debug"}), 0);
   EXPECT_EQ(ui_.instance_class, "FT11MainWin");
   EXPECT_EQ(ui_.main_window, nullptr);
   EXPECT_TRUE(ui_.messages.empty());
@@ -279,13 +279,13 @@ TEST_F(StartupTest, FileOnTheCommandLineIsOpenedAtStart) {
 
 TEST_F(StartupTest, ASecondStartHandsItsFileOverAsAFullPath) {
   ui_.another_instance_running = true;
-  EXPECT_EQ(Run({"--debug", "radios/../radios/home.rdf"}), -1);
+  EXPECT_EQ(Run({"--debug", "radios/../radios/home.rdf"}), 0);
   const std::string expected =
       (std::filesystem::current_path() / "radios/home.rdf").string();
   EXPECT_EQ(ui_.instance_file, expected);
 
   ui_.instance_file = "unchanged";
-  EXPECT_EQ(Run({"/debug"}), -1);
+  EXPECT_EQ(Run({"/debug"}), 0);
   EXPECT_EQ(ui_.instance_file, "");
 }
 

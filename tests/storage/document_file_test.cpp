@@ -88,14 +88,21 @@ TEST_F(DocumentFileTest, FailedSavesComeBackAsErrors) {
   WriteBytes(read_only, {1, 2, 3});
   ASSERT_EQ(::chmod(read_only.c_str(), 0444), 0);
 
-  for (const std::string& path : {no_folder, read_only}) {
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  for (const Case& c : {Case{no_folder, "No such file or directory"},
+                        Case{read_only, "Permission denied"}}) {
+    const std::string& path = c.path;
     SCOPED_TRACE(path);
     RadioDocument doc = EditedDocument();
     const auto error = SaveDocument(doc, path);
     ASSERT_TRUE(error);
-    EXPECT_EQ(*error,
-              (DataFileError{DataFileErrorKind::kCannotCreate, path, {}}));
-    EXPECT_EQ(DataFileErrorMessage(*error), "Cannot create file:\n" + path);
+    EXPECT_EQ(*error, (DataFileError{DataFileErrorKind::kCannotCreate, path,
+                                     {}, c.reason}));
+    EXPECT_EQ(DataFileErrorMessage(*error),
+              "Cannot create file:\n" + path + "\n" + c.reason);
 
     const RadioDocument as_read = EditedDocument();
     SetChannelAlphaText(doc, 7, "AWAY");
