@@ -1,12 +1,15 @@
 #include "shell/file_commands.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "document/radio_document.h"
 #include "platform/file_save.h"
+#include "platform/posix/posix_file_locks.h"
 #include "shell/panel.h"
 #include "storage/document_file.h"
 
@@ -17,6 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr char kDataDirKey[] = "DataDir";
 constexpr char kDefaultExtension[] = "rdf";
+// How long Save waits for another program to finish with the file.
+constexpr std::chrono::seconds kLockPatience{3};
 
 // Shows a data file's failure over the main window; true when there was none.
 bool Succeeded(App& app, const std::optional<DataFileError>& error) {
@@ -166,6 +171,20 @@ void OpenDocument(App& app) {
 bool SaveDocument(App& app) {
   StorePanelSettings(app);
   if (app.untitled) return SaveDocumentAs(app);
+  // Held from the check for another program's change to the end of the
+  // save, so that a command changing the file cannot slip in between.
+  std::unique_ptr<platform::FileLock> lock;
+  posix::PosixFileLocks locks;
+  if (locks.Lock(app.document_path, kLockPatience, lock) ==
+      platform::LockResult::kInUse) {
+    app.ui.ShowMessage(app.main_window,
+                       app.document_name +
+                           " is in use by another program.\nIt was not "
+                           "saved; try again in a moment.",
+                       app.texts().title_base, platform::Icon::kExclamation,
+                       platform::Buttons::kOk);
+    return false;
+  }
   if (ChangedOnDisk(app) && !MaySaveOverChangedFile(app)) return false;
   if (!Succeeded(app, SaveDocument(app.document, app.document_path))) {
     return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/radio_document.h"
+#include "platform/posix/posix_file_locks.h"
 #include "storage/document_file.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -242,6 +243,30 @@ TEST_F(FileCommandsTest, SaveWarnsBeforeItWritesOverAChangeMadeElsewhere) {
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(CommentOnDisk(path), "again");
   }
+}
+
+// A command that is changing the file holds it: Save waits a moment, then
+// says so and leaves the file and the changed document as they are.
+TEST_F(FileCommandsTest, SaveOfAFileAnotherProgramHoldsIsRefused) {
+  const std::string path = dir_.File("a.rdf");
+  LoadSaved(path, "opened");
+  panel_->Type(kPanelComment, "mine");
+  posix::PosixFileLocks locks;
+  std::unique_ptr<platform::FileLock> held;
+  ASSERT_EQ(locks.Lock(path, std::chrono::milliseconds(0), held),
+            platform::LockResult::kLocked);
+  ui_.messages.clear();
+  EXPECT_FALSE(SaveDocument(app_));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            "a.rdf is in use by another program.\nIt was not saved; try "
+            "again in a moment.");
+  EXPECT_EQ(CommentOnDisk(path), "opened");
+  EXPECT_TRUE(app_.changed);
+
+  held.reset();
+  EXPECT_TRUE(SaveDocument(app_));
+  EXPECT_EQ(CommentOnDisk(path), "mine");
 }
 
 TEST_F(FileCommandsTest,
