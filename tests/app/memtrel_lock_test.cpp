@@ -85,7 +85,7 @@ TEST_F(MemtrelLockTest, TwoEditsAtOnceBothLand) {
     const RadioDocument doc = ReadDocument(file_);
     EXPECT_TRUE(IsChannelProgrammed(doc, 5));
     EXPECT_TRUE(IsChannelProgrammed(doc, 6));
-    for (const std::string& clear : {"5", "6"}) {
+    for (const char* clear : {"5", "6"}) {
       ASSERT_EQ(Finish(Start({"clear", file_, clear})), 0);
     }
   }
