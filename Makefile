@@ -8,7 +8,7 @@ PACKAGE_BUILD_DIR ?= build-package
 JOBS           ?= $(shell nproc)
 GENERATOR      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps build run test bench fuzz package clean
+.PHONY: deps build run test bench fuzz package clean web web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,7 @@ test: deps
 	cmake -S . -B $(TEST_BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMEMTREL_SANITIZE=ON -DMEMTREL_BENCH=OFF
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) web-test BUILD_DIR=$(TEST_BUILD_DIR)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DMEMTREL_TESTS=OFF
@@ -51,5 +52,19 @@ package:
 	cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS)
 	cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
 
+# The browser face in build-web/ (the core in WebAssembly and the page);
+# web-serve serves it on http://localhost:8011/, web-test runs its tests
+# against memtrel and the simulated radio of BUILD_DIR.
+web:
+	@scripts/install-deps --web
+	$(MAKE) -f web/web.mk -j $(JOBS)
+
+web-serve: web
+	python3 -m http.server 8011 --bind 127.0.0.1 --directory build-web
+
+web-test: web
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+	MEMTREL_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test web/test/
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-fuzz build-web

@@ -1,0 +1,661 @@
+// The module's face to the page: one Core per open document and model. The
+// page asks the core for every rule, list text and message; the dialogs the
+// desktop runs (the panel, the channel editor, merge, the paging forms) run
+// here on in-memory dialogs whose controls the page draws, and the receive
+// and send run on the page's serial bytes and 60 ms ticks.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/channels.h"
+#include "document/radio_data_file.h"
+#include "document/radio_document.h"
+#include "editing/channel_editor.h"
+#include "editing/channel_editor_dialog.h"
+#include "editing/channel_list.h"
+#include "editing/csv_channels.h"
+#include "editing/csv_channels_dialog.h"
+#include "editing/merge.h"
+#include "editing/merge_dialog.h"
+#include "paging/autodial.h"
+#include "paging/page_codes.h"
+#include "paging/paging_options.h"
+#include "paging/tx_messages.h"
+#include "shell/panel.h"
+#include "shell/print.h"
+#include "state/app.h"
+#include "transfer/receive.h"
+#include "transfer/send.h"
+#include "transfer/serial_port.h"
+#include "transfer/transfer.h"
+#include "web/web_platform.h"
+
+namespace memtrel::web {
+
+namespace {
+
+using emscripten::val;
+
+// The name a new document carries until it is saved.
+constexpr std::string_view kUntitledName = "NONAME.RDF";
+
+val Bytes(const std::uint8_t* data, std::size_t size) {
+  // A copy the page owns: the module's memory may move as it grows.
+  return val::global("Uint8Array")
+      .new_(emscripten::typed_memory_view(size, data))
+      .call<val>("slice");
+}
+
+std::vector<std::uint8_t> ToBytes(const std::string& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+// Writes bytes as a file of the module's in-memory file system, so that the
+// core's file readers check and report it as on the desktop.
+std::string PutFile(const std::string& name, const std::string& bytes) {
+  const std::string path = name.empty() ? std::string(kUntitledName) : name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file != nullptr) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  return path;
+}
+
+val ControlsOf(const WebDialog& dialog) {
+  val list = val::array();
+  for (const auto& [id, control] : dialog.controls()) {
+    val item = val::object();
+    item.set("id", id);
+    item.set("kind", static_cast<int>(control.kind));
+    item.set("text", control.text);
+    item.set("checked", control.checked);
+    item.set("enabled", control.enabled);
+    item.set("selection", control.selection);
+    item.set("limit", control.limit);
+    val items = val::array();
+    for (const std::string& text : control.items) items.call<void>("push", text);
+    item.set("items", items);
+    list.call<void>("push", item);
+  }
+  return list;
+}
+
+}  // namespace
+
+class Core : private TransferHost,
+             private TransferObserver,
+             private platform::SerialListener {
+ public:
+  explicit Core(int model) : app_(ui_, profile_, serial_) {
+    app_.model = model == 41 ? RadioModel::kFt41 : RadioModel::kFt11;
+    app_.port.number = 1;
+    ui_.SetMessageHandler([this](std::string_view text,
+                                 std::string_view caption, platform::Icon icon,
+                                 platform::Buttons buttons) {
+      return AskPage(text, caption, icon, buttons);
+    });
+    ui_.SetBeepHandler([this] {
+      if (!on_beep_.isUndefined()) on_beep_();
+    });
+    panel_ = std::make_unique<WebDialog>(kDlgMainControls);
+    panel_procedure_ = std::make_unique<DlgProcMain>(app_);
+    panel_procedure_->OnInit(*panel_);
+    app_.panel = panel_.get();
+    NewDocument();
+  }
+  ~Core() override { CloseSerialPort(app_); }
+
+  // The page's message box: fn(text, caption, icon, buttons) returns the
+  // answer (0 OK, 1 Cancel, 2 Yes, 3 No, 4 Retry).
+  void SetMessageHandler(val handler) { on_message_ = handler; }
+  void SetBeepHandler(val handler) { on_beep_ = handler; }
+
+  // --- The document and its file ---------------------------------------
+  int Model() const { return app_.model == RadioModel::kFt41 ? 41 : 11; }
+  std::string Title() const { return std::string(app_.texts().title_base); }
+  std::string Name() const { return app_.document_name; }
+  bool Changed() {
+    StorePanelSettings(app_);
+    return app_.changed;
+  }
+  bool Untitled() const { return app_.untitled; }
+
+  void NewDocument() {
+    BlankDocument(app_.document, app_.model);
+    app_.document_name = std::string(kUntitledName);
+    app_.changed = false;
+    app_.untitled = true;
+    ShowPanelSettings(app_);
+  }
+
+  // Reads a radio data file's bytes with the core's checks; on failure its
+  // message has been shown and the document is as it was.
+  bool Open(const std::string& name, const std::string& bytes) {
+    const std::string path = PutFile(name, bytes);
+    const bool read =
+        ReadRadioDataFile(ui_, nullptr, app_.scratch, path, app_.model);
+    std::remove(path.c_str());
+    if (!read) return false;
+    app_.document = app_.scratch;
+    MarkSaved(name);
+    ShowPanelSettings(app_);
+    return true;
+  }
+
+  // The file's bytes as Save writes them: the panel stored, the channel
+  // summary built again.
+  val Save() {
+    StorePanelSettings(app_);
+    BuildChannelSummary(app_.document);
+    return Bytes(app_.document.data(), kDocumentSize);
+  }
+  // The bytes went to the file name.
+  void MarkSaved(const std::string& name) {
+    if (!name.empty()) app_.document_name = name;
+    app_.changed = false;
+    app_.untitled = false;
+  }
+  // What the desktop asks before a changed document is closed.
+  std::string SaveQuestion() const {
+    return app_.document_name + " has been changed.\nSave file before closing?";
+  }
+
+  // --- The channel list -------------------------------------------------
+  val ChannelLines() const {
+    val lines = val::array();
+    const int count = GetChannelCount(app_.document);
+    for (int k = 1; k <= count; ++k) {
+      lines.call<void>("push", FormatChannelListLine(app_.document, k));
+    }
+    return lines;
+  }
+  // Move up or down, clear, delete, insert blank: the list's own rules; a
+  // step that cannot be done beeps, and one that would leave channel 1
+  // empty is told and not done. True when the document changed.
+  bool ListCommand(const std::string& command, int k) {
+    RadioDocument before = app_.document;
+    RadioDocument& doc = app_.document;
+    bool done = false;
+    if (command == "up") {
+      done = k >= 1 && MoveChannelUp(doc, k);
+    } else if (command == "down") {
+      done = k >= 1 && MoveChannelDown(doc, k);
+    } else if (command == "clear") {
+      done = k >= 1 && ClearListChannel(doc, k);
+    } else if (command == "delete") {
+      done = k >= 1 && DeleteChannel(doc, k);
+    } else if (command == "insert") {
+      if (k >= 1 && k <= LastOrdinaryChannel(doc)) {
+        const std::string question = InsertBlankQuestion(doc, k);
+        if (!question.empty() &&
+            ui_.ShowMessage(nullptr, question, app_.texts().title_base,
+                            platform::Icon::kQuestion,
+                            platform::Buttons::kYesNo) !=
+                platform::Answer::kYes) {
+          return false;
+        }
+        done = InsertBlankChannel(doc, k);
+      }
+    }
+    if (!done) {
+      ui_.Beep();
+      return false;
+    }
+    if (!ChannelListCanClose(doc)) {
+      app_.document = before;
+      ui_.ShowMessage(nullptr, kChannelOneRequiredText,
+                      app_.texts().title_base, platform::Icon::kStop,
+                      platform::Buttons::kOk);
+      return false;
+    }
+    RefreshOperatingRecord(doc);
+    if (doc != before) app_.changed = true;
+    return doc != before;
+  }
+
+  // --- Forms: the desktop's dialogs on an in-memory dialog --------------
+  // Opens the named dialog ("DlgEditMemory" with a channel number, the
+  // paging forms, "DlgMergeMem" after LoadMerge or ImportCsv); false when
+  // it ended at once.
+  bool OpenForm(const std::string& name, int argument) {
+    form_procedure_.reset();
+    form_.reset();
+    app_.scratch = app_.document;
+    form_scratch_ = true;
+    if (name == "DlgEditMemory") {
+      form_ = std::make_unique<WebDialog>(kEditMemoryControls);
+      form_procedure_ = std::make_unique<DlgProcEditMemory>(app_, argument);
+    } else if (name == "DlgPageCodes") {
+      form_ = std::make_unique<WebDialog>(kPageCodesControls);
+      form_procedure_ = std::make_unique<DlgProcPageCodes>(app_);
+    } else if (name == "DlgTxMsg") {
+      form_ = std::make_unique<WebDialog>(kTxMessagesControls);
+      form_procedure_ = std::make_unique<DlgProcTxMsg>(app_);
+    } else if (name == "DlgAutoDial") {
+      form_ = std::make_unique<WebDialog>(kAutoDialControls);
+      form_procedure_ = std::make_unique<DlgProcAutoDial>(app_);
+    } else if (name == "DlgPageOptions") {
+      form_ = std::make_unique<WebDialog>(kPageOptionsControls);
+      form_procedure_ = std::make_unique<DlgProcPageOptions>(app_);
+    } else if (name == "DlgMergeMem" && merge_source_) {
+      // Merge works on the document itself.
+      form_scratch_ = false;
+      form_ = std::make_unique<WebDialog>(kMergeMemControls);
+      form_procedure_ =
+          std::make_unique<DlgProcMergeMem>(app_, *merge_source_);
+    } else {
+      return false;
+    }
+    form_name_ = name;
+    form_procedure_->OnInit(*form_);
+    return !FinishFormIfEnded();
+  }
+  std::string FormName() const { return form_ ? form_name_ : std::string(); }
+  std::string FormCaption() const { return form_ ? form_->GetCaption() : ""; }
+  int FormFocus() const { return form_ ? form_->focus() : 0; }
+
+  // The controls of the open form, or of the settings panel ("panel").
+  val Controls(const std::string& which) const {
+    if (which == "panel") return ControlsOf(*panel_);
+    return form_ ? ControlsOf(*form_) : val::array();
+  }
+  // What the user did to a control: its new text, check or selection, then
+  // the notification the control sends (0 clicked, 1 changed, 2 lost focus,
+  // 3 double click, 4 selection change). Returns the form's end value once
+  // it ended (null while it stays open).
+  val SetText(const std::string& which, int id, const std::string& text) {
+    WebDialog* dialog = Target(which);
+    if (dialog == nullptr) return val::null();
+    dialog->At(id).text = text;
+    return Command(which, id, 1);
+  }
+  val SetChecked(const std::string& which, int id, bool checked) {
+    WebDialog* dialog = Target(which);
+    if (dialog == nullptr) return val::null();
+    WebControl& control = dialog->At(id);
+    control.checked = checked;
+    // A radio button clicked on clears the others of its group, as the
+    // button group does on the desktop.
+    if (checked && control.kind == platform::ControlKind::kRadioButton) {
+      ClearRadioSiblings(which, *dialog, id);
+    }
+    return Command(which, id, 0);
+  }
+  val Select(const std::string& which, int id, int index) {
+    WebDialog* dialog = Target(which);
+    if (dialog == nullptr) return val::null();
+    dialog->ListSelect(id, index);
+    return Command(which, id, 4);
+  }
+  val Command(const std::string& which, int id, int what) {
+    const auto notification = static_cast<platform::Notification>(what);
+    if (which == "panel") {
+      panel_procedure_->OnCommand(*panel_, id, notification);
+      return val::null();
+    }
+    if (!form_) return val::null();
+    if (id == platform::kIdCancel && !form_->ended()) {
+      // Cancel ends every form the same way.
+      form_procedure_->OnCommand(*form_, id, notification);
+      if (!form_->ended()) form_->End(platform::kDialogCancel);
+    } else {
+      form_procedure_->OnCommand(*form_, id, notification);
+    }
+    const int result = form_->result();
+    if (FinishFormIfEnded()) return val(result);
+    return val::null();
+  }
+
+  // --- Merge and CSV ------------------------------------------------------
+  // Loads another radio data file to merge from; on failure its message has
+  // been shown. Then OpenForm("DlgMergeMem").
+  bool LoadMerge(const std::string& name, const std::string& bytes) {
+    MergeSource source;
+    const MergeLoadError error = ParseMergeSource(ToBytes(bytes), source);
+    if (error != MergeLoadError::kNone) {
+      ui_.ShowMessage(nullptr, MergeLoadMessage(error, name),
+                      app_.texts().title_base, platform::Icon::kStop,
+                      platform::Buttons::kOk);
+      return false;
+    }
+    merge_source_ = std::make_unique<MergeSource>(std::move(source));
+    return true;
+  }
+  // Reads a CSV channel list as Import does, with its messages; true when
+  // channels can be merged (then OpenForm("DlgMergeMem")).
+  bool ImportCsv(const std::string& name, const std::string& text) {
+    StorePanelSettings(app_);
+    CsvImport import;
+    const std::string_view caption = app_.texts().title_base;
+    const CsvReadError error = ReadChannelsCsv(
+        text, app_.document, {app_.model, app_.allow_any_frequency}, import);
+    if (error != CsvReadError::kNone) {
+      ui_.ShowMessage(nullptr, CsvReadMessage(error, name), caption,
+                      platform::Icon::kStop, platform::Buttons::kOk);
+      return false;
+    }
+    if (import.imported == 0) {
+      ui_.ShowMessage(nullptr,
+                      import.reports.empty()
+                          ? "The file holds no channels:\n" + name
+                          : CsvReportMessage(import),
+                      caption, platform::Icon::kStop, platform::Buttons::kOk);
+      return false;
+    }
+    if (!import.reports.empty()) {
+      ui_.ShowMessage(nullptr, CsvReportMessage(import), caption,
+                      platform::Icon::kInformation, platform::Buttons::kOk);
+    }
+    merge_source_ = std::make_unique<MergeSource>(std::move(import.source));
+    return true;
+  }
+  std::string ExportCsv() {
+    StorePanelSettings(app_);
+    return WriteChannelsCsv(app_.document);
+  }
+
+  // --- The memory list ----------------------------------------------------
+  std::string MemoryList() {
+    StorePanelSettings(app_);
+    const auto lines =
+        MemoryListLines(app_.document, app_.model, app_.document_name);
+    if (!lines) return {};
+    std::string text;
+    for (const std::string& line : *lines) text += line + '\n';
+    return text;
+  }
+
+  // --- Transfers ----------------------------------------------------------
+  // Get data: a new document, then the radio's image into it. False when the
+  // port could not be armed (its message was shown).
+  bool StartReceive() {
+    if (!OpenPort()) return false;
+    NewDocument();
+    app_.scratch = app_.document;
+    ResetTransfer();
+    receiver_ = std::make_unique<Receiver>(app_, Host(), Observer(),
+                                           app_.scratch.Image());
+    return StartTransfer([this] { return receiver_->Start(); });
+  }
+  // Send data: the document's image, with the template file's bytes when
+  // use_template (its name and bytes; an empty name is no template chosen).
+  bool StartSend(bool use_template, const std::string& template_name,
+                 const std::string& template_bytes) {
+    StorePanelSettings(app_);
+    app_.scratch = app_.document;
+    const std::string_view caption = app_.texts().title_base;
+    if (use_template) {
+      if (template_name.empty()) {
+        ui_.ShowMessage(nullptr, kNoTemplateText, caption, kTransferErrorIcon,
+                        platform::Buttons::kOk);
+        return false;
+      }
+      auto template_document = std::make_unique<RadioDocument>();
+      const std::string path = PutFile(template_name, template_bytes);
+      const bool read = ReadRadioDataFile(ui_, nullptr, *template_document,
+                                          path, app_.model);
+      std::remove(path.c_str());
+      if (!read) return false;
+      MergeTemplate(app_.scratch.Image(), template_document->Image());
+    }
+    if (!OpenPort()) return false;
+    ResetTransfer();
+    sender_ =
+        std::make_unique<Sender>(app_, Host(), Observer(), app_.scratch.Image());
+    return StartTransfer([this] {
+      if (!sender_->Start()) return false;
+      sender_->Begin();
+      return true;
+    });
+  }
+  void Cancel() {
+    if (receiver_ && !receiver_->finished()) receiver_->Cancel();
+    if (sender_ && !sender_->finished()) sender_->Cancel();
+    Drain();
+  }
+  // The page's 60 ms tick.
+  void Tick() {
+    if (!timer_running_ || finished_) return;
+    if (receiver_) receiver_->Tick();
+    if (sender_) sender_->Tick();
+    Drain();
+  }
+  // Bytes Web Serial read; a line error its reader reported; the port gone.
+  void SerialReceive(const std::string& bytes) {
+    serial_.Receive(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                  bytes.size()));
+    Drain();
+  }
+  void SerialLineError() {
+    serial_.LineError();
+    Drain();
+  }
+  void SerialLost() {
+    serial_.Lose();
+    Drain();
+  }
+  // The bytes to write to the port, in order.
+  val SerialTakeWritten() {
+    const std::vector<std::uint8_t> bytes = serial_.TakeWritten();
+    return Bytes(bytes.data(), bytes.size());
+  }
+  // {active, outcome ("" while running, "done", "cancelled", "failed"),
+  //  message, done, percent, deviceLost}
+  val TransferState() const {
+    val state = val::object();
+    state.set("active", (receiver_ || sender_) && !finished_);
+    static constexpr const char* kOutcomes[] = {"done", "cancelled", "failed"};
+    state.set("outcome",
+              finished_ ? kOutcomes[static_cast<int>(result_.outcome)] : "");
+    state.set("message", result_.message);
+    state.set("deviceLost", result_.device_lost);
+    state.set("done", progress_.done);
+    state.set("percent", progress_.percent);
+    return state;
+  }
+
+ private:
+  platform::Answer AskPage(std::string_view text, std::string_view caption,
+                           platform::Icon icon, platform::Buttons buttons) {
+    if (on_message_.isUndefined() || on_message_.isNull()) {
+      return buttons == platform::Buttons::kOk ? platform::Answer::kOk
+                                               : platform::Answer::kCancel;
+    }
+    const int answer =
+        on_message_(std::string(text), std::string(caption),
+                    static_cast<int>(icon), static_cast<int>(buttons))
+            .as<int>();
+    return static_cast<platform::Answer>(answer);
+  }
+
+  TransferHost& Host() { return *this; }
+  TransferObserver& Observer() { return *this; }
+
+  WebDialog* Target(const std::string& which) {
+    if (which == "panel") return panel_.get();
+    return form_.get();
+  }
+
+  void ClearRadioSiblings(const std::string& which, WebDialog& dialog,
+                          int id) {
+    std::span<const platform::ControlSpec> specs = SpecsOf(which);
+    std::string_view group;
+    for (const auto& spec : specs) {
+      if (spec.id == id) group = spec.group;
+    }
+    for (const auto& spec : specs) {
+      if (spec.id != id && spec.group == group &&
+          spec.kind == platform::ControlKind::kRadioButton) {
+        dialog.At(spec.id).checked = false;
+      }
+    }
+  }
+  std::span<const platform::ControlSpec> SpecsOf(const std::string& which) {
+    if (which == "panel") return kDlgMainControls;
+    if (form_name_ == "DlgEditMemory") return kEditMemoryControls;
+    if (form_name_ == "DlgPageOptions") return kPageOptionsControls;
+    if (form_name_ == "DlgMergeMem") return kMergeMemControls;
+    return {};
+  }
+
+  // Once the form ended: a form that edits a copy gives it to the document
+  // when it was taken and a byte differs, as the desktop's runner does.
+  bool FinishFormIfEnded() {
+    if (!form_ || !form_->ended()) return false;
+    const int result = form_->result();
+    if (form_scratch_ && result >= 0 && app_.scratch != app_.document) {
+      app_.document = app_.scratch;
+      app_.changed = true;
+    }
+    form_procedure_.reset();
+    form_.reset();
+    return true;
+  }
+
+  bool OpenPort() {
+    if (IsSerialPortOpen(app_)) CloseSerialPort(app_);
+    const int result = OpenClonePort(app_, nullptr, kCloneLineSettings);
+    if (result >= 0) return true;
+    ui_.ShowMessage(nullptr, OpenFailureText(app_.port.number, result),
+                    kCommunicationsErrorCaption, kTransferErrorIcon,
+                    platform::Buttons::kOk);
+    return false;
+  }
+  void ResetTransfer() {
+    receiver_.reset();
+    sender_.reset();
+    finished_ = false;
+    timer_running_ = false;
+    result_ = {};
+    progress_ = {};
+    pending_.clear();
+  }
+  bool StartTransfer(const std::function<bool()>& start) {
+    const bool started = start();
+    Drain();
+    return started;
+  }
+  // Hands the port's wake-ups to the transfer, after the call that caused
+  // them, as a dialog's event loop does.
+  void Drain() {
+    while (!pending_.empty() && !finished_) {
+      const int bits = pending_.front();
+      pending_.erase(pending_.begin());
+      if (receiver_) receiver_->Notify(bits);
+      if (sender_) sender_->Notify(bits);
+    }
+    pending_.clear();
+  }
+
+  // TransferHost
+  bool StartTimer(int /*timer_id*/, int /*milliseconds*/) override {
+    timer_running_ = true;
+    return true;
+  }
+  void StopTimer(int /*timer_id*/) override { timer_running_ = false; }
+  platform::SerialListener& SerialTarget() override { return *this; }
+  // platform::SerialListener
+  void PostSerialNotification(int bits) override { pending_.push_back(bits); }
+  // TransferObserver
+  void OnProgress(const TransferProgress& progress) override {
+    progress_ = progress;
+  }
+  bool OnRetry(std::string_view message) override {
+    return ui_.ShowMessage(nullptr, message, kCommunicationsErrorCaption,
+                           kTransferErrorIcon,
+                           platform::Buttons::kRetryCancel) ==
+           platform::Answer::kRetry;
+  }
+  void OnFinished(const TransferResult& result) override {
+    finished_ = true;
+    timer_running_ = false;
+    result_ = result;
+    CloseSerialPort(app_);
+    if (result.outcome == TransferOutcome::kDone) {
+      if (receiver_) {
+        app_.document = app_.scratch;
+        StampHeader(app_.document, app_.model);
+        app_.changed = true;
+        DecodeRadioAlphaTexts(app_.document);
+        ShowPanelSettings(app_);
+      }
+      return;
+    }
+    if (result.outcome == TransferOutcome::kFailed && !result.retry_declined) {
+      ui_.ShowMessage(nullptr, result.message, platform::kDefaultCaption,
+                      kTransferErrorIcon, platform::Buttons::kOk);
+    }
+  }
+
+  WebUi ui_;
+  WebProfile profile_;
+  WebSerialDriver serial_;
+  App app_;
+  val on_message_ = val::undefined();
+  val on_beep_ = val::undefined();
+
+  std::unique_ptr<WebDialog> panel_;
+  std::unique_ptr<DlgProcMain> panel_procedure_;
+  std::unique_ptr<WebDialog> form_;
+  std::unique_ptr<platform::DialogProcedure> form_procedure_;
+  std::string form_name_;
+  bool form_scratch_ = true;
+  std::unique_ptr<MergeSource> merge_source_;
+
+  std::unique_ptr<Receiver> receiver_;
+  std::unique_ptr<Sender> sender_;
+  std::vector<int> pending_;
+  TransferResult result_;
+  TransferProgress progress_;
+  bool timer_running_ = false;
+  bool finished_ = false;
+};
+
+EMSCRIPTEN_BINDINGS(memtrel) {
+  emscripten::class_<Core>("Core")
+      .constructor<int>()
+      .function("setMessageHandler", &Core::SetMessageHandler)
+      .function("setBeepHandler", &Core::SetBeepHandler)
+      .function("model", &Core::Model)
+      .function("title", &Core::Title)
+      .function("name", &Core::Name)
+      .function("changed", &Core::Changed)
+      .function("untitled", &Core::Untitled)
+      .function("newDocument", &Core::NewDocument)
+      .function("open", &Core::Open)
+      .function("save", &Core::Save)
+      .function("markSaved", &Core::MarkSaved)
+      .function("saveQuestion", &Core::SaveQuestion)
+      .function("channelLines", &Core::ChannelLines)
+      .function("listCommand", &Core::ListCommand)
+      .function("openForm", &Core::OpenForm)
+      .function("formName", &Core::FormName)
+      .function("formCaption", &Core::FormCaption)
+      .function("formFocus", &Core::FormFocus)
+      .function("controls", &Core::Controls)
+      .function("setText", &Core::SetText)
+      .function("setChecked", &Core::SetChecked)
+      .function("select", &Core::Select)
+      .function("command", &Core::Command)
+      .function("loadMerge", &Core::LoadMerge)
+      .function("importCsv", &Core::ImportCsv)
+      .function("exportCsv", &Core::ExportCsv)
+      .function("memoryList", &Core::MemoryList)
+      .function("startReceive", &Core::StartReceive)
+      .function("startSend", &Core::StartSend)
+      .function("cancel", &Core::Cancel)
+      .function("tick", &Core::Tick)
+      .function("serialReceive", &Core::SerialReceive)
+      .function("serialLineError", &Core::SerialLineError)
+      .function("serialLost", &Core::SerialLost)
+      .function("serialTakeWritten", &Core::SerialTakeWritten)
+      .function("transferState", &Core::TransferState);
+}
+
+}  // namespace memtrel::web

@@ -1,0 +1,46 @@
+# The browser face: the core compiled with Debian's emscripten into one
+# WebAssembly module (build-web/memtrel.js and memtrel.wasm) beside the static
+# page. Run from the top folder: make -f web/web.mk (or `make web`).
+
+WEB_DIR ?= build-web
+WEB_OBJ := $(WEB_DIR)/obj
+EMXX    ?= em++
+# Emscripten's JavaScript optimiser needs Debian's acorn.
+export NODE_PATH := /usr/share/nodejs
+
+# The core's rule files (the windows' toolkit and the careful file save stay
+# out: web/file_save.cpp stands in for the save over the in-memory files),
+# the dialogs whose procedures the page runs on its in-memory dialog, the
+# panel and memory list rules, and the bindings.
+WEB_SOURCES := \
+  $(wildcard document/*.cpp) \
+  $(filter-out %_dialog.cpp,$(wildcard editing/*.cpp)) \
+  editing/channel_editor_dialog.cpp editing/merge_dialog.cpp \
+  editing/csv_channels_dialog.cpp \
+  $(wildcard paging/*.cpp) $(wildcard transfer/*.cpp) \
+  platform/serial_driver.cpp \
+  shell/panel.cpp shell/print.cpp shell/utf8_text.cpp \
+  web/bindings.cpp web/web_platform.cpp web/file_save.cpp
+
+WEB_OBJECTS := $(patsubst %.cpp,$(WEB_OBJ)/%.o,$(WEB_SOURCES))
+WEB_STATIC  := index.html app.js style.css manifest.webmanifest sw.js icon.svg
+WEB_CXXFLAGS := -std=c++20 -Os -I. -MMD -MP
+WEB_LDFLAGS := -Os -lembind -sMODULARIZE=1 -sEXPORT_NAME=createMemtrel \
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker,node \
+  -sINITIAL_MEMORY=4MB -sTOTAL_STACK=512KB
+
+.PHONY: all
+all: $(WEB_DIR)/memtrel.js $(addprefix $(WEB_DIR)/,$(WEB_STATIC))
+
+$(WEB_OBJ)/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
+
+$(WEB_DIR)/memtrel.js: $(WEB_OBJECTS)
+	$(EMXX) $(WEB_OBJECTS) $(WEB_LDFLAGS) -o $@
+
+$(WEB_DIR)/%: web/page/%
+	@mkdir -p $(dir $@)
+	cp $< $@
+
+-include $(WEB_OBJECTS:.o=.d)
