@@ -68,10 +68,12 @@ std::string PutFile(const std::string& name, const std::string& bytes) {
 
 val ControlsOf(const WebDialog& dialog) {
   val list = val::array();
-  for (const auto& [id, control] : dialog.controls()) {
+  for (const int id : dialog.order()) {
+    const WebControl& control = dialog.controls().at(id);
     val item = val::object();
     item.set("id", id);
     item.set("kind", static_cast<int>(control.kind));
+    item.set("group", control.group);
     item.set("text", control.text);
     item.set("checked", control.checked);
     item.set("enabled", control.enabled);

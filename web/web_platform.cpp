@@ -9,13 +9,18 @@ using platform::ControlKind;
 
 WebDialog::WebDialog(std::span<const platform::ControlSpec> controls) {
   for (const platform::ControlSpec& spec : controls) {
-    WebControl& control = controls_[spec.id];
+    WebControl& control = At(spec.id);
     control.kind = spec.kind;
+    control.group = std::string(spec.group);
     control.text = std::string(spec.text);
   }
 }
 
-WebControl& WebDialog::At(int id) { return controls_[id]; }
+WebControl& WebDialog::At(int id) {
+  auto [it, made] = controls_.try_emplace(id);
+  if (made) order_.push_back(id);
+  return it->second;
+}
 
 std::string WebDialog::GetText(int id) const {
   auto it = controls_.find(id);

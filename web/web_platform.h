@@ -27,6 +27,7 @@ namespace memtrel::web {
 // One control of a WebDialog as the page shows it.
 struct WebControl {
   platform::ControlKind kind = platform::ControlKind::kLabel;
+  std::string group;  // the enclosing group box's object name, or ""
   std::string text;
   bool checked = false;
   bool enabled = true;
@@ -43,6 +44,8 @@ class WebDialog : public platform::Dialog {
   explicit WebDialog(std::span<const platform::ControlSpec> controls);
 
   const std::map<int, WebControl>& controls() const { return controls_; }
+  // The control ids in the order of the table, then those made later.
+  const std::vector<int>& order() const { return order_; }
   bool ended() const { return ended_; }
   int result() const { return result_; }
   int focus() const { return focus_; }
@@ -93,6 +96,7 @@ class WebDialog : public platform::Dialog {
 
  private:
   std::map<int, WebControl> controls_;
+  std::vector<int> order_;
   std::string caption_;
   bool ended_ = false;
   int result_ = platform::kDialogCancel;

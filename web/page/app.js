@@ -1,0 +1,713 @@
+// The page: shows what the core (memtrel.wasm) returns and passes on what the
+// user does. Every rule, check, list text and message comes from the core;
+// this file only draws controls, moves bytes between files, the serial port
+// and the core, and keeps the 60 ms transfer tick.
+
+const $ = (selector) => document.querySelector(selector);
+
+// Control kinds, as the core numbers them.
+const Kind = {
+  label: 0, button: 1, defaultButton: 2, check: 3, radio: 4, edit: 5,
+  upperEdit: 6, dropList: 7, combo: 8, listBox: 9, group: 10, ownerDrawn: 11,
+};
+// Notifications a control sends.
+const Note = { clicked: 0, changed: 1, lostFocus: 2, doubleClicked: 3, selection: 4 };
+// Message box answers and buttons.
+const Answer = { ok: 0, cancel: 1, yes: 2, no: 3, retry: 4 };
+const Buttons = { ok: 0, okCancel: 1, yesNo: 2, yesNoCancel: 3, retryCancel: 4 };
+
+// What the dialog templates say beside controls that carry no text of their
+// own, the group boxes' captions and the forms' titles.
+const kLabels = {
+  panel: { 101: 'Transmit Power', 102: 'Repeater Offset', 103: 'Tune Step',
+    104: 'Battery Saver', 105: 'Auto Power Off', 106: 'Comment' },
+  DlgEditMemory: { 105: 'Receive', 104: 'Transmit', 111: 'Tone (Hz)', 103: 'Alpha' },
+  DlgMergeMem: { 102: 'Available memories:', 103: 'Selected:', 104: 'Comment key',
+    107: 'Starting memory channel' },
+  DlgPageCodes: { 101: 'Personal ID (P)' },
+  DlgPageOptions: { 108: 'Page Alert' },
+};
+const kGroups = {
+  group_lock_switch: ' Lock Switch Controls ', group_toggles: ' Toggles ',
+  group_frequency: ' Frequency ', group_ctcss: ' CTCSS ', group_options: ' Options ',
+  group_comment: ' Comment ', group_merge_from: ' Merge From ',
+  group_merge_to: ' Merge To ', group_rx_message_memory: ' RX Message Memory ',
+};
+const kFormTitles = {
+  DlgPageCodes: 'DTMF Page Codes', DlgTxMsg: 'Transmit Message Memories',
+  DlgAutoDial: 'Auto Dial Memories', DlgPageOptions: 'Paging Options',
+  DlgMergeMem: 'Merge Memories',
+};
+// Forms whose controls 201..210 (and 301..310) are the rows 1..10.
+const kRowForms = {
+  DlgPageCodes: { head: ['#', 'Page Code', 'Decode'], last: '0' },
+  DlgTxMsg: { head: null, last: '10' },
+  DlgAutoDial: { head: ['#', 'Name', 'Number'], last: '0' },
+};
+const kReceiveSteps = ['Start the radio "CLN TX" mode:',
+  '1. Turn on radio while pressing the F/M key.',
+  '2. Verify the radio display is flashing all segments.',
+  '3. Press the radio Up Arrow key.'];
+const kSendSteps = ['Start the radio "CLN RX" mode:',
+  '1. Turn on radio while pressing the F/M key.',
+  '2. Verify the radio display is flashing all segments.',
+  '3. Press the radio Down Arrow key.',
+  '4. Set template fields to match radio.',
+  '5. Click the OK button.'];
+const kSendDoneText = 'If the radio display is now in operational mode then the ' +
+  'download was successful.  If the display shows "Err" or is still flashing, ' +
+  'then the radio memory was not changed and you should retry.\n\nNote: Some ' +
+  'models turn off after the transfer is completed.  Any "Err" status will be ' +
+  'reported when the radio is turned on.';
+// The clone line: 9600 baud, 8 data bits, no parity, 2 stop bits.
+const kLine = { baudRate: 9600, dataBits: 8, parity: 'none', stopBits: 2, bufferSize: 4096 };
+const kTickMs = 60;
+
+let Module = null;
+let core = null;
+let fileHandle = null;   // where Save writes, when the browser lets us keep it
+let selected = 0;        // the selected channel (1-based), 0 for none
+let template = null;     // {name, bytes} of the send template
+
+// --- Message boxes: the core asks and waits for the answer ----------------
+function showMessage(text, caption, icon, buttons) {
+  const shown = `${caption}\n\n${text}`;
+  switch (buttons) {
+    case Buttons.ok: window.alert(shown); return Answer.ok;
+    case Buttons.okCancel: return window.confirm(shown) ? Answer.ok : Answer.cancel;
+    case Buttons.yesNo: return window.confirm(shown) ? Answer.yes : Answer.no;
+    case Buttons.retryCancel: return window.confirm(shown) ? Answer.retry : Answer.cancel;
+    default: return window.confirm(shown) ? Answer.yes : Answer.no;
+  }
+}
+
+function beep() {
+  try {
+    const audio = new AudioContext();
+    const tone = audio.createOscillator();
+    tone.frequency.value = 880;
+    tone.connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + 0.08);
+  } catch { /* no sound here */ }
+}
+
+// --- The document -----------------------------------------------------------
+function makeCore(model) {
+  if (core) core.delete();
+  core = new Module.Core(model);
+  core.setMessageHandler(showMessage);
+  core.setBeepHandler(beep);
+  fileHandle = null;
+  selected = 0;
+  localStorage.setItem('memtrel-model', String(model));
+  refreshAll();
+}
+
+function refreshAll() {
+  document.title = `${core.title()} - ${core.name()}`;
+  $('#title').textContent = `${core.title()} - ${core.name()}`;
+  drawPanel();
+  drawChannels();
+  refreshChanged();
+}
+
+function refreshChanged() {
+  $('#changed-mark').hidden = !core.changed();
+}
+
+// Asks what the desktop asks before a changed document is closed; false
+// when the user cancelled (or the save failed).
+async function confirmSaveChanges() {
+  if (!core.changed()) return true;
+  const dialog = $('#save-question');
+  $('#save-question-text').textContent = core.saveQuestion();
+  dialog.showModal();
+  const answer = await new Promise((resolve) => {
+    dialog.onclose = () => resolve(dialog.returnValue);
+    dialog.querySelectorAll('button').forEach((button) => {
+      button.onclick = () => dialog.close(button.value);
+    });
+  });
+  if (answer === 'yes') return save(false);
+  return answer === 'no';
+}
+
+// Picks a file to read: the File System Access API where there is one (its
+// handle is kept for Save), else an upload.
+async function pickFile(accept, description) {
+  if (window.showOpenFilePicker) {
+    try {
+      const [handle] = await window.showOpenFilePicker({
+        types: [{ description, accept: { 'application/octet-stream': [accept] } }],
+      });
+      return { handle, file: await handle.getFile() };
+    } catch { return null; }
+  }
+  const input = $('#file-input');
+  input.accept = accept;
+  input.value = '';
+  return new Promise((resolve) => {
+    input.onchange = () => resolve(input.files[0] ? { handle: null, file: input.files[0] } : null);
+    input.click();
+  });
+}
+
+// Writes bytes to a file the user names (or to handle when given); true when
+// written. Without the File System Access API it is a download.
+async function writeFile(bytes, name, handle, description, accept) {
+  try {
+    if (!handle && window.showSaveFilePicker) {
+      handle = await window.showSaveFilePicker({
+        suggestedName: name,
+        types: [{ description, accept: { 'application/octet-stream': [accept] } }],
+      });
+    }
+    if (handle) {
+      const writable = await handle.createWritable();
+      await writable.write(bytes);
+      await writable.close();
+      return { handle, name: handle.name };
+    }
+  } catch (error) {
+    if (error && error.name === 'AbortError') return null;
+    showMessage(`Cannot create file:\n${name}`, core.title(), 1, Buttons.ok);
+    return null;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes]));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  return { handle: null, name };
+}
+
+async function save(askName) {
+  const bytes = core.save();
+  const handle = askName || core.untitled() ? null : fileHandle;
+  const written = await writeFile(bytes, core.name(), handle, 'Radio Files', '.rdf');
+  if (!written) return false;
+  fileHandle = written.handle;
+  core.markSaved(written.name);
+  refreshAll();
+  return true;
+}
+
+async function openDocument() {
+  if (!(await confirmSaveChanges())) return;
+  const picked = await pickFile('.rdf', 'Radio Files');
+  if (!picked) return;
+  const bytes = new Uint8Array(await picked.file.arrayBuffer());
+  if (core.open(picked.file.name, bytes)) {
+    fileHandle = picked.handle;
+    selected = 0;
+  }
+  refreshAll();
+}
+
+async function newDocument() {
+  if (!(await confirmSaveChanges())) return;
+  core.newDocument();
+  fileHandle = null;
+  selected = 0;
+  refreshAll();
+}
+
+async function mergeFile() {
+  const picked = await pickFile('.rdf', 'Radio Files');
+  if (!picked) return;
+  const bytes = new Uint8Array(await picked.file.arrayBuffer());
+  if (core.loadMerge(picked.file.name, bytes)) openForm('DlgMergeMem', 0);
+}
+
+async function importCsv() {
+  const picked = await pickFile('.csv', 'CSV Files');
+  if (!picked) return;
+  const text = await picked.file.text();
+  if (core.importCsv(picked.file.name, text)) openForm('DlgMergeMem', 0);
+  refreshAll();
+}
+
+async function exportCsv() {
+  const name = core.name().replace(/\.[^.]*$/, '') + '.csv';
+  await writeFile(new TextEncoder().encode(core.exportCsv()), name, null, 'CSV Files', '.csv');
+}
+
+function printList() {
+  $('#printout').textContent = core.memoryList();
+  window.print();
+}
+
+// --- Controls: a dialog of the core drawn as HTML ---------------------------
+// Draws the controls of `which` ("panel" or "form") into container; each
+// element keeps its control id, and sync() later writes the core's state back
+// into the same elements.
+function drawControls(which, name, container) {
+  container.replaceChildren();
+  const controls = core.controls(which);
+  const labels = kLabels[name] || {};
+  const groups = new Map();
+  const rows = kRowForms[name];
+  let rowTable = null;
+  const holderFor = (control) => {
+    if (rows && control.id > 200 && control.id < 400) {
+      if (!rowTable) {
+        rowTable = document.createElement('table');
+        rowTable.className = 'rows';
+        if (rows.head) {
+          const head = rowTable.createTHead().insertRow();
+          rows.head.forEach((text) => { head.insertCell().textContent = text; });
+        }
+        const body = rowTable.createTBody();
+        for (let k = 1; k <= 10; k++) {
+          const row = body.insertRow();
+          row.insertCell().textContent = k === 10 ? rows.last : String(k);
+        }
+        container.append(rowTable);
+      }
+      const row = rowTable.tBodies[0].rows[(control.id % 100) - 1];
+      const cell = row.insertCell();
+      return cell;
+    }
+    if (!control.group) return container;
+    if (!groups.has(control.group)) {
+      const fieldset = document.createElement('fieldset');
+      const legend = document.createElement('legend');
+      legend.textContent = kGroups[control.group] || '';
+      fieldset.append(legend);
+      container.append(fieldset);
+      groups.set(control.group, fieldset);
+    }
+    return groups.get(control.group);
+  };
+  const buttons = document.createElement('div');
+  buttons.className = 'buttons';
+  for (const control of controls) {
+    if (control.id === 998) continue;  // help lives with the desktop program
+    if (control.kind === Kind.group) {
+      const fieldset = document.createElement('fieldset');
+      const legend = document.createElement('legend');
+      legend.textContent = control.text;
+      fieldset.append(legend);
+      container.append(fieldset);
+      groups.set(`c${control.id}`, fieldset);
+      continue;
+    }
+    const element = makeControl(which, control, labels[control.id]);
+    if (control.kind === Kind.button || control.kind === Kind.defaultButton) {
+      buttons.append(element);
+    } else {
+      holderFor(control).append(element);
+    }
+  }
+  if (buttons.childElementCount) container.append(buttons);
+  sync(which, container);
+}
+
+function makeControl(which, control, label) {
+  const id = control.id;
+  const wrap = document.createElement('label');
+  wrap.className = 'control';
+  let input;
+  switch (control.kind) {
+    case Kind.button:
+    case Kind.defaultButton: {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = control.text;
+      button.dataset.id = id;
+      button.onclick = () => after(which, core.command(which, id, Note.clicked));
+      return button;
+    }
+    case Kind.check:
+    case Kind.radio:
+      input = document.createElement('input');
+      input.type = control.kind === Kind.check ? 'checkbox' : 'radio';
+      input.onchange = () => after(which, core.setChecked(which, id, input.checked));
+      wrap.append(input, ` ${control.text}`);
+      break;
+    case Kind.dropList:
+      input = document.createElement('select');
+      input.onchange = () => after(which, core.select(which, id, input.selectedIndex));
+      break;
+    case Kind.label:
+      input = document.createElement('span');
+      break;
+    default:  // edits and combo boxes
+      input = document.createElement('input');
+      input.type = 'text';
+      if (control.kind === Kind.combo) input.setAttribute('list', `list-${which}-${id}`);
+      input.oninput = () => {
+        if (control.kind === Kind.upperEdit) {
+          const at = input.selectionStart;
+          input.value = input.value.toUpperCase();
+          input.setSelectionRange(at, at);
+        }
+        after(which, core.setText(which, id, input.value), input);
+      };
+      input.onblur = () => {
+        if (input.closest('dialog') && !input.closest('dialog').open) return;
+        after(which, core.command(which, id, Note.lostFocus));
+      };
+  }
+  input.dataset.id = id;
+  if (control.kind !== Kind.check && control.kind !== Kind.radio) {
+    if (label) {
+      wrap.classList.add('field');
+      const caption = document.createElement('span');
+      caption.textContent = label;
+      wrap.append(caption);
+    }
+    wrap.append(input);
+  }
+  if (control.kind === Kind.combo) {
+    const list = document.createElement('datalist');
+    list.id = `list-${which}-${id}`;
+    wrap.append(list);
+  }
+  return wrap;
+}
+
+// Writes the core's control state into the drawn elements; the element being
+// typed in keeps its text (the core has it already).
+function sync(which, container, typing = null) {
+  for (const control of core.controls(which)) {
+    const element = container.querySelector(`[data-id="${control.id}"]:not(button)`) ||
+      container.querySelector(`button[data-id="${control.id}"]`);
+    if (!element) continue;
+    element.disabled = !control.enabled;
+    if (element.tagName === 'SELECT') {
+      if (element.options.length !== control.items.length ||
+          [...element.options].some((o, i) => o.text !== control.items[i])) {
+        element.replaceChildren(...control.items.map((text) => new Option(text)));
+      }
+      element.selectedIndex = control.selection;
+    } else if (element.type === 'checkbox' || element.type === 'radio') {
+      element.checked = control.checked;
+    } else if (element.tagName === 'SPAN') {
+      element.textContent = control.text;
+    } else if (element.tagName === 'INPUT') {
+      if (control.limit > 0) element.maxLength = control.limit;
+      if (element !== typing) element.value = control.text;
+      const list = element.list;
+      if (list && list.childElementCount !== control.items.length) {
+        list.replaceChildren(...control.items.map((text) => new Option(text)));
+      }
+    }
+  }
+}
+
+// After a control's notification: the panel may have changed the document
+// (the A/N switch changes the channel list); a form may have ended.
+function after(which, ended, typing = null) {
+  if (which === 'panel') {
+    sync('panel', $('#panel'), typing);
+    drawChannels();
+    refreshChanged();
+    return;
+  }
+  const dialog = $('#form-dialog');
+  if (ended !== null && ended !== undefined) {
+    dialog.close();
+    refreshAll();
+    return;
+  }
+  sync('form', $('#form-body'), typing);
+  const focus = core.formFocus();
+  const target = focus && $('#form-body').querySelector(`[data-id="${focus}"]`);
+  if (target && document.activeElement !== target && !typing) target.focus();
+}
+
+function drawPanel() {
+  drawControls('panel', 'panel', $('#panel'));
+}
+
+function openForm(name, argument) {
+  if (!core.openForm(name, argument)) {
+    refreshAll();
+    return;
+  }
+  const body = $('#form-body');
+  const title = document.createElement('h3');
+  drawControls('form', name, body);
+  title.textContent = core.formCaption() || kFormTitles[name] || '';
+  body.prepend(title);
+  const dialog = $('#form-dialog');
+  // Escape cancels the form as its Cancel button does.
+  dialog.oncancel = (event) => {
+    event.preventDefault();
+    after('form', core.command('form', 2, Note.clicked));
+  };
+  dialog.showModal();
+  const focus = core.formFocus();
+  const target = focus && body.querySelector(`[data-id="${focus}"]`);
+  if (target) target.focus();
+}
+
+// --- The channel list -------------------------------------------------------
+function drawChannels() {
+  const body = $('#channel-table tbody');
+  const lines = core.channelLines();
+  const rows = lines.map((line, index) => {
+    const row = document.createElement('tr');
+    const cells = line.split('\t');
+    for (let c = 0; c < 7; c++) row.insertCell().textContent = cells[c] || '';
+    row.dataset.channel = index + 1;
+    if (index + 1 === selected) row.className = 'selected';
+    return row;
+  });
+  body.replaceChildren(...rows);
+  if (selected > lines.length) selected = 0;
+}
+
+function selectChannel(k) {
+  selected = k;
+  for (const row of $('#channel-table tbody').rows) {
+    row.classList.toggle('selected', Number(row.dataset.channel) === k);
+  }
+}
+
+function listCommand(command) {
+  const k = selected;
+  if (core.listCommand(command, k)) {
+    if (command === 'up') selected = k - 1;
+    if (command === 'down') selected = k + 1;
+  }
+  drawChannels();
+  refreshChanged();
+  const row = $('#channel-table tbody').rows[selected - 1];
+  if (row) row.scrollIntoView({ block: 'nearest' });
+}
+
+function editChannel() {
+  if (selected < 1) { beep(); return; }
+  openForm('DlgEditMemory', selected);
+}
+
+// --- Cloning over Web Serial ------------------------------------------------
+// Runs one transfer: the port opened on the clone line, the bytes read handed
+// to the core, its bytes written in order, the 60 ms tick, progress, Cancel,
+// and a port that went away told as such.
+async function runTransfer(port, start) {
+  await port.open(kLine);
+  const writer = port.writable.getWriter();
+  let reader = null;
+  let running = true;
+  let writing = Promise.resolve();
+  const lost = () => { core.serialLost(); };
+  navigator.serial.addEventListener('disconnect', lost);
+  const readLoop = (async () => {
+    while (running && port.readable) {
+      reader = port.readable.getReader();
+      try {
+        for (;;) {
+          const { value, done } = await reader.read();
+          if (done) break;
+          if (value && value.length) core.serialReceive(value);
+        }
+      } catch (error) {
+        const lineErrors = ['FramingError', 'ParityError', 'BreakError', 'BufferOverrunError'];
+        if (lineErrors.includes(error.name)) {
+          core.serialLineError();
+        } else if (running) {
+          core.serialLost();
+          break;
+        }
+      } finally {
+        reader.releaseLock();
+        reader = null;
+      }
+    }
+  })();
+  const flush = () => {
+    const out = core.serialTakeWritten();
+    if (out.length) {
+      writing = writing.then(() => writer.write(out)).catch(() => core.serialLost());
+    }
+  };
+  const started = start();
+  flush();
+  let state = core.transferState();
+  if (started && state.active) {
+    await new Promise((resolve) => {
+      const timer = setInterval(() => {
+        core.tick();
+        flush();
+        state = core.transferState();
+        showProgress(state.percent);
+        if (!state.active) {
+          clearInterval(timer);
+          resolve();
+        }
+      }, kTickMs);
+    });
+  }
+  running = false;
+  await writing;
+  navigator.serial.removeEventListener('disconnect', lost);
+  try { if (reader) await reader.cancel(); } catch { /* gone */ }
+  await readLoop.catch(() => {});
+  writer.releaseLock();
+  try { await port.close(); } catch { /* the device went away */ }
+  return core.transferState();
+}
+
+function showProgress(percent) {
+  $('#transfer-progress').value = percent;
+  $('#transfer-percent').textContent = `${percent}%`;
+}
+
+function openTransferDialog(caption, steps, sending) {
+  $('#transfer-caption').textContent = caption;
+  $('#transfer-steps').replaceChildren(...steps.map((text) => {
+    const line = document.createElement('div');
+    line.textContent = text;
+    return line;
+  }));
+  $('#send-template').hidden = !sending;
+  $('#transfer-ok').hidden = !sending;
+  $('#transfer-ok').disabled = false;
+  $('#use-template').disabled = false;
+  $('#browse-template').disabled = false;
+  showProgress(0);
+  $('#transfer-dialog').showModal();
+}
+
+async function requestPort() {
+  try {
+    return await navigator.serial.requestPort();
+  } catch {
+    return null;
+  }
+}
+
+async function getData() {
+  if (!(await confirmSaveChanges())) return;
+  const port = await requestPort();
+  if (!port) return;
+  openTransferDialog('Get Data from Radio', kReceiveSteps, false);
+  $('#transfer-cancel').onclick = () => core.cancel();
+  try {
+    await runTransfer(port, () => core.startReceive());
+  } catch (error) {
+    showMessage(`Cannot access communications port\n${error.message}`,
+      'Communications Error', 1, Buttons.ok);
+  }
+  $('#transfer-dialog').close();
+  fileHandle = null;
+  selected = 0;
+  refreshAll();
+}
+
+function sendData() {
+  openTransferDialog('Send Data to Radio', kSendSteps, true);
+  $('#use-template').checked = localStorage.getItem('memtrel-use-template') !== '0';
+  $('#template-name').textContent = template ? template.name : 'None';
+  $('#browse-template').onclick = async () => {
+    const picked = await pickFile('.rdf', 'Radio Files');
+    if (!picked) return;
+    template = { name: picked.file.name, bytes: new Uint8Array(await picked.file.arrayBuffer()) };
+    $('#template-name').textContent = template.name;
+  };
+  let busy = false;
+  $('#transfer-cancel').onclick = () => {
+    if (busy) core.cancel(); else $('#transfer-dialog').close();
+  };
+  $('#transfer-ok').onclick = async () => {
+    const useTemplate = $('#use-template').checked;
+    localStorage.setItem('memtrel-use-template', useTemplate ? '1' : '0');
+    const port = await requestPort();
+    if (!port) return;
+    busy = true;
+    for (const id of ['#transfer-ok', '#use-template', '#browse-template']) $(id).disabled = true;
+    let state = null;
+    try {
+      state = await runTransfer(port, () => core.startSend(useTemplate,
+        useTemplate && template ? template.name : '',
+        useTemplate && template ? template.bytes : new Uint8Array()));
+    } catch (error) {
+      showMessage(`Cannot access communications port\n${error.message}`,
+        'Communications Error', 1, Buttons.ok);
+    }
+    busy = false;
+    if (state && state.outcome === 'done') {
+      $('#transfer-dialog').close();
+      showMessage(kSendDoneText, 'Send Data Completed', 4, Buttons.ok);
+    } else if (state && state.outcome) {
+      $('#transfer-dialog').close();
+    } else {
+      // The core refused to start (no template, a bad one): the user may
+      // browse, uncheck the box or cancel.
+      for (const id of ['#transfer-ok', '#use-template', '#browse-template']) $(id).disabled = false;
+    }
+  };
+}
+
+// --- Start ------------------------------------------------------------------
+function wire() {
+  $('#cmd-new').onclick = newDocument;
+  $('#cmd-open').onclick = openDocument;
+  $('#cmd-save').onclick = () => save(false);
+  $('#cmd-save-as').onclick = () => save(true);
+  $('#cmd-merge').onclick = mergeFile;
+  $('#cmd-import').onclick = importCsv;
+  $('#cmd-export').onclick = exportCsv;
+  $('#cmd-print').onclick = printList;
+  $('#cmd-receive').onclick = getData;
+  $('#cmd-send').onclick = sendData;
+  document.querySelectorAll('[data-form]').forEach((button) => {
+    button.onclick = () => openForm(button.dataset.form, 0);
+  });
+  $('#list-edit').onclick = editChannel;
+  $('#list-up').onclick = () => listCommand('up');
+  $('#list-down').onclick = () => listCommand('down');
+  $('#list-clear').onclick = () => listCommand('clear');
+  $('#list-insert').onclick = () => listCommand('insert');
+  $('#list-delete').onclick = () => listCommand('delete');
+  const table = $('#channel-table tbody');
+  table.onclick = (event) => {
+    const row = event.target.closest('tr');
+    if (row) selectChannel(Number(row.dataset.channel));
+  };
+  table.ondblclick = (event) => {
+    const row = event.target.closest('tr');
+    if (row) { selectChannel(Number(row.dataset.channel)); editChannel(); }
+  };
+  $('#model').onchange = async (event) => {
+    const model = Number(event.target.value);
+    if (await confirmSaveChanges()) {
+      makeCore(model);
+    } else {
+      event.target.value = String(core.model());
+    }
+  };
+  window.addEventListener('beforeunload', (event) => {
+    if (core && core.changed()) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+  const serial = 'serial' in navigator;
+  $('#no-serial').hidden = serial;
+  document.querySelectorAll('nav button').forEach((button) => { button.disabled = false; });
+  $('#cmd-receive').disabled = !serial;
+  $('#cmd-send').disabled = !serial;
+}
+
+async function start() {
+  // memtrel.js is a classic script loaded with defer: it has run by now.
+  Module = await window.createMemtrel();
+  const chosen = new URLSearchParams(location.search).get('model') ||
+    localStorage.getItem('memtrel-model') || '11';
+  const model = chosen === '41' ? 41 : 11;
+  $('#model').value = String(model);
+  makeCore(model);
+  wire();
+  $('#loading').hidden = true;
+  document.body.dataset.ready = '1';
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+}
+
+start();
