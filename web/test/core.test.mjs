@@ -1,0 +1,293 @@
+// The WebAssembly core against the desktop program: for each worked case the
+// same file goes through memtrel and through the module as the page drives
+// it, and both must give the same bytes (and the same messages).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { assertSameBytes, fillForm, memtrel, newCore, scratchDir } from './helpers.mjs';
+
+const Ok = 1;
+const Cancel = 2;
+const Answer = { ok: 0, cancel: 1, yes: 2, no: 3 };
+// memtrel set's keys that go after "paging-option" and "setting".
+const kPagingOptions = ['one-touch-paging', 'page-alert'];
+const kSettings = ['tune-step'];
+
+// A file with a few programmed channels, made by the desktop program.
+function baseFile(dir, model = 'ft11') {
+  const file = path.join(dir, 'base.rdf');
+  const run = (...args) => {
+    const result = memtrel(...args, '--model', model);
+    assert.equal(result.status, 0, result.stderr);
+  };
+  run('new', file);
+  if (model === 'ft11') {
+    run('edit', file, '2', '--rx', '146.94', '--offset', 'minus', '--tone', '100',
+      '--encode', 'on', '--name', 'rep', '--comment', 'club repeater');
+    run('edit', file, '3', '--rx', '145.5', '--comment', 'simplex call');
+    run('edit', file, '4', '--rx', '147.3', '--offset', 'plus', '--skip', 'on');
+  } else {
+    run('edit', file, '2', '--rx', '446.0', '--comment', 'uhf simplex');
+    run('edit', file, '3', '--rx', '443.1', '--offset', 'plus', '--name', 'uhf');
+  }
+  return file;
+}
+
+function toneIndex(core, hz) {
+  const tone = core.controls('form').find((control) => control.id === 111);
+  const index = tone.items.indexOf(hz);
+  assert.notEqual(index, -1, `tone ${hz}`);
+  return index;
+}
+
+async function openCore(file, model = 11, answers = []) {
+  const opened = await newCore(model, answers);
+  assert.ok(opened.core.open(path.basename(file), readFileSync(file)),
+    JSON.stringify(opened.messages));
+  return opened;
+}
+
+// Each case: what memtrel does to a copy of the base file, and what the user
+// does on the page to the same file. Both results must be byte for byte the
+// same.
+const editCases = [
+  {
+    name: 'editor: a new channel with offset, tone, name and comment',
+    cli: [['edit', '5', '--rx', '146.52', '--offset', 'minus', '--tone', '88.5',
+      '--encode', 'on', '--name', 'abc', '--comment', 'hi there']],
+    page: (core) => {
+      assert.ok(core.openForm('DlgEditMemory', 5));
+      assert.equal(fillForm(core, [
+        ['text', 105, '146.52'], ['leave', 105], ['check', 108, true],
+        ['select', 111, toneIndex(core, '88.5')], ['check', 113, true],
+        ['text', 103, 'abc'], ['text', 123, 'hi there'], ['click', Ok]]), 1);
+    },
+  },
+  {
+    name: 'editor: an empty receive frequency clears the channel',
+    cli: [['edit', '3', '--clear']],
+    page: (core) => {
+      core.openForm('DlgEditMemory', 3);
+      fillForm(core, [['text', 105, ''], ['click', Ok]]);
+    },
+  },
+  {
+    name: 'list: move up, insert, delete and clear',
+    cli: [['move', '3', 'up'], ['insert', '2', '--yes'], ['delete', '4'], ['clear', '2']],
+    page: (core) => {
+      for (const [command, k] of [['up', 3], ['insert', 2], ['delete', 4], ['clear', 2]]) {
+        core.listCommand(command, k);
+      }
+    },
+  },
+  {
+    name: 'settings panel and paging forms',
+    cli: [['set', 'tune-step', '12.5'], ['set', 'page-code', '3', '123', '--decode', 'on'],
+      ['set', 'tx-message', '2', 'hello'], ['set', 'autodial', '1', '5551234', '--name', 'home'],
+      // The dialog stores every option it shows: the page alert's nibble
+      // too, in the one form the dialog writes it.
+      ['set', 'one-touch-paging', 'on'], ['set', 'page-alert', '3-rings']],
+    page: (core) => {
+      const tuneStep = core.controls('panel').find((control) => control.id === 103);
+      core.select('panel', 103, tuneStep.items.indexOf('12.5 KHz'));
+      core.openForm('DlgPageCodes', 0);
+      assert.equal(fillForm(core, [['text', 203, '123'], ['check', 303, true], ['click', Ok]]), 0);
+      core.openForm('DlgTxMsg', 0);
+      fillForm(core, [['text', 202, 'HELLO'], ['click', Ok]]);
+      core.openForm('DlgAutoDial', 0);
+      fillForm(core, [['text', 201, 'HOME'], ['text', 301, '5551234'], ['click', Ok]]);
+      core.openForm('DlgPageOptions', 0);
+      fillForm(core, [['check', 101, true], ['click', Ok]]);
+    },
+  },
+];
+
+test('open, edit and save give the desktop\'s bytes', async (t) => {
+  const dir = scratchDir();
+  const base = baseFile(dir);
+  for (const item of editCases) {
+    await t.test(item.name, async () => {
+      const expected = path.join(dir, 'expected.rdf');
+      copyFileSync(base, expected);
+      for (const args of item.cli) {
+        const [command, ...rest] = args;
+        const argv = [command, expected, ...rest];
+        if (command === 'set' && kPagingOptions.includes(rest[0])) argv.splice(2, 0, 'paging-option');
+        if (command === 'set' && kSettings.includes(rest[0])) argv.splice(2, 0, 'setting');
+        const result = memtrel(...argv);
+        assert.equal(result.status, 0, `${argv.join(' ')}: ${result.stderr}`);
+      }
+      const { core, messages } = await openCore(base, 11, [Answer.yes]);
+      item.page(core);
+      assert.ok(core.changed());
+      assertSameBytes(core.save(), readFileSync(expected),
+        `messages: ${JSON.stringify(messages)}`);
+      core.delete();
+    });
+  }
+});
+
+test('a new document is the file memtrel new writes, for each model', async () => {
+  const dir = scratchDir();
+  for (const [model, name] of [[11, 'ft11'], [41, 'ft41']]) {
+    const file = path.join(dir, `${name}.rdf`);
+    assert.equal(memtrel('new', file, '--model', name).status, 0);
+    const { core } = await newCore(model);
+    assert.equal(core.changed(), false);
+    assertSameBytes(core.save(), readFileSync(file), name);
+    core.delete();
+  }
+});
+
+test('refused input gets the desktop\'s message and changes nothing', async (t) => {
+  const dir = scratchDir();
+  const base = baseFile(dir);
+  const ft41 = baseFile(scratchDir(), 'ft41');
+
+  await t.test('a frequency outside the band', async () => {
+    const cli = memtrel('edit', path.join(dir, 'base.rdf'), '5', '--rx', '300');
+    assert.equal(cli.status, 1);
+    const { core, messages } = await openCore(base);
+    core.openForm('DlgEditMemory', 5);
+    assert.equal(fillForm(core, [['text', 105, '300'], ['click', Ok]]), null);
+    assert.equal(messages.length, 1);
+    assert.ok(cli.stderr.includes(messages[0].text), cli.stderr);
+    assert.equal(messages[0].caption, 'FT-11 Memtrel');
+    // The editor stays open with the receive box to correct; Cancel leaves
+    // the document as it was.
+    assert.equal(core.formFocus(), 105);
+    assert.equal(fillForm(core, [['click', Cancel]]), -1);
+    assert.equal(core.changed(), false);
+    assertSameBytes(core.save(), readFileSync(base));
+  });
+
+  await t.test('a file of the other model, and a file that is none', async () => {
+    const cli = memtrel('info', ft41);
+    assert.equal(cli.status, 1);
+    const { core, messages } = await newCore(11);
+    const before = Buffer.from(core.save());
+    assert.equal(core.open('ft41.rdf', readFileSync(ft41)), false);
+    assert.equal(messages[0].text, 'Radio data file for for different radio:\nYaesu FT-41');
+    assert.ok(cli.stderr.includes(messages[0].text), cli.stderr);
+    assert.equal(core.open('notes.rdf', Buffer.from('plain text, no radio')), false);
+    assert.equal(messages[1].text, 'Not a radio data file:\nnotes.rdf');
+    const short = readFileSync(base).subarray(0, 5000);
+    assert.equal(core.open('short.rdf', short), false);
+    assert.equal(messages[2].text, 'Radio data file has invalid format');
+    assertSameBytes(core.save(), before);
+  });
+
+  await t.test('a list step that would leave channel 1 empty', async () => {
+    const cli = memtrel('insert', path.join(dir, 'base.rdf'), '1', '--yes');
+    assert.equal(cli.status, 1);
+    const { core, messages } = await openCore(base, 11, [Answer.yes]);
+    assert.equal(core.listCommand('insert', 1), false);
+    assert.ok(cli.stderr.includes(messages.at(-1).text), cli.stderr);
+    assert.equal(core.changed(), false);
+  });
+
+  await t.test('insert asks before the last channel is lost; No keeps it', async () => {
+    const full = path.join(dir, 'full.rdf');
+    copyFileSync(base, full);
+    assert.equal(memtrel('edit', full, '146', '--rx', '145.0').status, 0);
+    // Without --yes memtrel refuses as the question's No does.
+    const cli = memtrel('insert', full, '2');
+    assert.equal(cli.status, 1);
+    const { core, messages } = await openCore(full, 11, [Answer.no]);
+    assert.equal(core.listCommand('insert', 2), false);
+    assert.equal(messages.length, 1);
+    assert.equal(messages[0].buttons, 2);  // Yes and No
+    assert.equal(core.changed(), false);
+    assertSameBytes(core.save(), readFileSync(full));
+  });
+});
+
+test('merge from another file gives the desktop\'s bytes', async (t) => {
+  const dir = scratchDir();
+  const base = baseFile(dir);
+  const source = path.join(dir, 'source.rdf');
+  copyFileSync(base, source);
+  for (const [k, rx, comment] of [[5, '144.39', 'aprs'], [6, '146.82', 'Club net'],
+    [7, '162.55', 'weather club']]) {
+    assert.equal(memtrel('edit', source, String(k), '--rx', rx, '--comment', comment).status, 0);
+  }
+  const cases = [
+    { name: 'every channel at the longest free run', cli: [], form: [] },
+    { name: 'by comment key, from channel 20', cli: ['--key', 'CLUB', '--first', '20'],
+      form: [['text', 104, 'club'], ['check', 105, true], ['text', 107, '20']] },
+    { name: 'ham frequencies only, overwriting from channel 2',
+      cli: ['--ham-only', '--first', '2', '--overwrite'],
+      form: [['check', 106, true], ['text', 107, '2'], ['check', 108, true]] },
+  ];
+  for (const item of cases) {
+    await t.test(item.name, async () => {
+      const expected = path.join(dir, 'merged.rdf');
+      copyFileSync(base, expected);
+      const cli = memtrel('merge', ...item.cli, source, expected);
+      assert.equal(cli.status, 0, cli.stderr);
+      const { core, messages } = await openCore(base);
+      assert.ok(core.loadMerge('source.rdf', readFileSync(source)));
+      assert.ok(core.openForm('DlgMergeMem', 0));
+      assert.equal(fillForm(core, [...item.form, ['click', Ok]]), 0, JSON.stringify(messages));
+      assertSameBytes(core.save(), readFileSync(expected));
+    });
+  }
+  await t.test('a start channel past the end is refused', async () => {
+    const { core, messages } = await openCore(base);
+    core.loadMerge('source.rdf', readFileSync(source));
+    core.openForm('DlgMergeMem', 0);
+    assert.equal(fillForm(core, [['text', 107, '999'], ['click', Ok]]), null);
+    const cli = memtrel('merge', '--first', '999', source, path.join(dir, 'base.rdf'));
+    assert.equal(cli.status, 1);
+    assert.ok(cli.stderr.includes(messages[0].text.split('\n')[0]), cli.stderr);
+    assert.equal(fillForm(core, [['click', Cancel]]), -1);
+    assert.equal(core.changed(), false);
+  });
+});
+
+test('CSV export and import give the desktop\'s text and bytes', async (t) => {
+  const dir = scratchDir();
+  const base = baseFile(dir);
+  await t.test('export', async () => {
+    const out = path.join(dir, 'out.csv');
+    assert.equal(memtrel('export', base, out).status, 0);
+    const { core } = await openCore(base);
+    assert.equal(core.exportCsv(), readFileSync(out, 'utf8'));
+  });
+  await t.test('import with a refused row, from channel 10', async () => {
+    const csv = path.join(dir, 'in.csv');
+    writeFileSync(csv, 'Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,Comment\n' +
+      '1,REP,146.940,-,0.6,Tone,100.0,"club, north"\n2,AIR,999,,,,,\n3,,145.500,,,,,\n');
+    const expected = path.join(dir, 'imported.rdf');
+    copyFileSync(base, expected);
+    const cli = memtrel('import', expected, csv, '--start', '10');
+    assert.equal(cli.status, 0, cli.stderr);
+    const { core, messages } = await openCore(base);
+    assert.ok(core.importCsv('in.csv', readFileSync(csv, 'utf8')));
+    // The rows left out are listed before the merge, as on the desktop.
+    assert.match(messages[0].text, /^2 of 3 channels can be imported; 1 cannot\./);
+    assert.ok(messages[0].text.includes('999'));
+    core.openForm('DlgMergeMem', 0);
+    assert.equal(fillForm(core, [['text', 107, '10'], ['click', Ok]]), 0);
+    assertSameBytes(core.save(), readFileSync(expected));
+  });
+  await t.test('a file with no Frequency column is refused', async () => {
+    const { core, messages } = await openCore(base);
+    assert.equal(core.importCsv('x.csv', 'a,b\n1,2\n'), false);
+    const csv = path.join(dir, 'bad.csv');
+    writeFileSync(csv, 'a,b\n1,2\n');
+    const cli = memtrel('import', path.join(dir, 'base.rdf'), csv);
+    assert.equal(cli.status, 1);
+    assert.ok(cli.stderr.includes(messages[0].text.split('\n')[0]), cli.stderr);
+  });
+});
+
+test('the memory list is the text memtrel list prints', async () => {
+  const dir = scratchDir();
+  const base = baseFile(dir);
+  const { core } = await openCore(base);
+  const cli = memtrel('list', base);
+  assert.equal(cli.status, 0);
+  assert.equal(core.memoryList(), cli.stdout);
+});
