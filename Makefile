@@ -64,7 +64,7 @@ web-serve: web
 
 web-test: web
 	cd web && npm ci --no-audit --no-fund --loglevel=error
-	MEMTREL_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test web/test/
+	MEMTREL_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test web/test/*.test.mjs
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-fuzz build-web

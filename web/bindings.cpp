@@ -259,7 +259,7 @@ class Core : private TransferHost,
   }
   std::string FormName() const { return form_ ? form_name_ : std::string(); }
   std::string FormCaption() const { return form_ ? form_->GetCaption() : ""; }
-  int FormFocus() const { return form_ ? form_->focus() : 0; }
+  int FormFocus() { return form_ ? form_->TakeFocus() : 0; }
 
   // The controls of the open form, or of the settings panel ("panel").
   val Controls(const std::string& which) const {

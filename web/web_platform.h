@@ -48,7 +48,13 @@ class WebDialog : public platform::Dialog {
   const std::vector<int>& order() const { return order_; }
   bool ended() const { return ended_; }
   int result() const { return result_; }
-  int focus() const { return focus_; }
+  // The control the procedure last asked to focus, once: 0 until it asks
+  // again, so the page moves the focus only when asked.
+  int TakeFocus() {
+    const int id = focus_;
+    focus_ = 0;
+    return id;
+  }
 
   // Control ids the procedure has no table entry for are made on first use
   // (a list or edit a table leaves out), so that nothing it writes is lost.

@@ -415,7 +415,7 @@ function after(which, ended, typing = null) {
   sync('form', $('#form-body'), typing);
   const focus = core.formFocus();
   const target = focus && $('#form-body').querySelector(`[data-id="${focus}"]`);
-  if (target && document.activeElement !== target && !typing) target.focus();
+  if (target && document.activeElement !== target) target.focus();
 }
 
 function drawPanel() {
@@ -497,22 +497,26 @@ async function runTransfer(port, start) {
   const lost = () => { core.serialLost(); };
   navigator.serial.addEventListener('disconnect', lost);
   const readLoop = (async () => {
+    // A line error breaks the reader: take a new one and go on. The stream
+    // ending or failing otherwise while the transfer runs is the device gone.
     while (running && port.readable) {
       reader = port.readable.getReader();
       try {
         for (;;) {
           const { value, done } = await reader.read();
-          if (done) break;
+          if (done) {
+            if (running) core.serialLost();
+            return;
+          }
           if (value && value.length) core.serialReceive(value);
         }
       } catch (error) {
         const lineErrors = ['FramingError', 'ParityError', 'BreakError', 'BufferOverrunError'];
-        if (lineErrors.includes(error.name)) {
-          core.serialLineError();
-        } else if (running) {
-          core.serialLost();
-          break;
+        if (!lineErrors.includes(error.name)) {
+          if (running) core.serialLost();
+          return;
         }
+        core.serialLineError();
       } finally {
         reader.releaseLock();
         reader = null;

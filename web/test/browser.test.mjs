@@ -1,0 +1,212 @@
+// The page in Debian's headless Chromium: a stand-in for navigator.serial
+// carries its bytes to the simulated radio on a pseudo-terminal. Receive,
+// edit a channel, save, send, and compare the bytes with what the desktop
+// program makes of the same steps; then the page once more without a
+// network.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { closeSync, constants, existsSync, mkdtempSync, openSync, readFileSync,
+  readSync, writeSync } from 'node:fs';
+import http from 'node:http';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { assertSameBytes, memtrel, scratchDir, webDir } from './helpers.mjs';
+import { startRadio } from './pty_bridge.mjs';
+
+const kChromium = process.env.MEMTREL_CHROMIUM || '/usr/bin/chromium';
+const kImage = [1980, 1980 + 2032];
+
+// Serves the built folder as any static host would.
+function serve(folder) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+    '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+    '.webmanifest': 'application/manifest+json' };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(folder, name.endsWith('/') ? `${name}index.html` : name);
+    if (!file.startsWith(folder) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+// What the page sees as Web Serial and the file pickers: the port's bytes go
+// to window.__serialWrite (the test's pseudo-terminal), the test pushes what
+// the radio sends with window.__serialPush, and a save lands in
+// window.__saved.
+function standIns() {
+  class StandInPort {
+    async open(options) {
+      window.__serialOptions = options;
+      await window.__serialOpen();
+      this.readable = new ReadableStream({
+        start(controller) { window.__serialPush = (bytes) => controller.enqueue(new Uint8Array(bytes)); },
+      });
+      this.writable = new WritableStream({
+        write(chunk) { return window.__serialWrite(Array.from(chunk)); },
+      });
+    }
+    async close() {
+      this.readable = null;
+      this.writable = null;
+      await window.__serialClose();
+    }
+  }
+  const serial = new EventTarget();
+  serial.requestPort = async () => new StandInPort();
+  Object.defineProperty(navigator, 'serial', { value: serial, configurable: true });
+  window.showSaveFilePicker = async ({ suggestedName }) => ({
+    name: suggestedName,
+    createWritable: async () => {
+      const bytes = [];
+      return {
+        write: async (chunk) => { bytes.push(...chunk); },
+        close: async () => { window.__saved = bytes; },
+      };
+    },
+  });
+}
+
+// Connects the page's stand-in port to the device of the running radio.
+async function bridge(page) {
+  const link = { device: null, fd: -1, timer: null };
+  const stop = () => {
+    clearInterval(link.timer);
+    if (link.fd >= 0) closeSync(link.fd);
+    link.fd = -1;
+  };
+  await page.exposeFunction('__serialOpen', () => {
+    link.fd = openSync(link.device, constants.O_RDWR | constants.O_NOCTTY | constants.O_NONBLOCK);
+    const buffer = Buffer.alloc(4096);
+    link.timer = setInterval(() => {
+      for (;;) {
+        let n = 0;
+        try { n = readSync(link.fd, buffer); } catch { return; }
+        if (n <= 0) return;
+        const bytes = Array.from(buffer.subarray(0, n));
+        page.evaluate((b) => window.__serialPush(b), bytes).catch(() => {});
+      }
+    }, 5);
+  });
+  await page.exposeFunction('__serialWrite', (bytes) => {
+    if (link.fd >= 0) writeSync(link.fd, Buffer.from(bytes));
+  });
+  await page.exposeFunction('__serialClose', stop);
+  return link;
+}
+
+test('receive, edit, save and send in the page; then offline', async (t) => {
+  if (!existsSync(kChromium)) {
+    t.skip(`no Chromium at ${kChromium}`);
+    return;
+  }
+  const { default: puppeteer } = await import('puppeteer-core');
+  const dir = scratchDir();
+  const radioFile = path.join(dir, 'radio.rdf');
+  for (const args of [['new', radioFile], ['edit', radioFile, '2', '--rx', '146.94', '--offset',
+    'minus', '--tone', '100', '--encode', 'on', '--name', 'rep'], ['edit', radioFile, '3', '--rx', '145.5']]) {
+    assert.equal(memtrel(...args).status, 0);
+  }
+  // The desktop's result of the same steps: receive, then edit channel 3.
+  const expected = path.join(dir, 'expected.rdf');
+  const desktopRadio = await startRadio(['send', radioFile, '--fast']);
+  const received = memtrel('receive', '--port', desktopRadio.device, expected);
+  assert.equal(received.status, 0, received.stderr);
+  await desktopRadio.exited;
+  assert.equal(memtrel('edit', expected, '3', '--rx', '147.33', '--name', 'park').status, 0);
+
+  const server = await serve(webDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await puppeteer.launch({
+    executablePath: kChromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      `--user-data-dir=${mkdtempSync(path.join(tmpdir(), 'memtrel-chromium-'))}`],
+  });
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  const page = await browser.newPage();
+  const errors = [];
+  const alerts = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('dialog', (dialog) => {
+    alerts.push(dialog.message());
+    dialog.accept();
+  });
+  await page.setViewport({ width: 1180, height: 760 });
+  await page.evaluateOnNewDocument(standIns);
+  const link = await bridge(page);
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="1"]');
+  const transferEnded = () => page.waitForFunction(
+    () => !document.querySelector('#transfer-dialog').open, { timeout: 20000 });
+
+  await t.test('Get data takes the radio\'s image at 9600 8N2', async () => {
+    const radio = await startRadio(['send', radioFile]);
+    link.device = radio.device;
+    await page.click('#cmd-receive');
+    await page.waitForFunction(() => document.querySelector('#transfer-dialog').open);
+    await transferEnded();
+    assert.equal((await radio.exited).code, 0);
+    assert.deepEqual(await page.evaluate(() => window.__serialOptions),
+      { baudRate: 9600, dataBits: 8, parity: 'none', stopBits: 2, bufferSize: 4096 });
+    const rows = await page.$$eval('#channel-table tbody tr', (trs) => trs.map((tr) => tr.innerText));
+    assert.match(rows[1], /^2\s+146\.940/);
+    assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), false);
+  });
+
+  await t.test('the editor changes channel 3; Save writes the desktop\'s bytes', async () => {
+    await page.click('#channel-table tbody tr:nth-child(3)', { clickCount: 2 });
+    await page.waitForSelector('#form-dialog[open]');
+    const receive = '#form-body input[data-id="105"]';
+    await page.click(receive, { clickCount: 3 });
+    await page.type(receive, '147.33');
+    await page.type('#form-body input[data-id="103"]', 'park');
+    await page.click('#form-body button[data-id="1"]');
+    await page.waitForSelector('#form-dialog:not([open])');
+    await page.click('#channel-table tbody tr:nth-child(3)');
+    await page.screenshot({ path: path.join(webDir, 'screenshot.png') });
+    await page.click('#cmd-save');
+    await page.waitForFunction(() => window.__saved);
+    const saved = Buffer.from(await page.evaluate(() => window.__saved));
+    assertSameBytes(saved, readFileSync(expected));
+    assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), true);
+  });
+
+  await t.test('Send data gives the radio the saved image', async () => {
+    const out = path.join(dir, 'sent.rdf');
+    const radio = await startRadio(['receive', out]);
+    link.device = radio.device;
+    await page.click('#cmd-send');
+    await page.waitForSelector('#transfer-dialog[open]');
+    await page.$eval('#use-template', (box) => { box.checked = false; });
+    alerts.length = 0;
+    await page.click('#transfer-ok');
+    await transferEnded();
+    assert.equal((await radio.exited).code, 0);
+    assert.match(alerts.join('\n'), /Send Data Completed/);
+    assertSameBytes(readFileSync(out).subarray(...kImage), readFileSync(expected).subarray(...kImage));
+  });
+
+  await t.test('after the first visit the page opens without a network', async () => {
+    // The worker stored every file of the page when it was installed.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
+    const lines = await page.$$eval('#channel-table tbody tr', (trs) => trs.length);
+    assert.equal(lines, 150);
+    await page.setOfflineMode(false);
+  });
+
+  assert.deepEqual(errors, []);
+});
