@@ -445,19 +445,19 @@ function openForm(name, argument) {
 }
 
 // --- The channel list -------------------------------------------------------
+const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+
+// The table is written as one piece of HTML: 150 rows drawn one element at a
+// time cost more than the whole core's start.
 function drawChannels() {
-  const body = $('#channel-table tbody');
   const lines = core.channelLines();
-  const rows = lines.map((line, index) => {
-    const row = document.createElement('tr');
-    const cells = line.split('\t');
-    for (let c = 0; c < 7; c++) row.insertCell().textContent = cells[c] || '';
-    row.dataset.channel = index + 1;
-    if (index + 1 === selected) row.className = 'selected';
-    return row;
-  });
-  body.replaceChildren(...rows);
   if (selected > lines.length) selected = 0;
+  $('#channel-table tbody').innerHTML = lines.map((line, index) => {
+    const cells = line.split('\t');
+    let row = `<tr data-channel="${index + 1}"${index + 1 === selected ? ' class="selected"' : ''}>`;
+    for (let c = 0; c < 7; c++) row += `<td>${escapeHtml(cells[c] || '')}</td>`;
+    return `${row}</tr>`;
+  }).join('');
 }
 
 function selectChannel(k) {
@@ -709,6 +709,7 @@ async function start() {
   wire();
   $('#loading').hidden = true;
   document.body.dataset.ready = '1';
+  performance.mark('memtrel-ready');
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
