@@ -67,4 +67,4 @@ web-test: web
 	MEMTREL_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test web/test/*.test.mjs
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-fuzz build-web
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(BENCH_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-fuzz build-web build-web-obj

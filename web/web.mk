@@ -3,7 +3,7 @@
 # page. Run from the top folder: make -f web/web.mk (or `make web`).
 
 WEB_DIR ?= build-web
-WEB_OBJ := $(WEB_DIR)/obj
+WEB_OBJ ?= build-web-obj
 EMXX    ?= em++
 # Emscripten's JavaScript optimiser needs Debian's acorn.
 export NODE_PATH := /usr/share/nodejs

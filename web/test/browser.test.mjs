@@ -174,7 +174,8 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     await page.click('#form-body button[data-id="1"]');
     await page.waitForSelector('#form-dialog:not([open])');
     await page.click('#channel-table tbody tr:nth-child(3)');
-    await page.screenshot({ path: path.join(webDir, 'screenshot.png') });
+    // The picture of the page in the README (web/screenshot.png) is this one.
+    await page.screenshot({ path: process.env.MEMTREL_SCREENSHOT || path.join(dir, 'screenshot.png') });
     await page.click('#cmd-save');
     await page.waitForFunction(() => window.__saved);
     const saved = Buffer.from(await page.evaluate(() => window.__saved));
