@@ -24,7 +24,7 @@ WEB_SOURCES := \
 
 WEB_OBJECTS := $(patsubst %.cpp,$(WEB_OBJ)/%.o,$(WEB_SOURCES))
 WEB_STATIC  := index.html app.js style.css manifest.webmanifest sw.js icon.svg
-WEB_CXXFLAGS := -std=c++20 -Os -I. -MMD -MP
+WEB_CXXFLAGS := -std=c++20 -Os -Wall -Wextra -I. -MMD -MP
 WEB_LDFLAGS := -Os -lembind -sMODULARIZE=1 -sEXPORT_NAME=createMemtrel \
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker,node \
   -sINITIAL_MEMORY=4MB -sTOTAL_STACK=512KB

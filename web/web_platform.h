@@ -222,7 +222,7 @@ class WebSerialDriver : public platform::SerialDriver {
   void Close(int id) override;
   void Flush(int id, platform::Queue queue) override;
   int GetError(int id) override;
-  void SetEventMask(int id, unsigned mask) override { event_mask_ = mask; }
+  void SetEventMask(int /*id*/, unsigned mask) override { event_mask_ = mask; }
   unsigned GetEventMask(int id, unsigned mask) override;
   bool EnableNotification(int id, platform::SerialListener* listener,
                           int receive_threshold,
