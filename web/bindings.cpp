@@ -6,7 +6,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "shell/panel.h"
 #include "shell/print.h"
 #include "state/app.h"
+#include "storage/document_file.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
 #include "transfer/serial_port.h"
@@ -52,18 +52,6 @@ val Bytes(const std::uint8_t* data, std::size_t size) {
 
 std::vector<std::uint8_t> ToBytes(const std::string& bytes) {
   return {bytes.begin(), bytes.end()};
-}
-
-// Writes bytes as a file of the module's in-memory file system, so that the
-// core's file readers check and report it as on the desktop.
-std::string PutFile(const std::string& name, const std::string& bytes) {
-  const std::string path = name.empty() ? std::string(kUntitledName) : name;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file != nullptr) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
-  return path;
 }
 
 val ControlsOf(const WebDialog& dialog) {
@@ -138,11 +126,7 @@ class Core : private TransferHost,
   // Reads a radio data file's bytes with the core's checks; on failure its
   // message has been shown and the document is as it was.
   bool Open(const std::string& name, const std::string& bytes) {
-    const std::string path = PutFile(name, bytes);
-    const bool read =
-        ReadRadioDataFile(ui_, nullptr, app_.scratch, path, app_.model);
-    std::remove(path.c_str());
-    if (!read) return false;
+    if (!Decode(name, bytes, app_.scratch)) return false;
     app_.document = app_.scratch;
     MarkSaved(name);
     ShowPanelSettings(app_);
@@ -398,11 +382,9 @@ class Core : private TransferHost,
         return false;
       }
       auto template_document = std::make_unique<RadioDocument>();
-      const std::string path = PutFile(template_name, template_bytes);
-      const bool read = ReadRadioDataFile(ui_, nullptr, *template_document,
-                                          path, app_.model);
-      std::remove(path.c_str());
-      if (!read) return false;
+      if (!Decode(template_name, template_bytes, *template_document)) {
+        return false;
+      }
       MergeTemplate(app_.scratch.Image(), template_document->Image());
     }
     if (!OpenPort()) return false;
@@ -474,6 +456,19 @@ class Core : private TransferHost,
                     static_cast<int>(icon), static_cast<int>(buttons))
             .as<int>();
     return static_cast<platform::Answer>(answer);
+  }
+
+  // Checks and decodes a radio data file's bytes as the desktop reads a
+  // file; on failure shows its message.
+  bool Decode(const std::string& name, const std::string& bytes,
+              RadioDocument& destination) {
+    const auto error = DecodeRadioDataFile(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                  bytes.size()),
+        name, app_.model, destination);
+    if (!error) return true;
+    ShowDataFileError(ui_, nullptr, app_.model, *error);
+    return false;
   }
 
   TransferHost& Host() { return *this; }

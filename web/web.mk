@@ -17,7 +17,7 @@ WEB_SOURCES := \
   $(filter-out %_dialog.cpp,$(wildcard editing/*.cpp)) \
   editing/channel_editor_dialog.cpp editing/merge_dialog.cpp \
   editing/csv_channels_dialog.cpp \
-  $(wildcard paging/*.cpp) $(wildcard transfer/*.cpp) \
+  $(wildcard paging/*.cpp) $(wildcard transfer/*.cpp) $(wildcard storage/*.cpp) \
   platform/serial_driver.cpp \
   shell/panel.cpp shell/print.cpp shell/utf8_text.cpp \
   web/bindings.cpp web/web_platform.cpp web/file_save.cpp

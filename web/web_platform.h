@@ -160,6 +160,7 @@ class WebUi : public platform::Ui {
     return std::nullopt;
   }
   void Help(std::string_view, platform::HelpCommand, int) override {}
+  void SetHelpBook(const platform::HelpBook&) override {}
   std::optional<platform::PrintChoice> PrintDialog(platform::Window*,
                                                    int) override {
     return std::nullopt;
