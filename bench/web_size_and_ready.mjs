@@ -37,6 +37,7 @@ console.log(`total download, gzipped: ${(total / 1024).toFixed(1)} KB (goal: und
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+const compressed = new Map();
 const server = http.createServer((request, response) => {
   const name = new URL(request.url, 'http://x').pathname;
   if (name === '/bare.html') {
@@ -48,8 +49,9 @@ const server = http.createServer((request, response) => {
     response.writeHead(404).end();
     return;
   }
-  // Served compressed, as a static host does.
-  const body = gzipSync(readFileSync(file));
+  // Served compressed, as a static host does (compressed once, ahead).
+  const body = compressed.get(file) || gzipSync(readFileSync(file));
+  compressed.set(file, body);
   response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
     'Content-Encoding': 'gzip' }).end(body);
 });

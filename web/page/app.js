@@ -313,10 +313,13 @@ function makeControl(which, control, label) {
     case Kind.button:
     case Kind.defaultButton: {
       const button = document.createElement('button');
-      button.type = 'button';
       button.textContent = control.text;
       button.dataset.id = id;
-      button.onclick = () => after(which, core.command(which, id, Note.clicked));
+      // The default button is the form's submit button: Enter presses it.
+      button.type = control.kind === Kind.defaultButton ? 'submit' : 'button';
+      if (button.type === 'button') {
+        button.onclick = () => after(which, core.command(which, id, Note.clicked));
+      }
       return button;
     }
     case Kind.check:
@@ -433,6 +436,13 @@ function openForm(name, argument) {
   title.textContent = core.formCaption() || kFormTitles[name] || '';
   body.prepend(title);
   const dialog = $('#form-dialog');
+  // Enter presses the default button (OK), as in a dialog box; the form
+  // itself never closes the dialog behind the core's back.
+  body.onsubmit = (event) => {
+    event.preventDefault();
+    const button = event.submitter || body.querySelector('button[type=submit]');
+    if (button) after('form', core.command('form', Number(button.dataset.id), Note.clicked));
+  };
   // Escape cancels the form as its Cancel button does.
   dialog.oncancel = (event) => {
     event.preventDefault();

@@ -168,10 +168,18 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     await page.click('#channel-table tbody tr:nth-child(3)', { clickCount: 2 });
     await page.waitForSelector('#form-dialog[open]');
     const receive = '#form-body input[data-id="105"]';
+    // Out of the FT-11's band: the editor's message, and it stays open.
+    await page.click(receive, { clickCount: 3 });
+    await page.type(receive, '300');
+    alerts.length = 0;
+    await page.keyboard.press('Enter');
+    for (let i = 0; i < 100 && alerts.length === 0; i++) await new Promise((r) => setTimeout(r, 20));
+    assert.deepEqual(alerts, ['FT-11 Memtrel\n\nA valid receive frequency is required']);
+    assert.equal(await page.$eval('#form-dialog', (dialog) => dialog.open), true);
     await page.click(receive, { clickCount: 3 });
     await page.type(receive, '147.33');
     await page.type('#form-body input[data-id="103"]', 'park');
-    await page.click('#form-body button[data-id="1"]');
+    await page.keyboard.press('Enter');
     await page.waitForSelector('#form-dialog:not([open])');
     await page.click('#channel-table tbody tr:nth-child(3)');
     // The picture of the page in the README (web/screenshot.png) is this one.
