@@ -1,7 +1,8 @@
-// The browser's stand-in for the careful file save: the module's files live
-// in Emscripten's in-memory file system, where a file is written whole or not
-// at all, so a plain write is the whole job. The page hands the bytes to the
-// user's disk itself.
+// The browser's stand-in for the careful file save. The page hands every
+// file to the core as bytes and takes bytes back, writing the user's files
+// itself, so nothing in the module reads or writes a path: the module is
+// built without a file system, and what the core's path-based readers and
+// savers link against is this plain version, which then finds no file.
 #include "platform/file_save.h"
 
 #include <fcntl.h>

@@ -25,9 +25,11 @@ WEB_SOURCES := \
 WEB_OBJECTS := $(patsubst %.cpp,$(WEB_OBJ)/%.o,$(WEB_SOURCES))
 WEB_STATIC  := index.html app.js style.css manifest.webmanifest sw.js icon.svg
 WEB_CXXFLAGS := -std=c++20 -Os -Wall -Wextra -I. -MMD -MP
+# No file system: the page hands the core bytes, never paths (half the
+# loader's size).
 WEB_LDFLAGS := -Os -lembind -sMODULARIZE=1 -sEXPORT_NAME=createMemtrel \
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker,node \
-  -sINITIAL_MEMORY=4MB -sTOTAL_STACK=512KB
+  -sINITIAL_MEMORY=4MB -sTOTAL_STACK=512KB -sFILESYSTEM=0
 
 .PHONY: all
 all: $(WEB_DIR)/memtrel.js $(addprefix $(WEB_DIR)/,$(WEB_STATIC))
