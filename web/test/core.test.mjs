@@ -291,3 +291,20 @@ test('the memory list is the text memtrel list prints', async () => {
   assert.equal(cli.status, 0);
   assert.equal(core.memoryList(), cli.stdout);
 });
+
+test('the FT-41 core edits with its own band, as memtrel --model ft41 does', async () => {
+  const dir = scratchDir();
+  const base = baseFile(dir, 'ft41');
+  const expected = path.join(dir, 'expected.rdf');
+  copyFileSync(base, expected);
+  const cli = memtrel('edit', '--model', 'ft41', expected, '5', '--rx', '446.5', '--name', 'uhf');
+  assert.equal(cli.status, 0, cli.stderr);
+  const { core, messages } = await openCore(base, 41);
+  core.openForm('DlgEditMemory', 5);
+  // A VHF frequency is outside the FT-41's band.
+  assert.equal(fillForm(core, [['text', 105, '146.52'], ['click', Ok]]), null);
+  assert.deepEqual(messages.map((m) => [m.text, m.caption]),
+    [['A valid receive frequency is required', 'FT-41 Memtrel']]);
+  assert.equal(fillForm(core, [['text', 105, '446.5'], ['text', 103, 'uhf'], ['click', Ok]]), 1);
+  assertSameBytes(core.save(), readFileSync(expected));
+});

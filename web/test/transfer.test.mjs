@@ -174,3 +174,44 @@ test('send to the radio', async (t) => {
     assert.match(messages[0].text, /did not get the whole image/);
   });
 });
+
+// Web Serial reports framing, parity, overrun and break errors by failing a
+// read; the page hands each one to the core as a line error. A pseudo-
+// terminal has none, so the radio's bytes here are what the core itself sends.
+test('line errors while the radio starts up', async (t) => {
+  const dir = scratchDir();
+  const file = radioFile(dir);
+  const { core: sender } = await newCore(11);
+  assert.ok(sender.open('radio.rdf', readFileSync(file)));
+  assert.ok(sender.startSend(false, '', ''));
+  const wire = [];
+  while (sender.transferState().active) {
+    sender.tick();
+    wire.push(...sender.serialTakeWritten());
+  }
+  assert.equal(wire.length, 2033);
+
+  await t.test('noise with a line error is dropped and the image arrives', async () => {
+    const { core, messages } = await newCore(11);
+    assert.ok(core.startReceive());
+    // Each noise byte is read on a tick, then its read fails.
+    for (let i = 0; i < 9; i++) {
+      core.serialReceive(new Uint8Array([0x55]));
+      core.tick();
+      core.serialLineError();
+    }
+    core.serialReceive(new Uint8Array(wire));
+    core.tick();
+    assert.equal(core.transferState().outcome, 'done', JSON.stringify(messages));
+    assertSameBytes(core.save().subarray(...kImage), readFileSync(file).subarray(...kImage));
+  });
+
+  await t.test('the tenth is "Bad Receive Data", offered for a retry', async () => {
+    const { core, messages } = await newCore(11);
+    assert.ok(core.startReceive());
+    for (let i = 0; i < 10; i++) core.serialLineError();
+    assert.equal(core.transferState().outcome, 'failed');
+    assert.deepEqual(messages.map((m) => [m.text, m.caption]),
+      [['Bad Receive Data', 'Communications Error']]);
+  });
+});
