@@ -11,21 +11,23 @@
 #include <vector>
 
 #include "document/channels.h"
+#include "document/panel_model.h"
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
+#include "document/received_image.h"
+#include "document/utf8_text.h"
 #include "editing/channel_editor.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
 #include "editing/csv_channels.h"
 #include "editing/csv_channels_dialog.h"
+#include "editing/memory_list.h"
 #include "editing/merge.h"
 #include "editing/merge_dialog.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
 #include "paging/paging_options.h"
 #include "paging/tx_messages.h"
-#include "shell/panel.h"
-#include "shell/print.h"
 #include "state/app.h"
 #include "storage/document_file.h"
 #include "transfer/receive.h"
@@ -92,10 +94,6 @@ class Core : private TransferHost,
     ui_.SetBeepHandler([this] {
       if (!on_beep_.isUndefined()) on_beep_();
     });
-    panel_ = std::make_unique<WebDialog>(kDlgMainControls);
-    panel_procedure_ = std::make_unique<DlgProcMain>(app_);
-    panel_procedure_->OnInit(*panel_);
-    app_.panel = panel_.get();
     NewDocument();
   }
   ~Core() override { CloseSerialPort(app_); }
@@ -110,7 +108,7 @@ class Core : private TransferHost,
   std::string Title() const { return std::string(app_.texts().title_base); }
   std::string Name() const { return app_.document_name; }
   bool Changed() {
-    StorePanelSettings(app_);
+    StorePanel();
     return app_.changed;
   }
   bool Untitled() const { return app_.untitled; }
@@ -120,7 +118,7 @@ class Core : private TransferHost,
     app_.document_name = std::string(kUntitledName);
     app_.changed = false;
     app_.untitled = true;
-    ShowPanelSettings(app_);
+    ShowPanel();
   }
 
   // Reads a radio data file's bytes with the core's checks; on failure its
@@ -129,14 +127,14 @@ class Core : private TransferHost,
     if (!Decode(name, bytes, app_.scratch)) return false;
     app_.document = app_.scratch;
     MarkSaved(name);
-    ShowPanelSettings(app_);
+    ShowPanel();
     return true;
   }
 
   // The file's bytes as Save writes them: the panel stored, the channel
   // summary built again.
   val Save() {
-    StorePanelSettings(app_);
+    StorePanel();
     BuildChannelSummary(app_.document);
     return Bytes(app_.document.data(), kDocumentSize);
   }
@@ -150,6 +148,82 @@ class Core : private TransferHost,
   std::string SaveQuestion() const {
     return app_.document_name + " has been changed.\nSave file before closing?";
   }
+
+  // --- The settings panel ----------------------------------------------
+  // Every setting of the panel model: {name, label, kind (0 list, 1 switch,
+  // 2 repeater offset, 3 comment), choices (captions)}; offsets suggested.
+  val PanelSettingsTable() const {
+    val table = val::array();
+    for (const PanelSetting& setting : PanelSettings()) {
+      val item = val::object();
+      item.set("name", std::string(setting.name));
+      item.set("label", std::string(setting.label));
+      item.set("kind", static_cast<int>(setting.kind));
+      val choices = val::array();
+      for (const PanelChoice& choice : setting.choices) {
+        choices.call<void>("push", std::string(choice.caption));
+      }
+      if (setting.kind == PanelSettingKind::kRepeaterOffset) {
+        for (std::string_view text : RepeaterOffsetSuggestions()) {
+          choices.call<void>("push", std::string(text));
+        }
+      }
+      item.set("choices", choices);
+      table.call<void>("push", item);
+    }
+    return table;
+  }
+  // What the panel shows for each setting by name: a list's index, a
+  // switch's state, the offset's and the comment's texts.
+  val PanelValuesShown() const {
+    val shown = val::object();
+    for (const PanelSetting& setting : PanelSettings()) {
+      const std::string name(setting.name);
+      switch (setting.kind) {
+        case PanelSettingKind::kList:
+          shown.set(name, panel_.list(setting.list));
+          break;
+        case PanelSettingKind::kSwitch:
+          shown.set(name, static_cast<bool>(panel_.switches[SwitchSlot(setting)]));
+          break;
+        case PanelSettingKind::kRepeaterOffset:
+          shown.set(name, panel_.repeater_offset);
+          break;
+        case PanelSettingKind::kComment:
+          shown.set(name, panel_.comment);
+          break;
+      }
+    }
+    return shown;
+  }
+  // The user changed a setting on the panel. A list or switch is stored at
+  // once; a typed text when the box is left (PanelStore) or before the
+  // document is read. The A/N switch converts the channel list, or is
+  // refused with its message.
+  void SetPanelValue(const std::string& name, val value) {
+    const PanelSetting* setting = FindPanelSetting(name);
+    if (setting == nullptr) return;
+    switch (setting->kind) {
+      case PanelSettingKind::kList:
+        panel_.list(setting->list) = value.as<int>();
+        break;
+      case PanelSettingKind::kSwitch:
+        if (setting->which == RadioSwitch::kAlphaNumericMode) {
+          ToggleAlphaNumeric();
+          return;
+        }
+        panel_.switches[SwitchSlot(*setting)] = value.as<bool>();
+        break;
+      case PanelSettingKind::kRepeaterOffset:
+        panel_.repeater_offset = value.as<std::string>();
+        return;
+      case PanelSettingKind::kComment:
+        panel_.comment = value.as<std::string>();
+        return;
+    }
+    StorePanel();
+  }
+  void PanelStore() { StorePanel(); }
 
   // --- The channel list -------------------------------------------------
   val ChannelLines() const {
@@ -245,9 +319,8 @@ class Core : private TransferHost,
   std::string FormCaption() const { return form_ ? form_->GetCaption() : ""; }
   int FormFocus() { return form_ ? form_->TakeFocus() : 0; }
 
-  // The controls of the open form, or of the settings panel ("panel").
-  val Controls(const std::string& which) const {
-    if (which == "panel") return ControlsOf(*panel_);
+  // The controls of the open form.
+  val Controls(const std::string& /*which*/) const {
     return form_ ? ControlsOf(*form_) : val::array();
   }
   // What the user did to a control: its new text, check or selection, then
@@ -280,10 +353,7 @@ class Core : private TransferHost,
   }
   val Command(const std::string& which, int id, int what) {
     const auto notification = static_cast<platform::Notification>(what);
-    if (which == "panel") {
-      panel_procedure_->OnCommand(*panel_, id, notification);
-      return val::null();
-    }
+    (void)which;
     if (!form_) return val::null();
     if (id == platform::kIdCancel && !form_->ended()) {
       // Cancel ends every form the same way.
@@ -315,7 +385,7 @@ class Core : private TransferHost,
   // Reads a CSV channel list as Import does, with its messages; true when
   // channels can be merged (then OpenForm("DlgMergeMem")).
   bool ImportCsv(const std::string& name, const std::string& text) {
-    StorePanelSettings(app_);
+    StorePanel();
     CsvImport import;
     const std::string_view caption = app_.texts().title_base;
     const CsvReadError error = ReadChannelsCsv(
@@ -341,13 +411,13 @@ class Core : private TransferHost,
     return true;
   }
   std::string ExportCsv() {
-    StorePanelSettings(app_);
+    StorePanel();
     return WriteChannelsCsv(app_.document);
   }
 
   // --- The memory list ----------------------------------------------------
   std::string MemoryList() {
-    StorePanelSettings(app_);
+    StorePanel();
     const auto lines =
         MemoryListLines(app_.document, app_.model, app_.document_name);
     if (!lines) return {};
@@ -372,7 +442,7 @@ class Core : private TransferHost,
   // use_template (its name and bytes; an empty name is no template chosen).
   bool StartSend(bool use_template, const std::string& template_name,
                  const std::string& template_bytes) {
-    StorePanelSettings(app_);
+    StorePanel();
     app_.scratch = app_.document;
     const std::string_view caption = app_.texts().title_base;
     if (use_template) {
@@ -458,6 +528,52 @@ class Core : private TransferHost,
     return static_cast<platform::Answer>(answer);
   }
 
+  static std::size_t SwitchSlot(const PanelSetting& setting) {
+    return static_cast<std::size_t>(setting.which);
+  }
+
+  void ShowPanel() {
+    panel_ = ReadPanelValues(app_.document);
+    panel_comment_shown_ = panel_.comment;
+  }
+
+  // Writes what the panel shows into the document, as the desktop's panel
+  // does before every command that reads the document.
+  void StorePanel() {
+    PanelValues values = panel_;
+    // A comment written by another program in an 8-bit character set shows
+    // with replacement characters: while untouched it stands for the stored
+    // bytes, which an unedited document keeps.
+    const std::string stored_comment = GetDocumentComment(app_.document);
+    if (values.comment == panel_comment_shown_ &&
+        !IsUtf8Text(stored_comment)) {
+      values.comment = stored_comment;
+    }
+    const PanelOutcome outcome = StorePanelValues(app_.document, values);
+    if (outcome.repeater_offset_shown) {
+      panel_.repeater_offset = *outcome.repeater_offset_shown;
+    }
+    if (outcome.comment_shown) {
+      panel_.comment = *outcome.comment_shown;
+      panel_comment_shown_ = panel_.comment;
+    }
+    if (outcome.changed) app_.changed = true;
+  }
+
+  void ToggleAlphaNumeric() {
+    StorePanel();
+    if (SwitchAlphaNumericMode(app_.document) ==
+        AlphaNumericSwitch::kRefused) {
+      ui_.ShowMessage(nullptr, kAlphaNumericRefusalText,
+                      kAlphaNumericRefusalCaption, platform::Icon::kStop,
+                      platform::Buttons::kOk);
+    } else {
+      app_.changed = true;
+    }
+    const PanelValues shown = ReadPanelValues(app_.document);
+    panel_.switches = shown.switches;
+  }
+
   // Checks and decodes a radio data file's bytes as the desktop reads a
   // file; on failure shows its message.
   bool Decode(const std::string& name, const std::string& bytes,
@@ -474,10 +590,7 @@ class Core : private TransferHost,
   TransferHost& Host() { return *this; }
   TransferObserver& Observer() { return *this; }
 
-  WebDialog* Target(const std::string& which) {
-    if (which == "panel") return panel_.get();
-    return form_.get();
-  }
+  WebDialog* Target(const std::string& /*which*/) { return form_.get(); }
 
   void ClearRadioSiblings(const std::string& which, WebDialog& dialog,
                           int id) {
@@ -493,8 +606,7 @@ class Core : private TransferHost,
       }
     }
   }
-  std::span<const platform::ControlSpec> SpecsOf(const std::string& which) {
-    if (which == "panel") return kDlgMainControls;
+  std::span<const platform::ControlSpec> SpecsOf(const std::string& /*which*/) {
     if (form_name_ == "DlgEditMemory") return kEditMemoryControls;
     if (form_name_ == "DlgPageOptions") return kPageOptionsControls;
     if (form_name_ == "DlgMergeMem") return kMergeMemControls;
@@ -576,11 +688,10 @@ class Core : private TransferHost,
     CloseSerialPort(app_);
     if (result.outcome == TransferOutcome::kDone) {
       if (receiver_) {
-        app_.document = app_.scratch;
-        StampHeader(app_.document, app_.model);
+        AdoptReceivedImage(app_.document, app_.scratch, app_.model,
+                           ReceivedSettings::kAsSent);
         app_.changed = true;
-        DecodeRadioAlphaTexts(app_.document);
-        ShowPanelSettings(app_);
+        ShowPanel();
       }
       return;
     }
@@ -597,8 +708,10 @@ class Core : private TransferHost,
   val on_message_ = val::undefined();
   val on_beep_ = val::undefined();
 
-  std::unique_ptr<WebDialog> panel_;
-  std::unique_ptr<DlgProcMain> panel_procedure_;
+  // The settings panel as the page shows it; stored into the document
+  // before anything reads the document, as the desktop's panel is.
+  PanelValues panel_;
+  std::string panel_comment_shown_;
   std::unique_ptr<WebDialog> form_;
   std::unique_ptr<platform::DialogProcedure> form_procedure_;
   std::string form_name_;
@@ -631,6 +744,10 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("saveQuestion", &Core::SaveQuestion)
       .function("channelLines", &Core::ChannelLines)
       .function("listCommand", &Core::ListCommand)
+      .function("panelSettings", &Core::PanelSettingsTable)
+      .function("panelValues", &Core::PanelValuesShown)
+      .function("setPanelValue", &Core::SetPanelValue)
+      .function("panelStore", &Core::PanelStore)
       .function("openForm", &Core::OpenForm)
       .function("formName", &Core::FormName)
       .function("formCaption", &Core::FormCaption)

@@ -9,9 +9,8 @@ EMXX    ?= em++
 export NODE_PATH := /usr/share/nodejs
 
 # The core's rule files (the windows' toolkit and the careful file save stay
-# out: web/file_save.cpp stands in for the save over the in-memory files),
-# the dialogs whose procedures the page runs on its in-memory dialog, the
-# panel and memory list rules, and the bindings.
+# out: web/file_save.cpp stands in for the careful save), the dialogs whose
+# procedures the page runs on its in-memory dialog, and the bindings.
 WEB_SOURCES := \
   $(wildcard document/*.cpp) \
   $(filter-out %_dialog.cpp,$(wildcard editing/*.cpp)) \
@@ -19,7 +18,6 @@ WEB_SOURCES := \
   editing/csv_channels_dialog.cpp \
   $(wildcard paging/*.cpp) $(wildcard transfer/*.cpp) $(wildcard storage/*.cpp) \
   platform/serial_driver.cpp \
-  shell/panel.cpp shell/print.cpp shell/utf8_text.cpp \
   web/bindings.cpp web/web_platform.cpp web/file_save.cpp
 
 WEB_OBJECTS := $(patsubst %.cpp,$(WEB_OBJ)/%.o,$(WEB_SOURCES))

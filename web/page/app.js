@@ -19,8 +19,6 @@ const Buttons = { ok: 0, okCancel: 1, yesNo: 2, yesNoCancel: 3, retryCancel: 4 }
 // What the dialog templates say beside controls that carry no text of their
 // own, the group boxes' captions and the forms' titles.
 const kLabels = {
-  panel: { 101: 'Transmit Power', 102: 'Repeater Offset', 103: 'Tune Step',
-    104: 'Battery Saver', 105: 'Auto Power Off', 106: 'Comment' },
   DlgEditMemory: { 105: 'Receive', 104: 'Transmit', 111: 'Tone (Hz)', 103: 'Alpha' },
   DlgMergeMem: { 102: 'Available memories:', 103: 'Selected:', 104: 'Comment key',
     107: 'Starting memory channel' },
@@ -28,7 +26,6 @@ const kLabels = {
   DlgPageOptions: { 108: 'Page Alert' },
 };
 const kGroups = {
-  group_lock_switch: ' Lock Switch Controls ', group_toggles: ' Toggles ',
   group_frequency: ' Frequency ', group_ctcss: ' CTCSS ', group_options: ' Options ',
   group_comment: ' Comment ', group_merge_from: ' Merge From ',
   group_merge_to: ' Merge To ', group_rx_message_memory: ' RX Message Memory ',
@@ -239,7 +236,7 @@ function printList() {
 }
 
 // --- Controls: a dialog of the core drawn as HTML ---------------------------
-// Draws the controls of `which` ("panel" or "form") into container; each
+// Draws the controls of the open form ("form") into container; each
 // element keeps its control id, and sync() later writes the core's state back
 // into the same elements.
 function drawControls(which, name, container) {
@@ -403,12 +400,6 @@ function sync(which, container, typing = null) {
 // After a control's notification: the panel may have changed the document
 // (the A/N switch changes the channel list); a form may have ended.
 function after(which, ended, typing = null) {
-  if (which === 'panel') {
-    sync('panel', $('#panel'), typing);
-    drawChannels();
-    refreshChanged();
-    return;
-  }
   const dialog = $('#form-dialog');
   if (ended !== null && ended !== undefined) {
     dialog.close();
@@ -421,8 +412,110 @@ function after(which, ended, typing = null) {
   if (target && document.activeElement !== target) target.focus();
 }
 
+// The settings panel, drawn from the core's panel model: the lists and
+// boxes first, then the switches in the boxes the desktop panel has.
+const kPanelBoxes = [
+  [' Lock Switch Controls ', ['lock-ptt', 'lock-keypad', 'lock-dial', 'lock-volume']],
+  [' Keypad Beeper ', ['keypad-beeper', 'beeper-tone']],
+  [' Auto Power Off Alert ', ['power-off-alert']],
+];
+const kPanelCaptions = { 'keypad-beeper': 'On' };
+const Setting = { list: 0, switch: 1, offset: 2, comment: 3 };
+
 function drawPanel() {
-  drawControls('panel', 'panel', $('#panel'));
+  const panel = $('#panel');
+  panel.replaceChildren();
+  const settings = core.panelSettings();
+  const boxes = new Map();
+  const toggles = document.createElement('fieldset');
+  toggles.append(Object.assign(document.createElement('legend'), { textContent: ' Toggles ' }));
+  for (const [caption, names] of kPanelBoxes) {
+    const box = document.createElement('fieldset');
+    box.append(Object.assign(document.createElement('legend'), { textContent: caption }));
+    names.forEach((name) => boxes.set(name, box));
+  }
+  const fields = document.createElement('div');
+  panel.append(fields);
+  for (const setting of settings) {
+    const name = setting.name;
+    const wrap = document.createElement('label');
+    wrap.className = 'control';
+    if (setting.kind === Setting.switch) {
+      const holder = boxes.get(name) || toggles;
+      if (!holder.isConnected) panel.append(holder);
+      const twoWay = setting.choices.join() !== 'off,on';
+      const inputs = twoWay ? setting.choices : [kPanelCaptions[name] || setting.label];
+      inputs.forEach((caption, index) => {
+        const input = document.createElement('input');
+        input.type = twoWay ? 'radio' : 'checkbox';
+        input.name = `panel-${name}`;
+        input.dataset.setting = name;
+        input.dataset.on = String(!twoWay || index === 1);
+        input.onchange = () => {
+          core.setPanelValue(name, twoWay ? index === 1 : input.checked);
+          afterPanel();
+        };
+        const line = document.createElement('label');
+        line.className = 'control';
+        line.append(input, ` ${caption}`);
+        holder.append(line);
+      });
+      continue;
+    }
+    wrap.classList.add('field');
+    wrap.append(Object.assign(document.createElement('span'), { textContent: setting.label }));
+    let input;
+    if (setting.kind === Setting.list) {
+      input = document.createElement('select');
+      input.append(...setting.choices.map((text) => new Option(text)));
+      input.onchange = () => {
+        core.setPanelValue(name, input.selectedIndex);
+        afterPanel();
+      };
+    } else {
+      input = document.createElement('input');
+      input.type = 'text';
+      if (setting.kind === Setting.offset) {
+        input.setAttribute('list', 'panel-offsets');
+        const list = document.createElement('datalist');
+        list.id = 'panel-offsets';
+        list.append(...setting.choices.map((text) => new Option(text)));
+        wrap.append(list);
+      }
+      input.oninput = () => core.setPanelValue(name, input.value);
+      // Leaving the box stores it, and shows what was stored.
+      input.onchange = () => {
+        core.panelStore();
+        afterPanel();
+      };
+    }
+    input.dataset.setting = name;
+    wrap.append(input);
+    fields.append(wrap);
+  }
+  syncPanel();
+}
+
+// Shows the values the core's panel holds.
+function syncPanel() {
+  const values = core.panelValues();
+  for (const input of $('#panel').querySelectorAll('[data-setting]')) {
+    const value = values[input.dataset.setting];
+    if (input.tagName === 'SELECT') {
+      input.selectedIndex = value;
+    } else if (input.type === 'checkbox' || input.type === 'radio') {
+      input.checked = value === (input.dataset.on === 'true');
+    } else if (input !== document.activeElement) {
+      input.value = value;
+    }
+  }
+}
+
+// A panel change may change the document (the A/N switch changes the list).
+function afterPanel() {
+  syncPanel();
+  drawChannels();
+  refreshChanged();
 }
 
 function openForm(name, argument) {

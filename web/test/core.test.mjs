@@ -12,7 +12,7 @@ const Cancel = 2;
 const Answer = { ok: 0, cancel: 1, yes: 2, no: 3 };
 // memtrel set's keys that go after "paging-option" and "setting".
 const kPagingOptions = ['one-touch-paging', 'page-alert'];
-const kSettings = ['tune-step'];
+const kSettings = ['tune-step', 'repeater-offset', 'beeper-tone'];
 
 // A file with a few programmed channels, made by the desktop program.
 function baseFile(dir, model = 'ft11') {
@@ -83,14 +83,20 @@ const editCases = [
   },
   {
     name: 'settings panel and paging forms',
-    cli: [['set', 'tune-step', '12.5'], ['set', 'page-code', '3', '123', '--decode', 'on'],
+    cli: [['set', 'tune-step', '12.5'], ['set', 'repeater-offset', '1.23'],
+      ['set', 'beeper-tone', 'dtmf'], ['set', 'page-code', '3', '123', '--decode', 'on'],
       ['set', 'tx-message', '2', 'hello'], ['set', 'autodial', '1', '5551234', '--name', 'home'],
       // The dialog stores every option it shows: the page alert's nibble
       // too, in the one form the dialog writes it.
       ['set', 'one-touch-paging', 'on'], ['set', 'page-alert', '3-rings']],
     page: (core) => {
-      const tuneStep = core.controls('panel').find((control) => control.id === 103);
-      core.select('panel', 103, tuneStep.items.indexOf('12.5 KHz'));
+      const tuneStep = core.panelSettings().find((setting) => setting.name === 'tune-step');
+      core.setPanelValue('tune-step', tuneStep.choices.indexOf('12.5 KHz'));
+      core.setPanelValue('beeper-tone', true);
+      // A typed offset is stored when the box is left, and shows as stored.
+      core.setPanelValue('repeater-offset', '1.23');
+      core.panelStore();
+      assert.equal(core.panelValues()['repeater-offset'], '1.250 MHz');
       core.openForm('DlgPageCodes', 0);
       assert.equal(fillForm(core, [['text', 203, '123'], ['check', 303, true], ['click', Ok]]), 0);
       core.openForm('DlgTxMsg', 0);
@@ -307,4 +313,31 @@ test('the FT-41 core edits with its own band, as memtrel --model ft41 does', asy
     [['A valid receive frequency is required', 'FT-41 Memtrel']]);
   assert.equal(fillForm(core, [['text', 105, '446.5'], ['text', 103, 'uhf'], ['click', Ok]]), 1);
   assertSameBytes(core.save(), readFileSync(expected));
+});
+
+test('the panel\'s A/N switch converts the list, or is refused as on the desktop', async () => {
+  const dir = scratchDir();
+  const base = baseFile(dir);
+  const expected = path.join(dir, 'an.rdf');
+  copyFileSync(base, expected);
+  assert.equal(memtrel('set', expected, 'setting', 'alpha-numeric', 'on').status, 0);
+  const { core } = await openCore(base);
+  core.setPanelValue('alpha-numeric', true);
+  assert.equal(core.channelLines().length, 75);
+  assert.equal(core.panelValues()['alpha-numeric'], true);
+  assertSameBytes(core.save(), readFileSync(expected));
+
+  const crowded = path.join(dir, 'crowded.rdf');
+  copyFileSync(base, crowded);
+  assert.equal(memtrel('edit', crowded, '80', '--rx', '145.0').status, 0);
+  const cli = memtrel('set', crowded, 'setting', 'alpha-numeric', 'on');
+  assert.equal(cli.status, 1);
+  const refused = await openCore(crowded);
+  refused.core.setPanelValue('alpha-numeric', true);
+  assert.deepEqual(refused.messages.map((m) => [m.text, m.caption]),
+    [[refused.messages[0].text, 'Toggle A/N Mode']]);
+  assert.ok(cli.stderr.includes(refused.messages[0].text.split('\n')[0]), cli.stderr);
+  assert.equal(refused.core.channelLines().length, 150);
+  assert.equal(refused.core.panelValues()['alpha-numeric'], false);
+  assert.equal(refused.core.changed(), false);
 });
