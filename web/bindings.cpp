@@ -320,47 +320,44 @@ class Core : private TransferHost,
   int FormFocus() { return form_ ? form_->TakeFocus() : 0; }
 
   // The controls of the open form.
-  val Controls(const std::string& /*which*/) const {
-    return form_ ? ControlsOf(*form_) : val::array();
+  val Controls() const { return form_ ? ControlsOf(*form_) : val::array(); }
+  // What the user did to a control of the open form: its new text, check or
+  // selection, then the notification the control sends (0 clicked, 1
+  // changed, 2 lost focus, 3 double click, 4 selection change). Returns the
+  // form's end value once it ended (null while it stays open).
+  val SetText(int id, const std::string& text) {
+    if (!form_) return val::null();
+    form_->At(id).text = text;
+    return Command(id, 1);
   }
-  // What the user did to a control: its new text, check or selection, then
-  // the notification the control sends (0 clicked, 1 changed, 2 lost focus,
-  // 3 double click, 4 selection change). Returns the form's end value once
-  // it ended (null while it stays open).
-  val SetText(const std::string& which, int id, const std::string& text) {
-    WebDialog* dialog = Target(which);
-    if (dialog == nullptr) return val::null();
-    dialog->At(id).text = text;
-    return Command(which, id, 1);
-  }
-  val SetChecked(const std::string& which, int id, bool checked) {
-    WebDialog* dialog = Target(which);
-    if (dialog == nullptr) return val::null();
-    WebControl& control = dialog->At(id);
+  val SetChecked(int id, bool checked) {
+    if (!form_) return val::null();
+    WebControl& control = form_->At(id);
     control.checked = checked;
     // A radio button clicked on clears the others of its group, as the
     // button group does on the desktop.
     if (checked && control.kind == platform::ControlKind::kRadioButton) {
-      ClearRadioSiblings(which, *dialog, id);
+      for (const auto& [other_id, other] : form_->controls()) {
+        if (other_id != id && other.group == control.group &&
+            other.kind == platform::ControlKind::kRadioButton) {
+          form_->At(other_id).checked = false;
+        }
+      }
     }
-    return Command(which, id, 0);
+    return Command(id, 0);
   }
-  val Select(const std::string& which, int id, int index) {
-    WebDialog* dialog = Target(which);
-    if (dialog == nullptr) return val::null();
-    dialog->ListSelect(id, index);
-    return Command(which, id, 4);
-  }
-  val Command(const std::string& which, int id, int what) {
-    const auto notification = static_cast<platform::Notification>(what);
-    (void)which;
+  val Select(int id, int index) {
     if (!form_) return val::null();
+    form_->ListSelect(id, index);
+    return Command(id, 4);
+  }
+  val Command(int id, int what) {
+    if (!form_) return val::null();
+    form_procedure_->OnCommand(*form_, id,
+                               static_cast<platform::Notification>(what));
+    // Cancel ends every form, as the dialog's close box does.
     if (id == platform::kIdCancel && !form_->ended()) {
-      // Cancel ends every form the same way.
-      form_procedure_->OnCommand(*form_, id, notification);
-      if (!form_->ended()) form_->End(platform::kDialogCancel);
-    } else {
-      form_procedure_->OnCommand(*form_, id, notification);
+      form_->End(platform::kDialogCancel);
     }
     const int result = form_->result();
     if (FinishFormIfEnded()) return val(result);
@@ -589,29 +586,6 @@ class Core : private TransferHost,
 
   TransferHost& Host() { return *this; }
   TransferObserver& Observer() { return *this; }
-
-  WebDialog* Target(const std::string& /*which*/) { return form_.get(); }
-
-  void ClearRadioSiblings(const std::string& which, WebDialog& dialog,
-                          int id) {
-    std::span<const platform::ControlSpec> specs = SpecsOf(which);
-    std::string_view group;
-    for (const auto& spec : specs) {
-      if (spec.id == id) group = spec.group;
-    }
-    for (const auto& spec : specs) {
-      if (spec.id != id && spec.group == group &&
-          spec.kind == platform::ControlKind::kRadioButton) {
-        dialog.At(spec.id).checked = false;
-      }
-    }
-  }
-  std::span<const platform::ControlSpec> SpecsOf(const std::string& /*which*/) {
-    if (form_name_ == "DlgEditMemory") return kEditMemoryControls;
-    if (form_name_ == "DlgPageOptions") return kPageOptionsControls;
-    if (form_name_ == "DlgMergeMem") return kMergeMemControls;
-    return {};
-  }
 
   // Once the form ended: a form that edits a copy gives it to the document
   // when it was taken and a byte differs, as the desktop's runner does.

@@ -236,12 +236,12 @@ function printList() {
 }
 
 // --- Controls: a dialog of the core drawn as HTML ---------------------------
-// Draws the controls of the open form ("form") into container; each
+// Draws the controls of the open form into container; each
 // element keeps its control id, and sync() later writes the core's state back
 // into the same elements.
-function drawControls(which, name, container) {
+function drawControls(name, container) {
   container.replaceChildren();
-  const controls = core.controls(which);
+  const controls = core.controls();
   const labels = kLabels[name] || {};
   const groups = new Map();
   const rows = kRowForms[name];
@@ -290,7 +290,7 @@ function drawControls(which, name, container) {
       groups.set(`c${control.id}`, fieldset);
       continue;
     }
-    const element = makeControl(which, control, labels[control.id]);
+    const element = makeControl(control, labels[control.id]);
     if (control.kind === Kind.button || control.kind === Kind.defaultButton) {
       buttons.append(element);
     } else {
@@ -298,10 +298,10 @@ function drawControls(which, name, container) {
     }
   }
   if (buttons.childElementCount) container.append(buttons);
-  sync(which, container);
+  sync(container);
 }
 
-function makeControl(which, control, label) {
+function makeControl(control, label) {
   const id = control.id;
   const wrap = document.createElement('label');
   wrap.className = 'control';
@@ -315,7 +315,7 @@ function makeControl(which, control, label) {
       // The default button is the form's submit button: Enter presses it.
       button.type = control.kind === Kind.defaultButton ? 'submit' : 'button';
       if (button.type === 'button') {
-        button.onclick = () => after(which, core.command(which, id, Note.clicked));
+        button.onclick = () => afterForm(core.command(id, Note.clicked));
       }
       return button;
     }
@@ -323,12 +323,12 @@ function makeControl(which, control, label) {
     case Kind.radio:
       input = document.createElement('input');
       input.type = control.kind === Kind.check ? 'checkbox' : 'radio';
-      input.onchange = () => after(which, core.setChecked(which, id, input.checked));
+      input.onchange = () => afterForm(core.setChecked(id, input.checked));
       wrap.append(input, ` ${control.text}`);
       break;
     case Kind.dropList:
       input = document.createElement('select');
-      input.onchange = () => after(which, core.select(which, id, input.selectedIndex));
+      input.onchange = () => afterForm(core.select(id, input.selectedIndex));
       break;
     case Kind.label:
       input = document.createElement('span');
@@ -336,18 +336,18 @@ function makeControl(which, control, label) {
     default:  // edits and combo boxes
       input = document.createElement('input');
       input.type = 'text';
-      if (control.kind === Kind.combo) input.setAttribute('list', `list-${which}-${id}`);
+      if (control.kind === Kind.combo) input.setAttribute('list', `list-form-${id}`);
       input.oninput = () => {
         if (control.kind === Kind.upperEdit) {
           const at = input.selectionStart;
           input.value = input.value.toUpperCase();
           input.setSelectionRange(at, at);
         }
-        after(which, core.setText(which, id, input.value), input);
+        afterForm(core.setText(id, input.value), input);
       };
       input.onblur = () => {
         if (input.closest('dialog') && !input.closest('dialog').open) return;
-        after(which, core.command(which, id, Note.lostFocus));
+        afterForm(core.command(id, Note.lostFocus));
       };
   }
   input.dataset.id = id;
@@ -362,7 +362,7 @@ function makeControl(which, control, label) {
   }
   if (control.kind === Kind.combo) {
     const list = document.createElement('datalist');
-    list.id = `list-${which}-${id}`;
+    list.id = `list-form-${id}`;
     wrap.append(list);
   }
   return wrap;
@@ -370,8 +370,8 @@ function makeControl(which, control, label) {
 
 // Writes the core's control state into the drawn elements; the element being
 // typed in keeps its text (the core has it already).
-function sync(which, container, typing = null) {
-  for (const control of core.controls(which)) {
+function sync(container, typing = null) {
+  for (const control of core.controls()) {
     const element = container.querySelector(`[data-id="${control.id}"]:not(button)`) ||
       container.querySelector(`button[data-id="${control.id}"]`);
     if (!element) continue;
@@ -397,16 +397,15 @@ function sync(which, container, typing = null) {
   }
 }
 
-// After a control's notification: the panel may have changed the document
-// (the A/N switch changes the channel list); a form may have ended.
-function after(which, ended, typing = null) {
+// After a control's notification: the form may have ended.
+function afterForm(ended, typing = null) {
   const dialog = $('#form-dialog');
   if (ended !== null && ended !== undefined) {
     dialog.close();
     refreshAll();
     return;
   }
-  sync('form', $('#form-body'), typing);
+  sync($('#form-body'), typing);
   const focus = core.formFocus();
   const target = focus && $('#form-body').querySelector(`[data-id="${focus}"]`);
   if (target && document.activeElement !== target) target.focus();
@@ -525,7 +524,7 @@ function openForm(name, argument) {
   }
   const body = $('#form-body');
   const title = document.createElement('h3');
-  drawControls('form', name, body);
+  drawControls(name, body);
   title.textContent = core.formCaption() || kFormTitles[name] || '';
   body.prepend(title);
   const dialog = $('#form-dialog');
@@ -534,12 +533,12 @@ function openForm(name, argument) {
   body.onsubmit = (event) => {
     event.preventDefault();
     const button = event.submitter || body.querySelector('button[type=submit]');
-    if (button) after('form', core.command('form', Number(button.dataset.id), Note.clicked));
+    if (button) afterForm(core.command(Number(button.dataset.id), Note.clicked));
   };
   // Escape cancels the form as its Cancel button does.
   dialog.oncancel = (event) => {
     event.preventDefault();
-    after('form', core.command('form', 2, Note.clicked));
+    afterForm(core.command(2, Note.clicked));
   };
   dialog.showModal();
   const focus = core.formFocus();

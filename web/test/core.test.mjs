@@ -35,7 +35,7 @@ function baseFile(dir, model = 'ft11') {
 }
 
 function toneIndex(core, hz) {
-  const tone = core.controls('form').find((control) => control.id === 111);
+  const tone = core.controls().find((control) => control.id === 111);
   const index = tone.items.indexOf(hz);
   assert.notEqual(index, -1, `tone ${hz}`);
   return index;

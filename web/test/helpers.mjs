@@ -63,11 +63,11 @@ export function scratchDir() {
 export function fillForm(core, steps) {
   let ended = null;
   for (const [what, id, value] of steps) {
-    if (what === 'text') ended = core.setText('form', id, value);
-    if (what === 'check') ended = core.setChecked('form', id, value);
-    if (what === 'select') ended = core.select('form', id, value);
-    if (what === 'click') ended = core.command('form', id, 0);
-    if (what === 'leave') ended = core.command('form', id, 2);
+    if (what === 'text') ended = core.setText(id, value);
+    if (what === 'check') ended = core.setChecked(id, value);
+    if (what === 'select') ended = core.select(id, value);
+    if (what === 'click') ended = core.command(id, 0);
+    if (what === 'leave') ended = core.command(id, 2);
   }
   return ended;
 }
