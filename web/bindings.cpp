@@ -70,7 +70,8 @@ val ControlsOf(const WebDialog& dialog) {
     item.set("selection", control.selection);
     item.set("limit", control.limit);
     val items = val::array();
-    for (const std::string& text : control.items) items.call<void>("push", text);
+    for (const std::string& text : control.items)
+      items.call<void>("push", text);
     item.set("items", items);
     list.call<void>("push", item);
   }
@@ -184,7 +185,8 @@ class Core : private TransferHost,
           shown.set(name, panel_.list(setting.list));
           break;
         case PanelSettingKind::kSwitch:
-          shown.set(name, static_cast<bool>(panel_.switches[SwitchSlot(setting)]));
+          shown.set(name,
+                    static_cast<bool>(panel_.switches[SwitchSlot(setting)]));
           break;
         case PanelSettingKind::kRepeaterOffset:
           shown.set(name, panel_.repeater_offset);
@@ -268,9 +270,8 @@ class Core : private TransferHost,
     }
     if (!ChannelListCanClose(doc)) {
       app_.document = before;
-      ui_.ShowMessage(nullptr, kChannelOneRequiredText,
-                      app_.texts().title_base, platform::Icon::kStop,
-                      platform::Buttons::kOk);
+      ui_.ShowMessage(nullptr, kChannelOneRequiredText, app_.texts().title_base,
+                      platform::Icon::kStop, platform::Buttons::kOk);
       return false;
     }
     RefreshOperatingRecord(doc);
@@ -306,8 +307,7 @@ class Core : private TransferHost,
       // Merge works on the document itself.
       form_scratch_ = false;
       form_ = std::make_unique<WebDialog>(kMergeMemControls);
-      form_procedure_ =
-          std::make_unique<DlgProcMergeMem>(app_, *merge_source_);
+      form_procedure_ = std::make_unique<DlgProcMergeMem>(app_, *merge_source_);
     } else {
       return false;
     }
@@ -456,8 +456,8 @@ class Core : private TransferHost,
     }
     if (!OpenPort()) return false;
     ResetTransfer();
-    sender_ =
-        std::make_unique<Sender>(app_, Host(), Observer(), app_.scratch.Image());
+    sender_ = std::make_unique<Sender>(app_, Host(), Observer(),
+                                       app_.scratch.Image());
     return StartTransfer([this] {
       if (!sender_->Start()) return false;
       sender_->Begin();
@@ -478,9 +478,8 @@ class Core : private TransferHost,
   }
   // Bytes Web Serial read; a line error its reader reported; the port gone.
   void SerialReceive(const std::string& bytes) {
-    serial_.Receive(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                  bytes.size()));
+    serial_.Receive(std::span(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     Drain();
   }
   void SerialLineError() {
@@ -542,8 +541,7 @@ class Core : private TransferHost,
     // with replacement characters: while untouched it stands for the stored
     // bytes, which an unedited document keeps.
     const std::string stored_comment = GetDocumentComment(app_.document);
-    if (values.comment == panel_comment_shown_ &&
-        !IsUtf8Text(stored_comment)) {
+    if (values.comment == panel_comment_shown_ && !IsUtf8Text(stored_comment)) {
       values.comment = stored_comment;
     }
     const PanelOutcome outcome = StorePanelValues(app_.document, values);
@@ -559,8 +557,7 @@ class Core : private TransferHost,
 
   void ToggleAlphaNumeric() {
     StorePanel();
-    if (SwitchAlphaNumericMode(app_.document) ==
-        AlphaNumericSwitch::kRefused) {
+    if (SwitchAlphaNumericMode(app_.document) == AlphaNumericSwitch::kRefused) {
       ui_.ShowMessage(nullptr, kAlphaNumericRefusalText,
                       kAlphaNumericRefusalCaption, platform::Icon::kStop,
                       platform::Buttons::kOk);

@@ -111,11 +111,9 @@ class WebDialog : public platform::Dialog {
 
 // A message box the page is asked to show: its answer comes back at once
 // (the page's own alert and confirm are modal too).
-using MessageHandler =
-    std::function<platform::Answer(std::string_view text,
-                                   std::string_view caption,
-                                   platform::Icon icon,
-                                   platform::Buttons buttons)>;
+using MessageHandler = std::function<platform::Answer(
+    std::string_view text, std::string_view caption, platform::Icon icon,
+    platform::Buttons buttons)>;
 
 // The Ui of the page: message boxes and the beep go to the page; everything
 // a window does on the desktop (modal dialogs, file dialogs, printing) the
