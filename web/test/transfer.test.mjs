@@ -86,10 +86,15 @@ test('receive from the radio', async (t) => {
   await t.test('Retry arms the port again and waits for the radio', async () => {
     const radio = await startRadio(['send', file, '--fast', '--bad-checksum']);
     const { core, messages } = await newCore(11, [Answer.retry]);
-    // The user gives up waiting for the radio's second start.
-    const stop = setTimeout(() => core.cancel(), 1500);
+    // Once Retry was chosen the user gives up waiting for the radio's second
+    // start.
+    const watch = setInterval(() => {
+      if (messages.length === 0) return;
+      clearInterval(watch);
+      setTimeout(() => core.cancel(), 300);
+    }, 20);
     const state = await runTransfer(core, radio.device, () => core.startReceive());
-    clearTimeout(stop);
+    clearInterval(watch);
     radio.child.kill();
     assert.equal(messages.length, 1);
     assert.equal(messages[0].text, 'Receive Checksum Failed');
