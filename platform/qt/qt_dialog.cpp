@@ -251,16 +251,41 @@ std::unique_ptr<QtDialog> QtDialog::Load(const FormRegistry& forms,
 QtDialog::QtDialog(QWidget* root, platform::DialogProcedure& procedure)
     : root_(root), procedure_(procedure) {
   root_->installEventFilter(this);
+  // An owner that goes takes its dialogs' windows with it: what is left of
+  // the dialog must not call the procedure on widgets that are gone.
+  connect(root_, &QObject::destroyed, this, [this] { CutOff(); });
   ConnectControls();
 }
+
+class QtDialog::InHandlerScope {
+ public:
+  explicit InHandlerScope(QtDialog& dialog) : dialog_(dialog) {
+    ++dialog_.handler_depth_;
+  }
+  ~InHandlerScope() { --dialog_.handler_depth_; }
+  InHandlerScope(const InHandlerScope&) = delete;
+  InHandlerScope& operator=(const InHandlerScope&) = delete;
+
+ private:
+  QtDialog& dialog_;
+};
 
 QtDialog::~QtDialog() {
   // Taking the widgets down moves the focus and may emit signals; none of
   // that reaches the procedure, which may already be gone.
-  dying_ = true;
+  CutOff();
+  delete root_.data();
+}
+
+void QtDialog::Detach() {
+  CutOff();
+  if (root_) root_->hide();
+}
+
+void QtDialog::CutOff() {
+  detached_ = true;
   for (auto& [id, timer] : timers_) timer->stop();
   if (loop_ != nullptr) loop_->exit(0);
-  delete root_.data();
 }
 
 void QtDialog::ConnectControls() {
@@ -365,12 +390,13 @@ QWidget* QtDialog::control(int id) const {
 }
 
 void QtDialog::Command(int id, Notification what) {
-  if (dying_ || ended_ || quiet_ > 0) return;
+  if (detached_ || ended_ || quiet_ > 0) return;
+  InHandlerScope scope(*this);
   procedure_.OnCommand(*this, id, what);
 }
 
 bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (dying_) return false;
+  if (detached_) return false;
   if (event->type() == QEvent::Wheel) {
     auto* combo = qobject_cast<QComboBox*>(watched);
     // Swallowed, so that the value stays as it is.
@@ -401,7 +427,10 @@ bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && root_->isWindow()) {
       // The procedure decides; it ends the dialog itself when it agrees.
       event->ignore();
-      if (!ended_) procedure_.OnClose(*this);
+      if (!ended_) {
+        InHandlerScope scope(*this);
+        procedure_.OnClose(*this);
+      }
       return true;
     }
     return false;
@@ -423,6 +452,7 @@ bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
       QPainter painter(widget);
       QtCanvas canvas(painter, widget->size());
       // Unpainted, the control draws itself as usual.
+      InHandlerScope scope(*this);
       return procedure_.OnPaint(*this, IdOf(widget), canvas);
     }
     return false;
@@ -803,12 +833,15 @@ void QtDialog::CenterOverOwner() {
 }
 
 bool QtDialog::StartTimer(int timer_id, int milliseconds) {
+  if (detached_) return false;
   QTimer*& timer = timers_[timer_id];
   if (timer == nullptr) {
     timer = new QTimer(this);
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, [this, timer_id] {
-      if (!ended_) procedure_.OnTimer(*this, timer_id);
+      if (ended_ || detached_) return;
+      InHandlerScope scope(*this);
+      procedure_.OnTimer(*this, timer_id);
     });
   }
   timer->start(std::max(1, milliseconds));
@@ -835,7 +868,9 @@ void QtDialog::PostSerialNotification(int bits) {
   QMetaObject::invokeMethod(
       this,
       [this, bits] {
-        if (!ended_) procedure_.OnSerial(*this, bits);
+        if (ended_ || detached_) return;
+        InHandlerScope scope(*this);
+        procedure_.OnSerial(*this, bits);
       },
       Qt::QueuedConnection);
 }
@@ -866,7 +901,10 @@ int QtDialog::RunModal(QWidget* owner) {
   }
   FitCaption();
   Settle();
-  procedure_.OnInit(*this);
+  {
+    InHandlerScope scope(*this);
+    procedure_.OnInit(*this);
+  }
   if (!ended_ && root_) {
     QEventLoop loop;
     loop_ = &loop;
@@ -888,7 +926,10 @@ void QtDialog::ShowModeless(QWidget* parent) {
     root_->setParent(parent, Qt::Widget);
   }
   Settle();
-  procedure_.OnInit(*this);
+  {
+    InHandlerScope scope(*this);
+    procedure_.OnInit(*this);
+  }
   if (root_) root_->show();
 }
 
@@ -909,7 +950,10 @@ void QtDialog::ShowOwned(QWidget* owner) {
   Settle();
   // Where it opens unless the procedure moves it.
   CenterOverOwner();
-  procedure_.OnInit(*this);
+  {
+    InHandlerScope scope(*this);
+    procedure_.OnInit(*this);
+  }
   if (!ended_ && root_) root_->show();
 }
 

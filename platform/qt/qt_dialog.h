@@ -64,6 +64,14 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   // letter of the dialog's font.
   int AverageCharWidth() const;
   bool ended() const { return ended_; }
+  // Cuts the dialog off from its procedure for good: its timers stop, a
+  // modal loop ends, its window hides, and no later event (a queued serial
+  // notification, a timer tick, a focus change, a paint) reaches the
+  // procedure, which may be gone the moment this returns.
+  void Detach();
+  // Whether one of the procedure's handlers is running now (the dialog must
+  // then outlive the call that destroys it).
+  bool InHandler() const { return handler_depth_ > 0; }
 
   // platform::Dialog
   std::string GetText(int id) const override;
@@ -113,6 +121,11 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   // Tab stops of a list box or label in pixels from its left edge.
   QList<int> StopsInPixels(const std::vector<int>& dialog_units) const;
 
+  // Detach without touching the window (which may be going already).
+  void CutOff();
+  // Counts a handler of the procedure under way while it lives.
+  class InHandlerScope;
+
   QPointer<QWidget> root_;
   platform::DialogProcedure& procedure_;
   std::map<int, QPointer<QWidget>> controls_;
@@ -124,7 +137,9 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   // is not reported back as the user's.
   int quiet_ = 0;
   bool ended_ = false;
-  bool dying_ = false;
+  // Set by Detach and by the destructor: the procedure hears nothing more.
+  bool detached_ = false;
+  int handler_depth_ = 0;
   int result_ = platform::kDialogCancel;
   QSpacerItem* caption_spacer_ = nullptr;
 };

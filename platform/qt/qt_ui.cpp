@@ -165,6 +165,16 @@ std::optional<platform::FileChoice> RunFileDialog(
   return std::nullopt;
 }
 
+// Whether widget lies inside outer's window or one of the windows it owns,
+// at any depth.
+bool IsWithin(const QWidget* widget, const QWidget* outer) {
+  if (outer == nullptr) return false;
+  for (const QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
+    if (up == outer) return true;
+  }
+  return false;
+}
+
 // Gives a window that was just shown the time to appear (the window manager
 // places and maps it), so that a box opened over it at once finds it where
 // the user sees it. Input waits meanwhile.
@@ -213,7 +223,8 @@ QtUi::~QtUi() {
     delete window.data();
   }
   output_windows_.clear();
-  for (QtDialog* dialog : modeless_) delete dialog;
+  // Their procedures are gone by now: nothing of the teardown reaches them.
+  for (const std::unique_ptr<QtDialog>& dialog : modeless_) dialog->Detach();
   modeless_.clear();
   main_window_.reset();
 }
@@ -268,8 +279,8 @@ platform::Dialog* QtUi::CreatePanel(std::string_view template_name,
       QtDialog::Load(forms_, template_name, procedure);
   if (!dialog) return nullptr;
   main->SetPanel(dialog->widget());
-  QtDialog* created = dialog.release();
-  modeless_.push_back(created);
+  QtDialog* created = dialog.get();
+  modeless_.push_back(std::move(dialog));
   created->ShowModeless(main);
   return created;
 }
@@ -280,20 +291,30 @@ platform::Dialog* QtUi::CreateModelessDialog(
   std::unique_ptr<QtDialog> dialog =
       QtDialog::Load(forms_, template_name, procedure);
   if (!dialog) return nullptr;
-  QtDialog* created = dialog.release();
-  modeless_.push_back(created);
+  QtDialog* created = dialog.get();
+  modeless_.push_back(std::move(dialog));
   created->ShowOwned(WidgetOf(owner));
   return created;
 }
 
 void QtUi::DestroyModelessDialog(platform::Dialog* dialog) {
-  auto it = std::find(modeless_.begin(), modeless_.end(), dialog);
+  auto it = std::find_if(modeless_.begin(), modeless_.end(),
+                         [dialog](const std::unique_ptr<QtDialog>& known) {
+                           return known.get() == dialog;
+                         });
   if (it == modeless_.end()) return;
-  QtDialog* gone = *it;
+  std::unique_ptr<QtDialog> gone = std::move(*it);
   modeless_.erase(it);
-  if (QWidget* widget = gone->widget()) widget->hide();
-  // The dialog's own handler may be the caller: delete it afterwards.
-  gone->deleteLater();
+  // Its procedure is often the caller's object, gone as soon as this
+  // returns: from now on no event reaches it. The dialogs it owns go with
+  // its window, and hear nothing of that either.
+  gone->Detach();
+  for (const std::unique_ptr<QtDialog>& other : modeless_) {
+    if (IsWithin(other->widget(), gone->widget())) other->Detach();
+  }
+  // A handler of the dialog itself may be the caller; its widgets must
+  // outlive that call. Otherwise the dialog goes at once.
+  if (gone->InHandler()) gone.release()->deleteLater();
 }
 
 platform::MainWindow* QtUi::CreateMainWindow(

@@ -111,7 +111,8 @@ class QtUi : public QObject, public platform::Ui {
   std::vector<std::string> queued_files_;
   bool opening_files_ = false;
   std::unique_ptr<QtMainWindow> main_window_;
-  std::vector<QtDialog*> modeless_;
+  // The panel and the other modeless dialogs, until destroyed.
+  std::vector<std::unique_ptr<QtDialog>> modeless_;
   std::vector<QPointer<QtOutputWindow>> output_windows_;
   // The single instance's listening socket, its path and inode.
   int server_fd_ = -1;
