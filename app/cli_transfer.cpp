@@ -218,7 +218,7 @@ struct Session {
   MemoryProfile profile;
   qt::ConsoleUi ui;
   qt::QtSerialDriver driver;
-  App app;
+  AppCore app;
 };
 
 // Opens the device pinned to COM1. A failure is told once and names the
@@ -317,7 +317,7 @@ int RunReceiveCommand(const CliCommand& command, const CliArguments& args,
     return status;
   }
   Session session(err, device, args.model);
-  App& app = session.app;
+  AppCore& app = session.app;
   if (!OpenPort(err, command, session, device)) return kCliFailed;
 
   BlankDocument(app.document, app.model);
@@ -378,7 +378,7 @@ int RunSendCommand(const CliCommand& command, const CliArguments& args,
   const std::string& file = args.operands[0];
   const std::string template_file = args.Value("--template");
   Session session(err, device, args.model);
-  App& app = session.app;
+  AppCore& app = session.app;
   // Both files are checked before the radio is involved.
   if (const auto error = ReadRadioDataFile(app.document, file, app.model)) {
     ShowDataFileError(session.ui, nullptr, app.model, *error);

@@ -142,8 +142,8 @@ bool DlgProcEditMemory::OnCommand(platform::Dialog& dialog, int id,
       dialog.End(kEditCancelled);
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
-                   IsMemoryTarget(p_) ? kHelpEditMemory : kHelpEditVfo);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     IsMemoryTarget(p_) ? kHelpEditMemory : kHelpEditVfo);
       return true;
     default:
       return false;
@@ -179,14 +179,15 @@ void DlgProcEditMemory::Ok(platform::Dialog& dialog) {
       ApplyEditorValues(app_.scratch, p_, values, Rules());
   const std::string_view title = app_.texts().title_base;
   if (outcome.refused) {
-    app_.ui.ShowMessage(&dialog, kInvalidReceiveText, title,
-                        platform::Icon::kStop, platform::Buttons::kOk);
+    app_.messages.ShowMessage(&dialog, kInvalidReceiveText, title,
+                              platform::Icon::kStop, platform::Buttons::kOk);
     dialog.SetFocus(kEditReceive);
     return;
   }
   if (outcome.offset_warning) {
-    app_.ui.ShowMessage(&dialog, kLargeOffsetText, title,
-                        platform::Icon::kInformation, platform::Buttons::kOk);
+    app_.messages.ShowMessage(&dialog, kLargeOffsetText, title,
+                              platform::Icon::kInformation,
+                              platform::Buttons::kOk);
   }
   if (outcome.result == kEditChanged && outcome.tone_index >= 0) {
     app_.last_tone_index = outcome.tone_index;

@@ -86,8 +86,8 @@ bool DlgProcListMemory::OnCommand(platform::Dialog& dialog, int id,
       Cancel(dialog);
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
-                   kHelpChannelList);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     kHelpChannelList);
       return true;
     default:
       return false;
@@ -101,11 +101,11 @@ int DlgProcListMemory::SelectedChannel(const platform::Dialog& dialog) const {
 void DlgProcListMemory::Edit(platform::Dialog& dialog) {
   const int k = SelectedChannel(dialog);
   if (k < 1 || k > GetChannelCount(app_.scratch)) {
-    app_.ui.Beep();
+    app_.messages.Beep();
     return;
   }
   DlgProcEditMemory editor(app_, k);
-  if (app_.ui.RunModalDialog(kEditMemoryTemplate, &dialog, editor) > 0) {
+  if (app_.dialogs.RunModalDialog(kEditMemoryTemplate, &dialog, editor) > 0) {
     SetChannelListLine(dialog, kListChannels, app_.scratch, k);
     dialog.ListSelect(kListChannels, k - 1);
   }
@@ -117,7 +117,7 @@ void DlgProcListMemory::Move(platform::Dialog& dialog, bool up) {
   const bool moved = k >= 1 && (up ? MoveChannelUp(app_.scratch, k)
                                    : MoveChannelDown(app_.scratch, k));
   if (!moved) {
-    app_.ui.Beep();
+    app_.messages.Beep();
     return;
   }
   RedrawOff redraw(dialog, kListChannels);
@@ -129,7 +129,7 @@ void DlgProcListMemory::Move(platform::Dialog& dialog, bool up) {
 void DlgProcListMemory::Clear(platform::Dialog& dialog) {
   const int k = SelectedChannel(dialog);
   if (k < 1 || !ClearListChannel(app_.scratch, k)) {
-    app_.ui.Beep();
+    app_.messages.Beep();
     return;
   }
   SetChannelListLine(dialog, kListChannels, app_.scratch, k);
@@ -140,7 +140,7 @@ void DlgProcListMemory::Delete(platform::Dialog& dialog) {
   const int top = dialog.ListTopIndex(kListChannels);
   const int k = SelectedChannel(dialog);
   if (k < 1 || !DeleteChannel(app_.scratch, k)) {
-    app_.ui.Beep();
+    app_.messages.Beep();
     return;
   }
   FillChannelList(dialog, app_.scratch, k);
@@ -151,12 +151,12 @@ void DlgProcListMemory::InsertBlank(platform::Dialog& dialog) {
   const int top = dialog.ListTopIndex(kListChannels);
   const int k = SelectedChannel(dialog);
   if (k < 1 || k > LastOrdinaryChannel(app_.scratch)) {
-    app_.ui.Beep();
+    app_.messages.Beep();
     return;
   }
   const std::string question = InsertBlankQuestion(app_.scratch, k);
   if (!question.empty() &&
-      app_.ui.ShowMessage(
+      app_.messages.ShowMessage(
           &dialog, question, app_.texts().title_base, platform::Icon::kQuestion,
           platform::Buttons::kYesNo) != platform::Answer::kYes) {
     return;
@@ -168,9 +168,9 @@ void DlgProcListMemory::InsertBlank(platform::Dialog& dialog) {
 
 void DlgProcListMemory::Ok(platform::Dialog& dialog) {
   if (!ChannelListCanClose(app_.scratch)) {
-    app_.ui.ShowMessage(&dialog, kChannelOneRequiredText,
-                        app_.texts().title_base, platform::Icon::kStop,
-                        platform::Buttons::kOk);
+    app_.messages.ShowMessage(&dialog, kChannelOneRequiredText,
+                              app_.texts().title_base, platform::Icon::kStop,
+                              platform::Buttons::kOk);
     dialog.ListSelect(kListChannels, 0);
     dialog.SetFocus(kListChannels);
     return;
@@ -181,10 +181,10 @@ void DlgProcListMemory::Ok(platform::Dialog& dialog) {
 
 void DlgProcListMemory::Cancel(platform::Dialog& dialog) {
   if (app_.scratch != app_.document &&
-      app_.ui.ShowMessage(&dialog, kCancelListChangesText,
-                          app_.texts().title_base, platform::Icon::kQuestion,
-                          platform::Buttons::kYesNo) !=
-          platform::Answer::kYes) {
+      app_.messages.ShowMessage(
+          &dialog, kCancelListChangesText, app_.texts().title_base,
+          platform::Icon::kQuestion,
+          platform::Buttons::kYesNo) != platform::Answer::kYes) {
     return;
   }
   dialog.End(platform::kDialogCancel);

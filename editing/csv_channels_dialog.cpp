@@ -13,8 +13,8 @@ namespace memtrel {
 namespace {
 
 void ShowCsvMessage(App& app, std::string_view text, platform::Icon icon) {
-  app.ui.ShowMessage(app.main_window, text, app.texts().title_base, icon,
-                     platform::Buttons::kOk);
+  app.messages.ShowMessage(app.main_window, text, app.texts().title_base, icon,
+                           platform::Buttons::kOk);
 }
 
 std::vector<platform::FileFilter> CsvFilters() {
@@ -55,7 +55,7 @@ void ExportChannelsCsv(App& app) {
   options.path_must_exist = true;
   options.confirm_overwrite = true;
   const std::optional<platform::FileChoice> choice =
-      app.ui.SaveFileDialog(app.main_window, options);
+      app.file_dialogs.SaveFileDialog(app.main_window, options);
   if (!choice) return;
   platform::SaveDetails details;
   switch (platform::SaveFile(choice->path, WriteChannelsCsv(app.document),
@@ -87,7 +87,7 @@ void ImportChannelsCsv(App& app) {
   options.path_must_exist = true;
   options.file_must_exist = true;
   const std::optional<platform::FileChoice> choice =
-      app.ui.OpenFileDialog(app.main_window, options);
+      app.file_dialogs.OpenFileDialog(app.main_window, options);
   if (!choice) return;
   CsvImport import;
   const CsvReadError error = ReadChannelsCsvFile(
@@ -109,7 +109,7 @@ void ImportChannelsCsv(App& app) {
     ShowCsvMessage(app, CsvReportMessage(import), platform::Icon::kInformation);
   }
   DlgProcMergeMem procedure(app, import.source);
-  app.ui.RunModalDialog(kMergeMemTemplate, app.main_window, procedure);
+  app.dialogs.RunModalDialog(kMergeMemTemplate, app.main_window, procedure);
 }
 
 }  // namespace memtrel

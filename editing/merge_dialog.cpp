@@ -11,8 +11,8 @@ namespace {
 using platform::Notification;
 
 void ShowMergeMessage(App& app, std::string_view text, platform::Icon icon) {
-  app.ui.ShowMessage(app.main_window, text, app.texts().title_base, icon,
-                     platform::Buttons::kOk);
+  app.messages.ShowMessage(app.main_window, text, app.texts().title_base, icon,
+                           platform::Buttons::kOk);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ std::optional<MergeSource> ReadMergeSource(App& app) {
   options.path_must_exist = true;
   options.file_must_exist = true;
   const std::optional<platform::FileChoice> choice =
-      app.ui.OpenFileDialog(app.main_window, options);
+      app.file_dialogs.OpenFileDialog(app.main_window, options);
   if (!choice) return std::nullopt;
   MergeSource source;
   const MergeLoadError error = ReadMergeSourceFile(choice->path, source);
@@ -96,7 +96,8 @@ bool DlgProcMergeMem::OnCommand(platform::Dialog& dialog, int id,
       dialog.End(platform::kDialogCancel);
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext, kHelpMerge);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     kHelpMerge);
       return true;
     default:
       return false;
@@ -143,7 +144,7 @@ void MergeMemories(App& app) {
   const std::optional<MergeSource> source = ReadMergeSource(app);
   if (!source) return;
   DlgProcMergeMem procedure(app, *source);
-  app.ui.RunModalDialog(kMergeMemTemplate, app.main_window, procedure);
+  app.dialogs.RunModalDialog(kMergeMemTemplate, app.main_window, procedure);
 }
 
 }  // namespace memtrel

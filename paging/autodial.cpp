@@ -263,7 +263,7 @@ bool DlgProcAutoDial::OnCommand(platform::Dialog& dialog, int id,
       }
       const RowsResult result = StoreAutodialRows(app_.scratch, rows);
       if (!result.accepted()) {
-        ShowPagingMessage(app_.ui, &dialog, result.message);
+        ShowPagingMessage(app_.messages, &dialog, result.message);
         dialog.SetFocus(kFirstAutodialNumberEdit + result.row);
         return true;
       }
@@ -274,8 +274,8 @@ bool DlgProcAutoDial::OnCommand(platform::Dialog& dialog, int id,
       dialog.End(platform::kDialogCancel);
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
-                   kAutoDialHelpContext);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     kAutoDialHelpContext);
       return true;
     default:
       return false;

@@ -165,7 +165,7 @@ bool DlgProcPageCodes::StoreRows(platform::Dialog& dialog) {
   }
   const RowsResult result = StorePageCodeRows(app_.scratch, rows);
   if (!result.accepted()) {
-    ShowPagingMessage(app_.ui, &dialog, result.message);
+    ShowPagingMessage(app_.messages, &dialog, result.message);
     dialog.SetFocus(result.row == kPersonalIdEntry
                         ? kPersonalIdEdit
                         : kFirstPageCodeEdit + result.row);
@@ -185,8 +185,8 @@ bool DlgProcPageCodes::OnCommand(platform::Dialog& dialog, int id,
       dialog.End(platform::kDialogCancel);
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
-                   kPageCodesHelpContext);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     kPageCodesHelpContext);
       return true;
     default:
       return false;

@@ -204,8 +204,8 @@ bool DlgProcPageOptions::OnCommand(platform::Dialog& dialog, int id,
       dialog.End(platform::kDialogCancel);
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
-                   kPageOptionsHelpContext);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     kPageOptionsHelpContext);
       return true;
     default:
       return false;

@@ -97,8 +97,8 @@ bool DlgProcTxMsg::OnCommand(platform::Dialog& dialog, int id,
       dialog.End(platform::kDialogCancel);
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
-                   kTxMessagesHelpContext);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     kTxMessagesHelpContext);
       return true;
     default:
       return false;

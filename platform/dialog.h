@@ -87,7 +87,7 @@ class Dialog : public Window, public SerialListener {
 
   virtual std::string GetCaption() const = 0;
   virtual void SetCaption(std::string_view caption) = 0;
-  // Ends a modal dialog with the value (returned by Ui::RunModalDialog).
+  // Ends a modal dialog with the value (returned by Dialogs::RunModalDialog).
   virtual void End(int result) = 0;
   // Centres the dialog over its owner's client area (or the screen when it
   // has none); a left or top edge below 0 becomes 0.

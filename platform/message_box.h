@@ -1,4 +1,5 @@
-// Message boxes: the one way the program reports a failure or asks a question.
+// Message boxes: the one way the program reports a failure or asks a question,
+// and the warning beep.
 #ifndef MEMTREL_PLATFORM_MESSAGE_BOX_H_
 #define MEMTREL_PLATFORM_MESSAGE_BOX_H_
 
@@ -26,6 +27,8 @@ class MessageBoxes {
   virtual Answer ShowMessage(Window* owner, std::string_view text,
                              std::string_view caption, Icon icon,
                              Buttons buttons) = 0;
+  // The short warning sound; where there is nobody to hear it, nothing.
+  virtual void Beep() {}
 };
 
 }  // namespace memtrel::platform

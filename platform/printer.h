@@ -1,13 +1,16 @@
-// Printing: the print dialog's choice and one print job on a printer or into a
-// PDF file. Text is drawn in the device's fixed-pitch font at device
-// positions, so fixed columns line up.
+// Printing: the print dialog's choice, one print job on a printer or into a
+// PDF file, and the service that opens them. Text is drawn in the device's
+// fixed-pitch font at device positions, so fixed columns line up.
 #ifndef MEMTREL_PLATFORM_PRINTER_H_
 #define MEMTREL_PLATFORM_PRINTER_H_
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/message_box.h"
 
 namespace memtrel::platform {
 
@@ -52,6 +55,23 @@ class PrintJob {
   virtual int LineHeight() const = 0;
   // Drops the job: nothing more is output.
   virtual void Abandon() = 0;
+};
+
+// The printing service: the print dialog, print jobs and the preview.
+class Printing {
+ public:
+  virtual ~Printing() = default;
+  // The print dialog (printer and number of copies, starting at copies);
+  // nothing when cancelled or failed.
+  virtual std::optional<PrintChoice> PrintDialog(Window* owner, int copies) = 0;
+  // Opens a print job on the chosen printer or PDF file; nullptr when the
+  // printer cannot be used.
+  virtual std::unique_ptr<PrintJob> OpenPrintJob(const PrintChoice& choice) = 0;
+  // Shows the pages render draws, exactly as they will print, in a preview
+  // window from which the user can print them; render runs once per showing
+  // and once per print started from the preview, each time on a fresh job.
+  virtual void PrintPreview(Window* owner, std::string_view title,
+                            const std::function<void(PrintJob&)>& render) = 0;
 };
 
 }  // namespace memtrel::platform

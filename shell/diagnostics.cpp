@@ -49,7 +49,7 @@ std::optional<std::uint64_t> ReadHex(std::string_view text) {
 
 void DebugPrint(App& app, std::string_view line) {
   if (app.debug_window == nullptr) {
-    app.debug_window = app.ui.CreateOutputWindow("Debug", nullptr);
+    app.debug_window = app.windows.CreateOutputWindow("Debug", nullptr);
     if (app.debug_window == nullptr) return;  // the line is dropped
   }
   platform::OutputWindow& window = *app.debug_window;
@@ -86,8 +86,8 @@ void ReferenceCompare(App& app) {
 void EditImageByte(App& app) {
   StorePanelSettings(app);
   DlgProcDebugEdit procedure(app);
-  app.ui.RunModalDialog(kDebugEditDialog.template_name, app.main_window,
-                        procedure);
+  app.dialogs.RunModalDialog(kDebugEditDialog.template_name, app.main_window,
+                             procedure);
 }
 
 void AutoCompareAfterReceive(App& app) {
@@ -100,7 +100,7 @@ void ApplyNoSavePrompt(App& app) {
 
 void DestroyDebugWindow(App& app) {
   if (app.debug_window == nullptr) return;
-  app.ui.DestroyOutputWindow(app.debug_window);
+  app.windows.DestroyOutputWindow(app.debug_window);
   app.debug_window = nullptr;
 }
 

@@ -25,7 +25,8 @@ constexpr std::chrono::seconds kLockPatience{3};
 
 // Shows a data file's failure over the main window; true when there was none.
 bool Succeeded(App& app, const std::optional<DataFileError>& error) {
-  if (error) ShowDataFileError(app.ui, app.main_window, app.model, *error);
+  if (error)
+    ShowDataFileError(app.messages, app.main_window, app.model, *error);
   return !error;
 }
 
@@ -83,9 +84,9 @@ bool MaySaveOverChangedFile(App& app) {
       app.document_name +
       " has been changed on disk by another program.\nSave over it? Choose "
       "No to reload it from the disk instead.";
-  switch (app.ui.ShowMessage(app.main_window, question, app.texts().title_base,
-                             platform::Icon::kExclamation,
-                             platform::Buttons::kYesNoCancel)) {
+  switch (app.messages.ShowMessage(
+      app.main_window, question, app.texts().title_base,
+      platform::Icon::kExclamation, platform::Buttons::kYesNoCancel)) {
     case platform::Answer::kYes:
       return true;
     case platform::Answer::kNo:
@@ -116,9 +117,9 @@ bool ConfirmSaveChanges(App& app, platform::Window* owner) {
   if (!app.changed) return true;
   const std::string question =
       app.document_name + " has been changed.\nSave file before closing?";
-  switch (app.ui.ShowMessage(owner, question, app.texts().title_base,
-                             platform::Icon::kQuestion,
-                             platform::Buttons::kYesNoCancel)) {
+  switch (app.messages.ShowMessage(owner, question, app.texts().title_base,
+                                   platform::Icon::kQuestion,
+                                   platform::Buttons::kYesNoCancel)) {
     case platform::Answer::kYes:
       return SaveDocument(app);
     case platform::Answer::kNo:
@@ -156,7 +157,7 @@ void OpenDocument(App& app) {
   options.initial_name.clear();
   options.path_must_exist = true;
   options.file_must_exist = true;
-  const auto choice = app.ui.OpenFileDialog(app.main_window, options);
+  const auto choice = app.file_dialogs.OpenFileDialog(app.main_window, options);
   if (!choice) return;
   app.file_title_box = choice->name;
   if (!Succeeded(app,
@@ -177,12 +178,13 @@ bool SaveDocument(App& app) {
   posix::PosixFileLocks locks;
   if (locks.Lock(app.document_path, kLockPatience, lock) ==
       platform::LockResult::kInUse) {
-    app.ui.ShowMessage(app.main_window,
-                       app.document_name +
-                           " is in use by another program.\nIt was not "
-                           "saved; try again in a moment.",
-                       app.texts().title_base, platform::Icon::kExclamation,
-                       platform::Buttons::kOk);
+    app.messages.ShowMessage(app.main_window,
+                             app.document_name +
+                                 " is in use by another program.\nIt was not "
+                                 "saved; try again in a moment.",
+                             app.texts().title_base,
+                             platform::Icon::kExclamation,
+                             platform::Buttons::kOk);
     return false;
   }
   if (ChangedOnDisk(app) && !MaySaveOverChangedFile(app)) return false;
@@ -203,7 +205,7 @@ bool SaveDocumentAs(App& app) {
   options.initial_name = app.untitled ? app.document_name : app.document_path;
   options.path_must_exist = true;
   options.confirm_overwrite = true;
-  const auto choice = app.ui.SaveFileDialog(app.main_window, options);
+  const auto choice = app.file_dialogs.SaveFileDialog(app.main_window, options);
   if (!choice) return false;
   app.file_title_box = choice->name;
   if (!Succeeded(app, SaveDocument(app.document, choice->path))) return false;

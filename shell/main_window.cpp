@@ -50,7 +50,7 @@ void SendDataToRadio(App& app) {
 
 void WndProcMain::OnClose() {
   if (!ConfirmSaveChanges(app_, app_.main_window)) return;
-  app_.ui.Help(app_.help_path, platform::HelpCommand::kQuit, 0);
+  app_.help.Show(app_.help_path, platform::HelpCommand::kQuit, 0);
   DestroyDebugWindow(app_);
   if (app_.main_window != nullptr) app_.main_window->Destroy();
 }

@@ -6,7 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/ui.h"
+#include "platform/windows.h"
 #include "state/app.h"
 
 namespace memtrel {

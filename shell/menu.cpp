@@ -20,7 +20,7 @@ namespace {
 
 void ShowAbout(App& app) {
   DlgProcAbout about(app);
-  app.ui.RunModalDialog("DlgAbout", app.main_window, about);
+  app.dialogs.RunModalDialog("DlgAbout", app.main_window, about);
 }
 
 void Exit(App& app) {
@@ -29,13 +29,13 @@ void Exit(App& app) {
 }
 
 void HelpContents(App& app) {
-  app.ui.Help(app.help_path, platform::HelpCommand::kContents, 0);
+  app.help.Show(app.help_path, platform::HelpCommand::kContents, 0);
 }
 void HelpSearch(App& app) {
-  app.ui.Help(app.help_path, platform::HelpCommand::kSearch, 0);
+  app.help.Show(app.help_path, platform::HelpCommand::kSearch, 0);
 }
 void HelpHowToUse(App& app) {
-  app.ui.Help(app.help_path, platform::HelpCommand::kHowToUse, 0);
+  app.help.Show(app.help_path, platform::HelpCommand::kHowToUse, 0);
 }
 
 void SaveCommand(App& app) { SaveDocument(app); }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/windows.h"
 #include "state/app.h"
 
 namespace memtrel {

@@ -98,7 +98,7 @@ void DlgProcMain::OnClose(platform::Dialog& dialog) {
   // Closing the panel closes the program, through the main window's own
   // close so that the save question is asked.
   platform::MainWindow* main_window = app_.main_window;
-  app_.ui.DestroyModelessDialog(&dialog);
+  app_.dialogs.DestroyModelessDialog(&dialog);
   app_.panel = nullptr;
   if (main_window != nullptr) main_window->PostClose();
 }
@@ -161,9 +161,9 @@ void StorePanelSettings(App& app) {
 
 void ToggleAlphaNumericMode(App& app) {
   if (SwitchAlphaNumericMode(app.document) == AlphaNumericSwitch::kRefused) {
-    app.ui.ShowMessage(app.main_window, kAlphaNumericRefusalText,
-                       kAlphaNumericRefusalCaption, platform::Icon::kStop,
-                       platform::Buttons::kOk);
+    app.messages.ShowMessage(app.main_window, kAlphaNumericRefusalText,
+                             kAlphaNumericRefusalCaption, platform::Icon::kStop,
+                             platform::Buttons::kOk);
     if (app.panel != nullptr) app.panel->SetChecked(kPanelAlphaNumeric, false);
     return;
   }

@@ -10,8 +10,8 @@ std::optional<PrintText> BuildMemoryListText(App& app) {
   PrintText text =
       MakeMemoryListText(app.document, app.model, app.document_name);
   if (!text.present()) {
-    app.ui.ShowMessage(nullptr, "Out of memory", app.texts().title_base,
-                       platform::Icon::kStop, platform::Buttons::kOk);
+    app.messages.ShowMessage(nullptr, "Out of memory", app.texts().title_base,
+                             platform::Icon::kStop, platform::Buttons::kOk);
     return std::nullopt;
   }
   return text;
@@ -36,8 +36,9 @@ void DlgProcPrinting::OnClose(platform::Dialog&) {
 namespace {
 
 void ShowPrintFailure(App& app, PrintFailure failure) {
-  app.ui.ShowMessage(nullptr, PrintFailureText(failure), kPrintFailureCaption,
-                     platform::Icon::kStop, platform::Buttons::kOk);
+  app.messages.ShowMessage(nullptr, PrintFailureText(failure),
+                           kPrintFailureCaption, platform::Icon::kStop,
+                           platform::Buttons::kOk);
 }
 
 }  // namespace
@@ -46,23 +47,23 @@ void PrintMemoryList(App& app) {
   std::optional<PrintText> text = BuildMemoryListText(app);
   if (!text) return;
   const std::optional<platform::PrintChoice> choice =
-      app.ui.PrintDialog(app.main_window, 1);
+      app.printing.PrintDialog(app.main_window, 1);
   if (!choice) return;
   // Every copy is printed by walking the text again, so the job itself
   // makes one copy only.
   platform::PrintChoice single = *choice;
   single.copies = 1;
-  std::unique_ptr<platform::PrintJob> job = app.ui.OpenPrintJob(single);
+  std::unique_ptr<platform::PrintJob> job = app.printing.OpenPrintJob(single);
   if (!job) return;  // the printer could not be used, as a failed dialog
 
   bool aborted = false;
   if (app.main_window) app.main_window->Enable(false);
   DlgProcPrinting procedure(app.document_name, aborted);
-  platform::Dialog* dialog = app.ui.CreateModelessDialog(
+  platform::Dialog* dialog = app.dialogs.CreateModelessDialog(
       kPrintingDialog.template_name, app.main_window, procedure);
 
   PrintHooks hooks;
-  hooks.pump = [&app] { app.ui.ProcessPendingEvents(); };
+  hooks.pump = [&app] { app.windows.ProcessPendingEvents(); };
   hooks.copy_started = [dialog](int copy, int copies) {
     if (dialog) {
       dialog->SetText(kPrintingCopy, "Copy " + std::to_string(copy) + " of " +
@@ -80,7 +81,7 @@ void PrintMemoryList(App& app) {
 
   text->Free();
   if (app.main_window) app.main_window->Enable(true);
-  if (dialog) app.ui.DestroyModelessDialog(dialog);
+  if (dialog) app.dialogs.DestroyModelessDialog(dialog);
   job.reset();
 }
 
@@ -89,15 +90,16 @@ void PrintPreviewMemoryList(App& app) {
   if (!built) return;
   auto text = std::make_shared<const PrintText>(std::move(*built));
   const std::string name = app.document_name;
-  app.ui.PrintPreview(app.main_window, "Print Preview - " + name,
-                      [&app, text, name](platform::PrintJob& job) {
-                        bool aborted = false;
-                        PrintHooks hooks;
-                        hooks.failed = [&app](PrintFailure failure) {
-                          ShowPrintFailure(app, failure);
-                        };
-                        PrintTextOnJob(job, *text, name, 1, aborted, hooks);
-                      });
+  app.printing.PrintPreview(app.main_window, "Print Preview - " + name,
+                            [&app, text, name](platform::PrintJob& job) {
+                              bool aborted = false;
+                              PrintHooks hooks;
+                              hooks.failed = [&app](PrintFailure failure) {
+                                ShowPrintFailure(app, failure);
+                              };
+                              PrintTextOnJob(job, *text, name, 1, aborted,
+                                             hooks);
+                            });
 }
 
 }  // namespace memtrel

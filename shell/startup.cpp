@@ -97,28 +97,28 @@ int RunProgram(App& app, const StartupInfo& info) {
   // A second start (a file manager's double click, say) hands its file to
   // the running instance and ends; that is a success for whoever started
   // it (a script reads any other status as a failure).
-  if (app.ui.ActivateRunningInstance(kMainWindowClass,
-                                     FileArgumentPath(info.arguments))) {
+  if (app.instance.ActivateRunningInstance(kMainWindowClass,
+                                           FileArgumentPath(info.arguments))) {
     return 0;
   }
 
   app.model = SelectRadioModel(info.started_as.empty() ? info.executable_path
                                                        : info.started_as);
   app.help_path = HelpPath(info.executable_path, app.texts().help_file);
-  app.ui.SetHelpBook(HelpBookFor(app.model));
+  app.help.SetHelpBook(HelpBookFor(app.model));
   ReadProfileSettings(app);
 
   WindowProcedures procedures(app);
-  platform::MainWindow* main_window = app.ui.CreateMainWindow(
+  platform::MainWindow* main_window = app.windows.CreateMainWindow(
       app.texts().title_base, MainMenu(), procedures.main);
   if (main_window == nullptr) {
-    app.ui.ShowMessage(nullptr, "Cannot create window", "Error",
-                       platform::Icon::kNone, platform::Buttons::kOk);
+    app.messages.ShowMessage(nullptr, "Cannot create window", "Error",
+                             platform::Icon::kNone, platform::Buttons::kOk);
     return -1;
   }
   app.main_window = main_window;
 
-  app.panel = app.ui.CreatePanel("DlgMain", main_window, procedures.panel);
+  app.panel = app.dialogs.CreatePanel("DlgMain", main_window, procedures.panel);
   if (app.panel != nullptr) main_window->FitToPanel(*app.panel);
 
   if (app.debug) {
@@ -134,14 +134,14 @@ int RunProgram(App& app, const StartupInfo& info) {
   OpenCommandLineFile(app, info.arguments);
 
   if (app.use_template && app.template_file.empty()) {
-    app.ui.ShowMessage(main_window, kTemplateHint, app.texts().title_base,
-                       platform::Icon::kNone, platform::Buttons::kOk);
+    app.messages.ShowMessage(main_window, kTemplateHint, app.texts().title_base,
+                             platform::Icon::kNone, platform::Buttons::kOk);
   }
 
-  app.ui.SetOpenFileHandler(
+  app.instance.SetOpenFileHandler(
       [&app](const std::string& path) { OpenHandedOverFile(app, path); });
-  app.ui.RunEventLoop();
-  app.ui.SetOpenFileHandler(nullptr);
+  app.windows.RunEventLoop();
+  app.instance.SetOpenFileHandler(nullptr);
 
   CloseSerialPort(app);
   // The windows are gone with the event loop.

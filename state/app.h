@@ -1,6 +1,13 @@
 // The one application state: the radio model, the documents, the file state,
-// the profile values, the port, and the platform services
-// the program was started with. Every command and dialog takes it by reference.
+// the profile values, the port, and the platform services the program was
+// started with. Every command and dialog takes it by reference.
+//
+// AppCore is what every face has: the state and the services a face without
+// windows offers too (message boxes, the modal delay, the profile and the
+// serial driver). The command line runs its transfers on an AppCore alone, so
+// a rule that would open a dialog there does not compile. App adds the
+// windowed program's services (dialogs, windows, file dialogs, printing,
+// help, the single instance) and its windows.
 #ifndef MEMTREL_STATE_APP_H_
 #define MEMTREL_STATE_APP_H_
 
@@ -10,9 +17,17 @@
 
 #include "document/radio_document.h"
 #include "platform/dialog.h"
+#include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
+#include "platform/help.h"
+#include "platform/message_box.h"
+#include "platform/modal_delay.h"
+#include "platform/output_window.h"
+#include "platform/printer.h"
 #include "platform/profile.h"
 #include "platform/serial_driver.h"
-#include "platform/ui.h"
+#include "platform/single_instance.h"
+#include "platform/windows.h"
 
 namespace memtrel {
 
@@ -23,13 +38,22 @@ struct PortState {
   bool is_open = false;
 };
 
-struct App {
-  App(platform::Ui& ui_in, platform::Profile& profile_in,
-      platform::SerialDriver& serial_in)
-      : ui(ui_in), profile(profile_in), serial(serial_in) {}
+struct AppCore {
+  AppCore(platform::MessageBoxes& messages_in, platform::ModalDelay& delay_in,
+          platform::Profile& profile_in, platform::SerialDriver& serial_in)
+      : messages(messages_in),
+        delay(delay_in),
+        profile(profile_in),
+        serial(serial_in) {}
+  // On one object that offers both the message boxes and the delay.
+  template <typename Console>
+  AppCore(Console& console, platform::Profile& profile_in,
+          platform::SerialDriver& serial_in)
+      : AppCore(console, console, profile_in, serial_in) {}
 
-  // Platform services.
-  platform::Ui& ui;
+  // Platform services every face has.
+  platform::MessageBoxes& messages;
+  platform::ModalDelay& delay;
   platform::Profile& profile;
   platform::SerialDriver& serial;
 
@@ -59,14 +83,6 @@ struct App {
   bool use_template = true;
   bool allow_any_frequency = false;
 
-  // Windows.
-  platform::MainWindow* main_window = nullptr;
-  platform::Dialog* panel = nullptr;
-  // The comment box's text as the panel last showed the document's comment:
-  // a stored comment the box cannot show as it is (bytes that are no UTF-8
-  // text, from another program) stays as it is until the box is edited.
-  std::string panel_comment_shown;
-
   // The serial port, open across transfers; the state of one transfer lives
   // in the transfer's own objects.
   PortState port;
@@ -94,6 +110,36 @@ struct App {
     bool overwrite = false;
   };
   MergeOptions merge_options;
+};
+
+struct App : AppCore {
+  // On one object that offers every service (the Qt user interface, or the
+  // tests' fake).
+  template <typename Ui>
+  App(Ui& ui, platform::Profile& profile_in, platform::SerialDriver& serial_in)
+      : AppCore(ui, ui, profile_in, serial_in),
+        dialogs(ui),
+        windows(ui),
+        file_dialogs(ui),
+        printing(ui),
+        help(ui),
+        instance(ui) {}
+
+  // The windowed program's services.
+  platform::Dialogs& dialogs;
+  platform::Windows& windows;
+  platform::FileDialogs& file_dialogs;
+  platform::Printing& printing;
+  platform::Help& help;
+  platform::SingleInstance& instance;
+
+  // Windows.
+  platform::MainWindow* main_window = nullptr;
+  platform::Dialog* panel = nullptr;
+  // The comment box's text as the panel last showed the document's comment:
+  // a stored comment the box cannot show as it is (bytes that are no UTF-8
+  // text, from another program) stays as it is until the box is edited.
+  std::string panel_comment_shown;
 
   // The diagnostics' "Debug" output window, while it exists.
   platform::OutputWindow* debug_window = nullptr;

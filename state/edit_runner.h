@@ -27,7 +27,7 @@ inline int RunScratchEdit(App& app, std::string_view template_name,
                           AfterEdit after = AfterEdit::kKeepOperatingRecord) {
   app.scratch = app.document;
   const int result =
-      app.ui.RunModalDialog(template_name, app.main_window, procedure);
+      app.dialogs.RunModalDialog(template_name, app.main_window, procedure);
   if (result < 0 || app.scratch == app.document) return result;
   if (after == AfterEdit::kRefreshOperatingRecord) {
     RefreshOperatingRecord(app.scratch);

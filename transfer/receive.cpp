@@ -12,7 +12,7 @@ namespace {
 constexpr int kImageBytes = static_cast<int>(kImageSize);
 
 // Reads at most wanted bytes; a read that met a line error counts as nothing.
-int ReadQueued(App& app, std::uint8_t* destination, int wanted) {
+int ReadQueued(AppCore& app, std::uint8_t* destination, int wanted) {
   int n = app.serial.Read(SerialPortId(app), destination, wanted);
   return std::clamp(n, 0, wanted);
 }
@@ -21,7 +21,7 @@ int ReadQueued(App& app, std::uint8_t* destination, int wanted) {
 
 bool ReceiveFromRadio(App& app, platform::Window* owner, std::uint8_t* buffer) {
   DlgProcReadFT11 procedure(app, buffer);
-  int result = app.ui.RunModalDialog(kReceiveTemplate, owner, procedure);
+  int result = app.dialogs.RunModalDialog(kReceiveTemplate, owner, procedure);
   return result == platform::kDialogOk;
 }
 
@@ -170,8 +170,8 @@ bool DlgProcReadFT11::OnCommand(platform::Dialog& /*dialog*/, int id,
       receiver_.Cancel();
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
-                   kReceiveHelpContext);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     kReceiveHelpContext);
       return true;
     default:
       return false;

@@ -34,7 +34,7 @@ inline constexpr std::string_view kReceiveDeviceLostText =
 // observer. The port must be open.
 class Receiver {
  public:
-  Receiver(App& app, TransferHost& host, TransferObserver& observer,
+  Receiver(AppCore& app, TransferHost& host, TransferObserver& observer,
            std::uint8_t* buffer)
       : app_(app), host_(host), observer_(observer), buffer_(buffer) {}
 
@@ -78,7 +78,7 @@ class Receiver {
   bool DeviceLost();
   void ReportProgress();
 
-  App& app_;
+  AppCore& app_;
   TransferHost& host_;
   TransferObserver& observer_;
   std::uint8_t* buffer_;

@@ -78,7 +78,7 @@ bool BrowseTemplate(App& app, platform::Dialog& dialog) {
   options.file_must_exist = true;
   options.confirm_overwrite = false;
   std::optional<platform::FileChoice> choice =
-      app.ui.OpenFileDialog(&dialog, options);
+      app.file_dialogs.OpenFileDialog(&dialog, options);
   if (!choice) return false;
   app.template_file = choice->path;
   return true;
@@ -86,10 +86,10 @@ bool BrowseTemplate(App& app, platform::Dialog& dialog) {
 
 bool SendToRadio(App& app, platform::Window* owner, std::uint8_t* buffer) {
   DlgProcWriteFT11 procedure(app, buffer);
-  int result = app.ui.RunModalDialog(kSendTemplate, owner, procedure);
+  int result = app.dialogs.RunModalDialog(kSendTemplate, owner, procedure);
   if (result != platform::kDialogOk) return false;
   DlgProcWriteFT11Done done(app);
-  app.ui.RunModalDialog(kSendDoneTemplate, owner, done);
+  app.dialogs.RunModalDialog(kSendDoneTemplate, owner, done);
   return true;
 }
 
@@ -206,8 +206,8 @@ bool DlgProcWriteFT11::OnCommand(platform::Dialog& dialog, int id,
       ShowTemplateName(app_, dialog);
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
-                   kSendHelpContext);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     kSendHelpContext);
       return true;
     default:
       return false;
@@ -224,15 +224,15 @@ void DlgProcWriteFT11::StartSending(platform::Dialog& dialog) {
   if (app_.use_template) {
     const std::string_view caption = app_.texts().title_base;
     if (app_.template_file.empty()) {
-      app_.ui.ShowMessage(&dialog, kNoTemplateText, caption, kTransferErrorIcon,
-                          platform::Buttons::kOk);
+      app_.messages.ShowMessage(&dialog, kNoTemplateText, caption,
+                                kTransferErrorIcon, platform::Buttons::kOk);
       return;
     }
     std::unique_ptr<RadioDocument> template_document(new (std::nothrow)
                                                          RadioDocument());
     if (!template_document) {
-      app_.ui.ShowMessage(&dialog, "Out of memory", caption, kTransferErrorIcon,
-                          platform::Buttons::kOk);
+      app_.messages.ShowMessage(&dialog, "Out of memory", caption,
+                                kTransferErrorIcon, platform::Buttons::kOk);
       sender_.Cancel();
       return;
     }
@@ -240,7 +240,7 @@ void DlgProcWriteFT11::StartSending(platform::Dialog& dialog) {
     // the box or cancel.
     if (const auto error = ReadRadioDataFile(*template_document,
                                              app_.template_file, app_.model)) {
-      ShowDataFileError(app_.ui, &dialog, app_.model, *error);
+      ShowDataFileError(app_.messages, &dialog, app_.model, *error);
       return;
     }
     MergeTemplate(buffer_, template_document->Image());
@@ -299,8 +299,8 @@ bool DlgProcWriteFT11Done::OnCommand(platform::Dialog& dialog, int id,
       dialog.End(platform::kDialogOk);
       return true;
     case platform::kIdHelp:
-      app_.ui.Help(app_.help_path, platform::HelpCommand::kContext,
-                   kSendDoneHelpContext);
+      app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
+                     kSendDoneHelpContext);
       return true;
     default:
       return false;

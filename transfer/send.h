@@ -60,7 +60,7 @@ inline constexpr std::string_view kNoTemplateText =
 // open.
 class Sender {
  public:
-  Sender(App& app, TransferHost& host, TransferObserver& observer,
+  Sender(AppCore& app, TransferHost& host, TransferObserver& observer,
          const std::uint8_t* buffer)
       : app_(app), host_(host), observer_(observer), buffer_(buffer) {}
 
@@ -89,7 +89,7 @@ class Sender {
   // A write the port did not take ends the send as failed.
   void WriteFailed();
 
-  App& app_;
+  AppCore& app_;
   TransferHost& host_;
   TransferObserver& observer_;
   const std::uint8_t* buffer_;

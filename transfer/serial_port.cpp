@@ -41,21 +41,21 @@ std::string OpenFailureText(int number, int result) {
   return PortName(number) + ": " + std::string(OpenFailureReason(result));
 }
 
-bool OpenSerialPort(App& app, platform::Window* owner,
+bool OpenSerialPort(AppCore& app, platform::Window* owner,
                     std::string_view settings) {
   if (app.port.is_open) CloseSerialPort(app);
   if (app.port.number == 0) return false;
   const int id = OpenClonePort(app, owner, settings);
   if (id < 0) {
-    app.ui.ShowMessage(owner, OpenFailureText(app.port.number, id),
-                       platform::kDefaultCaption, kTransferErrorIcon,
-                       Buttons::kOk);
+    app.messages.ShowMessage(owner, OpenFailureText(app.port.number, id),
+                             platform::kDefaultCaption, kTransferErrorIcon,
+                             Buttons::kOk);
     return false;
   }
   return true;
 }
 
-int OpenClonePort(App& app, platform::Window* owner,
+int OpenClonePort(AppCore& app, platform::Window* owner,
                   std::string_view settings) {
   if (app.port.is_open) CloseSerialPort(app);
   if (app.port.number == 0) return platform::kOpenFailed;
@@ -72,11 +72,11 @@ int OpenClonePort(App& app, platform::Window* owner,
   app.serial.SetState(id, state);
 
   // Give the cable time to power up from RTS and DTR before anything is sent.
-  app.ui.RunModalDelay(owner, 200);
+  app.delay.RunModalDelay(owner, 200);
   return id;
 }
 
-void CloseSerialPort(App& app) {
+void CloseSerialPort(AppCore& app) {
   if (!app.port.is_open) return;
   app.port.is_open = false;
   platform::LineState state;
@@ -88,15 +88,18 @@ void CloseSerialPort(App& app) {
   app.serial.Close(app.port.id);
 }
 
-int SerialPortId(const App& app) { return app.port.is_open ? app.port.id : -1; }
+int SerialPortId(const AppCore& app) {
+  return app.port.is_open ? app.port.id : -1;
+}
 
-bool IsSerialPortOpen(const App& app) { return app.port.is_open; }
+bool IsSerialPortOpen(const AppCore& app) { return app.port.is_open; }
 
 bool SetupSerialPort(App& app, platform::Window* owner,
                      std::string_view settings) {
   for (;;) {
     DlgProcSetupPort procedure(app);
-    int choice = app.ui.RunModalDialog(kSetupPortTemplate, owner, procedure);
+    int choice =
+        app.dialogs.RunModalDialog(kSetupPortTemplate, owner, procedure);
     if (choice < 0 || choice > kMaxPortNumber) return app.port.is_open;
 
     const bool was_open = app.port.is_open;
@@ -156,8 +159,9 @@ bool DlgProcSetupPort::OnCommand(platform::Dialog& dialog, int id,
     case platform::kIdOk: {
       int selection = dialog.ListSelection(kPortList);
       if (selection < 0 || selection > kMaxPortNumber) {
-        app_.ui.ShowMessage(&dialog, "Invalid Port", platform::kDefaultCaption,
-                            kTransferErrorIcon, Buttons::kOk);
+        app_.messages.ShowMessage(&dialog, "Invalid Port",
+                                  platform::kDefaultCaption, kTransferErrorIcon,
+                                  Buttons::kOk);
         return true;
       }
       dialog.End(selection);

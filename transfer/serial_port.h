@@ -18,15 +18,16 @@ inline constexpr int kOutputQueueSize = 256;
 
 // Opens port app.port.number for the clone line; false after telling the
 // user "COM2: Device in use." and the like.
-bool OpenSerialPort(App& app, platform::Window* owner,
+bool OpenSerialPort(AppCore& app, platform::Window* owner,
                     std::string_view settings);
 // The same without telling anyone: the port's id, or the negative open
 // failure (platform::kOpenFailed when no port is chosen), for a caller that
 // reports the failure in its own terms.
-int OpenClonePort(App& app, platform::Window* owner, std::string_view settings);
-void CloseSerialPort(App& app);
-int SerialPortId(const App& app);
-bool IsSerialPortOpen(const App& app);
+int OpenClonePort(AppCore& app, platform::Window* owner,
+                  std::string_view settings);
+void CloseSerialPort(AppCore& app);
+int SerialPortId(const AppCore& app);
+bool IsSerialPortOpen(const AppCore& app);
 // The Com port setup command; returns whether a port is open at its end.
 bool SetupSerialPort(App& app, platform::Window* owner,
                      std::string_view settings);

@@ -25,7 +25,7 @@ int ProgressPercent(std::int32_t n, std::int32_t total) {
   return static_cast<int>(percent);
 }
 
-std::string PortGoneText(const App& app) {
+std::string PortGoneText(const AppCore& app) {
   const std::string name = PortName(app.port.number);
   const std::string device = app.serial.DeviceFor(name);
   std::string text(kCannotAccessPortText);
@@ -38,7 +38,7 @@ std::string PortGoneText(const App& app) {
   return text;
 }
 
-bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters,
+bool ArmTransfer(AppCore& app, TransferHost& host, TransferCounters& counters,
                  std::string* failure) {
   platform::SerialDriver& serial = app.serial;
   if (IsSerialPortOpen(app) && serial.IsDeviceLost(SerialPortId(app))) {
@@ -75,27 +75,27 @@ bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters,
   return true;
 }
 
-void StopTransfer(App& app, TransferHost& host) {
+void StopTransfer(AppCore& app, TransferHost& host) {
   host.StopTimer(kTransferTimerId);
   app.serial.EnableNotification(SerialPortId(app), nullptr, 1, 1);
 }
 
-bool AskTransferRetry(App& app, platform::Dialog& dialog,
+bool AskTransferRetry(AppCore& app, platform::Dialog& dialog,
                       std::string_view message) {
-  return app.ui.ShowMessage(
+  return app.messages.ShowMessage(
              &dialog, message, kCommunicationsErrorCaption, kTransferErrorIcon,
              platform::Buttons::kRetryCancel) == platform::Answer::kRetry;
 }
 
-void ShowTransferEnd(App& app, platform::Dialog& dialog,
+void ShowTransferEnd(AppCore& app, platform::Dialog& dialog,
                      const TransferResult& result) {
   if (result.outcome == TransferOutcome::kDone) {
     dialog.End(platform::kDialogOk);
     return;
   }
   if (result.outcome == TransferOutcome::kFailed && !result.retry_declined) {
-    app.ui.ShowMessage(&dialog, result.message, platform::kDefaultCaption,
-                       kTransferErrorIcon, platform::Buttons::kOk);
+    app.messages.ShowMessage(&dialog, result.message, platform::kDefaultCaption,
+                             kTransferErrorIcon, platform::Buttons::kOk);
   }
   dialog.End(platform::kDialogCancel);
 }

@@ -113,23 +113,23 @@ struct TransferCounters {
 // again first, once. False when the port cannot be used; failure (when
 // given) then holds the message: kCannotAccessPortText, followed by what to
 // do when the device is still gone.
-bool ArmTransfer(App& app, TransferHost& host, TransferCounters& counters,
+bool ArmTransfer(AppCore& app, TransferHost& host, TransferCounters& counters,
                  std::string* failure = nullptr);
 
 // The message for a port that is gone and did not open again: "Cannot
 // access communications port", which port and device it was, what to do.
-std::string PortGoneText(const App& app);
+std::string PortGoneText(const AppCore& app);
 
 // Stops the timer and the port's notifications.
-void StopTransfer(App& app, TransferHost& host);
+void StopTransfer(AppCore& app, TransferHost& host);
 
 // The transfer dialogs' side of a failure: asks Retry or Cancel under
 // "Communications Error"; true for Retry.
-bool AskTransferRetry(App& app, platform::Dialog& dialog,
+bool AskTransferRetry(AppCore& app, platform::Dialog& dialog,
                       std::string_view message);
 // Ends dialog with 0 when the transfer was done, else -1, after showing a
 // failure the user has not seen yet (under "Error", with OK).
-void ShowTransferEnd(App& app, platform::Dialog& dialog,
+void ShowTransferEnd(AppCore& app, platform::Dialog& dialog,
                      const TransferResult& result);
 
 }  // namespace memtrel

@@ -20,7 +20,14 @@
 #include "platform/dialog.h"
 #include "platform/profile.h"
 #include "platform/serial_driver.h"
-#include "platform/ui.h"
+#include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
+#include "platform/help.h"
+#include "platform/message_box.h"
+#include "platform/modal_delay.h"
+#include "platform/printer.h"
+#include "platform/single_instance.h"
+#include "platform/windows.h"
 
 namespace memtrel::web {
 
@@ -118,7 +125,14 @@ using MessageHandler = std::function<platform::Answer(
 // The Ui of the page: message boxes and the beep go to the page; everything
 // a window does on the desktop (modal dialogs, file dialogs, printing) the
 // page does itself, so those services refuse here.
-class WebUi : public platform::Ui {
+class WebUi : public platform::MessageBoxes,
+              public platform::ModalDelay,
+              public platform::Dialogs,
+              public platform::Windows,
+              public platform::FileDialogs,
+              public platform::Printing,
+              public platform::Help,
+              public platform::SingleInstance {
  public:
   void SetMessageHandler(MessageHandler handler) {
     handler_ = std::move(handler);
@@ -157,7 +171,7 @@ class WebUi : public platform::Ui {
       platform::Window*, const platform::FileDialogOptions&) override {
     return std::nullopt;
   }
-  void Help(std::string_view, platform::HelpCommand, int) override {}
+  void Show(std::string_view, platform::HelpCommand, int) override {}
   void SetHelpBook(const platform::HelpBook&) override {}
   std::optional<platform::PrintChoice> PrintDialog(platform::Window*,
                                                    int) override {

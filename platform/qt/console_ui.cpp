@@ -1,6 +1,5 @@
 #include "platform/qt/console_ui.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
@@ -28,7 +27,5 @@ bool ConsoleUi::RunModalDelay(platform::Window* /*owner*/, int milliseconds) {
   loop.exec();
   return true;
 }
-
-void ConsoleUi::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
 }  // namespace memtrel::qt

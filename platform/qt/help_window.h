@@ -5,8 +5,8 @@
 
 #include <string_view>
 
+#include "platform/help.h"
 #include "platform/help_book.h"
-#include "platform/ui.h"
 
 namespace memtrel::qt {
 

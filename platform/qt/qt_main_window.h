@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/qt/qt_dialog.h"
-#include "platform/ui.h"
+#include "platform/windows.h"
 
 class QAction;
 class QMenu;

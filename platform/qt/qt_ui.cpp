@@ -339,7 +339,7 @@ std::optional<platform::FileChoice> QtUi::SaveFileDialog(
   return RunFileDialog(WidgetOf(owner), options, true);
 }
 
-void QtUi::Help(std::string_view /*help_file*/, platform::HelpCommand command,
+void QtUi::Show(std::string_view /*help_file*/, platform::HelpCommand command,
                 int context) {
   ShowHelp(help_book_, command, context);
 }

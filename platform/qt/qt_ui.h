@@ -16,9 +16,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
+#include "platform/help.h"
+#include "platform/message_box.h"
+#include "platform/modal_delay.h"
+#include "platform/printer.h"
 #include "platform/qt/form_registry.h"
 #include "platform/qt/qt_output_window.h"
-#include "platform/ui.h"
+#include "platform/single_instance.h"
+#include "platform/windows.h"
 
 class QSocketNotifier;
 
@@ -27,7 +34,16 @@ namespace memtrel::qt {
 class QtDialog;
 class QtMainWindow;
 
-class QtUi : public QObject, public platform::Ui {
+// Every service of the platform on one object, as the program needs them all.
+class QtUi : public QObject,
+             public platform::MessageBoxes,
+             public platform::ModalDelay,
+             public platform::Dialogs,
+             public platform::Windows,
+             public platform::FileDialogs,
+             public platform::Printing,
+             public platform::Help,
+             public platform::SingleInstance {
   Q_OBJECT
 
  public:
@@ -41,9 +57,9 @@ class QtUi : public QObject, public platform::Ui {
   platform::Answer ShowMessage(platform::Window* owner, std::string_view text,
                                std::string_view caption, platform::Icon icon,
                                platform::Buttons buttons) override;
-
-  // platform::Ui
   void Beep() override;
+
+  // platform::Dialogs
   int RunModalDialog(std::string_view template_name, platform::Window* owner,
                      platform::DialogProcedure& procedure) override;
   platform::Dialog* CreatePanel(std::string_view template_name,
@@ -53,19 +69,34 @@ class QtUi : public QObject, public platform::Ui {
       std::string_view template_name, platform::Window* owner,
       platform::DialogProcedure& procedure) override;
   void DestroyModelessDialog(platform::Dialog* dialog) override;
+
+  // platform::Windows
   platform::MainWindow* CreateMainWindow(
       std::string_view title, const std::vector<platform::Menu>& menus,
       platform::MainWindowProcedure& procedure) override;
+  platform::OutputWindow* CreateOutputWindow(std::string_view caption,
+                                             platform::Window* owner) override;
+  void DestroyOutputWindow(platform::OutputWindow* window) override;
+  void ProcessPendingEvents() override;
+  int RunEventLoop() override;
+
+  // platform::FileDialogs
   std::optional<platform::FileChoice> OpenFileDialog(
       platform::Window* owner,
       const platform::FileDialogOptions& options) override;
   std::optional<platform::FileChoice> SaveFileDialog(
       platform::Window* owner,
       const platform::FileDialogOptions& options) override;
-  void Help(std::string_view help_file, platform::HelpCommand command,
+
+  // platform::Help
+  void Show(std::string_view help_file, platform::HelpCommand command,
             int context) override;
   void SetHelpBook(const platform::HelpBook& book) override;
+
+  // platform::ModalDelay
   bool RunModalDelay(platform::Window* owner, int milliseconds) override;
+
+  // platform::Printing
   std::optional<platform::PrintChoice> PrintDialog(platform::Window* owner,
                                                    int copies) override;
   std::unique_ptr<platform::PrintJob> OpenPrintJob(
@@ -73,20 +104,17 @@ class QtUi : public QObject, public platform::Ui {
   void PrintPreview(
       platform::Window* owner, std::string_view title,
       const std::function<void(platform::PrintJob&)>& render) override;
-  platform::OutputWindow* CreateOutputWindow(std::string_view caption,
-                                             platform::Window* owner) override;
-  void DestroyOutputWindow(platform::OutputWindow* window) override;
-  void ProcessPendingEvents() override;
+
+  // platform::SingleInstance
   bool ActivateRunningInstance(std::string_view class_name,
                                std::string_view file_path) override;
   void SetOpenFileHandler(
       std::function<void(const std::string& path)> handler) override;
-  int RunEventLoop() override;
 
   // The main window, once created.
   QtMainWindow* main_window() const { return main_window_.get(); }
-  // The dialog templates this Ui builds dialogs from: the program's forms,
-  // and any a test adds.
+  // The dialog templates this user interface builds dialogs from: the program's
+  // forms, and any a test adds.
   FormRegistry& forms() { return forms_; }
   // Whether RunEventLoop is running (the start is over).
   bool event_loop_running() const { return loop_running_; }

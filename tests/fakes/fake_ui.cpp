@@ -565,7 +565,7 @@ std::optional<platform::FileChoice> FakeUi::SaveFileDialog(
   return choice;
 }
 
-void FakeUi::Help(std::string_view help_file, platform::HelpCommand command,
+void FakeUi::Show(std::string_view help_file, platform::HelpCommand command,
                   int context) {
   help_calls.push_back({std::string(help_file), command, context});
 }

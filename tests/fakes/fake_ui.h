@@ -1,6 +1,8 @@
 // A scripted user interface for behaviour tests: message boxes are answered
 // from a queue, modal dialogs are driven by scripts, file dialogs return queued
-// choices, and everything the program asked for is recorded.
+// choices, and everything the program asked for is recorded. One FakeUi
+// offers every service of the platform, so a test builds its App on it in one
+// line.
 #ifndef MEMTREL_TESTS_FAKES_FAKE_UI_H_
 #define MEMTREL_TESTS_FAKES_FAKE_UI_H_
 
@@ -14,7 +16,14 @@
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/ui.h"
+#include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
+#include "platform/help.h"
+#include "platform/message_box.h"
+#include "platform/modal_delay.h"
+#include "platform/printer.h"
+#include "platform/single_instance.h"
+#include "platform/windows.h"
 #include "tests/fakes/fake_output_window.h"
 #include "tests/fakes/fake_printer.h"
 
@@ -200,7 +209,14 @@ class FakeMainWindow : public platform::MainWindow {
   bool enabled_ = true;
 };
 
-class FakeUi : public platform::Ui {
+class FakeUi : public platform::MessageBoxes,
+               public platform::ModalDelay,
+               public platform::Dialogs,
+               public platform::Windows,
+               public platform::FileDialogs,
+               public platform::Printing,
+               public platform::Help,
+               public platform::SingleInstance {
  public:
   struct Message {
     platform::Window* owner;
@@ -227,8 +243,8 @@ class FakeUi : public platform::Ui {
   platform::Answer ShowMessage(platform::Window* owner, std::string_view text,
                                std::string_view caption, platform::Icon icon,
                                platform::Buttons buttons) override;
-  // platform::Ui
   void Beep() override { ++beeps; }
+  // platform::Dialogs
   int RunModalDialog(std::string_view template_name, platform::Window* owner,
                      platform::DialogProcedure& procedure) override;
   // The panel is one of a kind: a second one while the first lives, or one
@@ -240,21 +256,26 @@ class FakeUi : public platform::Ui {
       std::string_view template_name, platform::Window* parent,
       platform::DialogProcedure& procedure) override;
   void DestroyModelessDialog(platform::Dialog* dialog) override;
+  // platform::Windows
   platform::MainWindow* CreateMainWindow(
       std::string_view title, const std::vector<platform::Menu>& menus,
       platform::MainWindowProcedure& procedure) override;
+  // platform::FileDialogs
   std::optional<platform::FileChoice> OpenFileDialog(
       platform::Window* owner,
       const platform::FileDialogOptions& options) override;
   std::optional<platform::FileChoice> SaveFileDialog(
       platform::Window* owner,
       const platform::FileDialogOptions& options) override;
-  void Help(std::string_view help_file, platform::HelpCommand command,
+  // platform::Help
+  void Show(std::string_view help_file, platform::HelpCommand command,
             int context) override;
   void SetHelpBook(const platform::HelpBook& book) override {
     help_book = book;
   }
+  // platform::ModalDelay
   bool RunModalDelay(platform::Window* owner, int milliseconds) override;
+  // platform::Printing
   // The print dialog answers from print_choices (empty: cancelled).
   std::optional<platform::PrintChoice> PrintDialog(platform::Window* owner,
                                                    int copies) override;
@@ -266,6 +287,7 @@ class FakeUi : public platform::Ui {
   void PrintPreview(
       platform::Window* owner, std::string_view title,
       const std::function<void(platform::PrintJob&)>& render) override;
+  // platform::Windows
   // Makes a window kept in output_windows; nullptr while
   // output_window_fails is set.
   platform::OutputWindow* CreateOutputWindow(std::string_view caption,
@@ -298,6 +320,7 @@ class FakeUi : public platform::Ui {
   int output_windows_destroyed = 0;
   bool output_window_fails = false;
   void ProcessPendingEvents() override {}
+  // platform::SingleInstance
   bool ActivateRunningInstance(std::string_view class_name,
                                std::string_view file_path) override {
     instance_class = std::string(class_name);
@@ -310,6 +333,7 @@ class FakeUi : public platform::Ui {
   }
   std::string instance_file;  // the file handed to a running instance
   std::function<void(const std::string& path)> open_file_handler;
+  // platform::Windows
   int RunEventLoop() override {
     ++event_loops;
     return 0;

@@ -495,7 +495,7 @@ TEST(ModalDialogTest, HelpOpenedFromADialogTakesTheUsersClicks) {
     QWidget* window = static_cast<QtDialog&>(d).widget();
     QTimer::singleShot(0, window, [&, window] {
       UserClick(owner_window->findChild<QPushButton*>("c3"));
-      ui.Help("zym11.hlp", platform::HelpCommand::kContext, 102);
+      ui.Show("zym11.hlp", platform::HelpCommand::kContext, 102);
       QWidget* help = HelpWindow();
       ASSERT_NE(help, nullptr);
       ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
