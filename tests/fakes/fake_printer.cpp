@@ -5,7 +5,8 @@
 namespace memtrel::fakes {
 
 bool FakePrintJob::SetAbortCheck(std::function<bool()> keep_going) {
-  if (fail_abort_check) return false;
+  // A job that was dropped takes no more work, as a real one does.
+  if (!Live() || fail_abort_check) return false;
   keep_going_ = std::move(keep_going);
   return true;
 }

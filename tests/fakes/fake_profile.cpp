@@ -18,9 +18,26 @@ std::optional<std::string> FakeProfile::Get(std::string_view section,
   return it->second;
 }
 
+namespace {
+
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) !=
+         std::string_view::npos;
+}
+
+}  // namespace
+
 bool FakeProfile::Write(std::string_view section, std::string_view key,
                         std::string_view value) {
   if (fail_writes) return false;
+  // Refused as the INI file refuses what would break its lines.
+  if (section.empty() || key.empty() || HasLineBreak(section) ||
+      HasLineBreak(key) || HasLineBreak(value) ||
+      section.find(']') != std::string_view::npos ||
+      key.find('=') != std::string_view::npos || key.front() == ' ' ||
+      key.back() == ' ' || key.front() == '\t' || key.back() == '\t') {
+    return false;
+  }
   writes.push_back(
       {std::string(section), std::string(key), std::string(value)});
   Set(section, key, value);
