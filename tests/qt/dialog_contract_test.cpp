@@ -431,11 +431,18 @@ TYPED_TEST(DialogContractTest, UpperCaseEditCapitalisesWhatIsTyped) {
 TYPED_TEST(DialogContractTest, TextsOfLabelsButtonsAndGroups) {
   platform::Dialog& d = this->dialog;
   EXPECT_EQ(d.GetText(kLabel), "Label");
-  for (int id : {kEdit, kLabel, kCheck, kGroup, kOther}) {
+  for (int id : {kEdit, kEditCombo, kLabel, kCheck, kGroup, kOther}) {
     SCOPED_TRACE(id);
     d.SetText(id, "600 KHz \xC2\xB1");
     EXPECT_EQ(d.GetText(id), "600 KHz \xC2\xB1");
   }
+  // Blanks and markup are kept as they are.
+  d.SetText(kGroup, " Toggles ");
+  EXPECT_EQ(d.GetText(kGroup), " Toggles ");
+  d.SetText(kLabel, "<b>5</b>");
+  EXPECT_EQ(d.GetText(kLabel), "<b>5</b>");
+  d.SetCaption("Edit Memory");
+  EXPECT_EQ(d.GetCaption(), "Edit Memory");
   EXPECT_TRUE(this->host.procedure.commands.empty());
 }
 

@@ -40,9 +40,9 @@ class HostUi : public QtUi {
   HostUi() { forms().Add(HostTestForms()); }
 };
 
-constexpr int kEdit = 101, kCheck = 102, kRadioA = 103, kRadioB = 104,
-              kList = 105, kEditCombo = 106, kDropList = 107, kLabel = 108,
-              kGroup = 109, kOwnerDrawn = 110, kOther = 3;
+constexpr int kEdit = 101, kCheck = 102, kList = 105, kEditCombo = 106,
+              kDropList = 107, kLabel = 108, kGroup = 109, kOwnerDrawn = 110,
+              kOther = 3;
 
 // Records every handler call; tests hook in behaviour where they need it.
 class RecordingProcedure : public platform::DialogProcedure {
@@ -116,25 +116,20 @@ class DialogHostTest : public testing::Test {
   QWidget* root = nullptr;
 };
 
-TEST_F(DialogHostTest, TextsReachEachKindOfControlAndComeBack) {
-  struct Case {
-    int id;
-    const char* text;
-  };
-  for (const Case& c : {Case{kEdit, "146.520"}, Case{kCheck, "&Lock"},
-                        Case{kEditCombo, "600 KHz"}, Case{kLabel, "<b>5</b>"},
-                        Case{kGroup, " Toggles "}}) {
-    dialog->SetText(c.id, c.text);
-    EXPECT_EQ(dialog->GetText(c.id), c.text) << "control " << c.id;
-  }
+// What the contract suite (dialog_contract_test.cpp) cannot see on the fake:
+// the texts reach the very widgets, a label never reads its text as markup,
+// the caption is the window's title, and an id without a control reads empty.
+TEST_F(DialogHostTest, TextsReachTheWidgetsThemselves) {
+  dialog->SetText(kEdit, "146.520");
+  dialog->SetText(kGroup, " Toggles ");
+  dialog->SetText(kLabel, "<b>5</b>");
   EXPECT_EQ(Widget<QLineEdit>(kEdit)->text(), "146.520");
   EXPECT_EQ(Widget<QGroupBox>(kGroup)->title(), " Toggles ");
-  // A label shows the program's text as it is, never as markup.
   EXPECT_EQ(Widget<QLabel>(kLabel)->textFormat(), Qt::PlainText);
+  EXPECT_EQ(dialog->GetText(kLabel), "<b>5</b>");
   EXPECT_EQ(dialog->GetText(999), "");  // no such control
 
-  // A limit refuses what would make the text longer (limits in characters
-  // are checked on both hosts in the contract suite).
+  // A limit refuses a key that would make the text longer.
   dialog->SetTextLimit(kEdit, 7);
   auto* edit = Widget<QLineEdit>(kEdit);
   edit->setFocus();
@@ -145,53 +140,6 @@ TEST_F(DialogHostTest, TextsReachEachKindOfControlAndComeBack) {
   dialog->SetCaption("Edit Memory");
   EXPECT_EQ(root->windowTitle(), "Edit Memory");
   EXPECT_EQ(dialog->GetCaption(), "Edit Memory");
-  EXPECT_TRUE(procedure.commands.empty());
-}
-
-TEST_F(DialogHostTest, ChecksRadioPairsAndEnabling) {
-  dialog->SetChecked(kCheck, true);
-  EXPECT_TRUE(dialog->IsChecked(kCheck));
-  dialog->SetChecked(kRadioB, true);
-  EXPECT_TRUE(dialog->IsChecked(kRadioB));
-  dialog->SetChecked(kRadioA, true);
-  EXPECT_FALSE(dialog->IsChecked(kRadioB)) << "radio buttons form a group";
-  // The program may clear a checked radio button, which a user cannot.
-  dialog->SetChecked(kRadioA, false);
-  EXPECT_FALSE(dialog->IsChecked(kRadioA));
-  EXPECT_FALSE(dialog->IsChecked(kRadioB));
-
-  dialog->Enable(kEdit, false);
-  EXPECT_FALSE(dialog->IsEnabled(kEdit));
-  EXPECT_FALSE(Widget<QLineEdit>(kEdit)->isEnabled());
-  EXPECT_TRUE(procedure.commands.empty());
-}
-
-TEST_F(DialogHostTest, ListAndComboOperations) {
-  for (int id : {kList, kDropList, kEditCombo}) {
-    SCOPED_TRACE(id);
-    EXPECT_EQ(dialog->ListAdd(id, "one"), 0);
-    EXPECT_EQ(dialog->ListAdd(id, "three"), 1);
-    EXPECT_EQ(dialog->ListInsert(id, 1, "two"), 1);
-    EXPECT_EQ(dialog->ListInsert(id, -1, "four"), 3);
-    EXPECT_EQ(dialog->ListCount(id), 4);
-    // Filling a list selects nothing, as a list box does.
-    EXPECT_EQ(dialog->ListSelection(id), -1);
-    EXPECT_EQ(dialog->ListItemText(id, 2), "three");
-    EXPECT_EQ(dialog->ListItemText(id, 9), "");
-    dialog->ListSelect(id, 2);
-    EXPECT_EQ(dialog->ListSelection(id), 2);
-    dialog->ListDelete(id, 0);
-    EXPECT_EQ(dialog->ListCount(id), 3);
-    EXPECT_EQ(dialog->ListItemText(id, 0), "two");
-    dialog->ListSelect(id, -1);
-    EXPECT_EQ(dialog->ListSelection(id), -1);
-    dialog->ListSelect(id, 7);  // out of range: no selection
-    EXPECT_EQ(dialog->ListSelection(id), -1);
-    dialog->ListClear(id);
-    EXPECT_EQ(dialog->ListCount(id), 0);
-  }
-  // The program's selections are never reported as the user's.
-  EXPECT_TRUE(procedure.commands.empty());
 }
 
 // Scrolling over a dialog must not change the setting under the mouse: a
@@ -219,16 +167,6 @@ TEST_F(DialogHostTest, WheelChangesAComboBoxOnlyWithTheFocus) {
     wheel_down(combo);
     EXPECT_EQ(dialog->ListSelection(id), 1);
   }
-}
-
-TEST_F(DialogHostTest, ListTopRowFollowsTheProgram) {
-  auto* list = Widget<QListWidget>(kList);
-  list->setFixedHeight(60);
-  for (int i = 0; i < 50; ++i)
-    dialog->ListAdd(kList, "row " + std::to_string(i));
-  dialog->ListSetTopIndex(kList, 20);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(dialog->ListTopIndex(kList), 20);
 }
 
 TEST_F(DialogHostTest, UserActionsReachTheProcedure) {
