@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/window_care.h"
+
 namespace memtrel::qt {
 namespace {
 
@@ -311,7 +313,11 @@ void ShowHelp(const platform::HelpBook& book, platform::HelpCommand command,
     case platform::HelpCommand::kQuit:
       break;
   }
+  const bool was_hidden = !window->isVisible();
   window->show();
+  // Wherever the window manager puts it, the whole window, frame and all,
+  // is on the screen: moved up and left, or made smaller, where it is not.
+  if (was_hidden) KeepOnScreen(window);
   window->raise();
   window->activateWindow();
   if (command == platform::HelpCommand::kSearch) window->FocusSearch();

@@ -29,6 +29,7 @@
 #include <algorithm>
 
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/window_care.h"
 
 namespace memtrel::qt {
 
@@ -72,19 +73,41 @@ QString FirstCharacters(const QString& text, int limit) {
   return text;
 }
 
-// Refuses typing or pasting that would make the text longer than the limit,
-// counted in characters (QLineEdit's own limit counts UTF-16 units).
+// Holds the text to the limit, counted in characters (QLineEdit's own limit
+// counts UTF-16 units). What is typed or pasted beyond the room left is cut
+// off, as an edit box with a limit does: a paste keeps the part that fits,
+// and a key typed at the limit is refused.
 class CharacterLimit : public QValidator {
  public:
-  CharacterLimit(QObject* parent, int limit)
-      : QValidator(parent), limit_(limit) {}
+  CharacterLimit(QLineEdit* edit, int limit)
+      : QValidator(edit), limit_(limit), accepted_(edit->text()) {}
   int limit() const { return limit_; }
-  State validate(QString& input, int& /*pos*/) const override {
-    return CharacterCount(input) > limit_ ? Invalid : Acceptable;
+  State validate(QString& input, int& pos) const override {
+    int excess = CharacterCount(input) - limit_;
+    if (excess > 0) {
+      // The new characters end at the cursor: the last of them go.
+      qsizetype end = std::clamp<qsizetype>(pos, 0, input.size());
+      qsizetype start = end;
+      while (excess > 0 && start > 0) {
+        --start;
+        if (!input[start].isLowSurrogate()) --excess;
+      }
+      if (excess > 0) return Invalid;
+      QString cut = input;
+      cut.remove(start, end - start);
+      // Nothing of the insertion fits: the text stays as it was.
+      if (cut == accepted_) return Invalid;
+      input = cut;
+      pos = static_cast<int>(start);
+    }
+    accepted_ = input;
+    return Acceptable;
   }
 
  private:
   int limit_;
+  // The text last let through: a cut that leaves only it inserts nothing.
+  mutable QString accepted_;
 };
 
 int LimitOf(const QLineEdit* edit) {
@@ -340,7 +363,17 @@ void QtDialog::ConnectControls() {
       list->setItemDelegate(new TabStopDelegate(
           list, StopsInPixels({kDefaultTabStopUnits}).front()));
       connect(list, &QListWidget::currentRowChanged, this,
-              [this, id] { Command(id, Notification::kSelectionChanged); });
+              [this, list, id](int row) {
+                // The row the list draws as current is the selected row.
+                // Qt puts the cursor on the first row, unselected, when the
+                // list takes the focus with no selection; the user sees it
+                // highlighted and the keys must act on it.
+                QListWidgetItem* item = list->item(row);
+                if (item != nullptr && !item->isSelected()) {
+                  list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+                }
+                Command(id, Notification::kSelectionChanged);
+              });
       connect(list, &QListWidget::itemDoubleClicked, this,
               [this, id] { Command(id, Notification::kDoubleClicked); });
     }
@@ -780,12 +813,7 @@ void QtDialog::SetCaption(std::string_view caption) {
 void QtDialog::FitCaption() {
   QLayout* layout = root_ ? root_->layout() : nullptr;
   if (layout == nullptr) return;
-  QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
-  title_font.setBold(true);
-  const QFontMetrics metrics(title_font);
-  // The icon at the left and the buttons at the right of the title bar.
-  const int width = metrics.horizontalAdvance(root_->windowTitle()) +
-                    4 * metrics.height() + 24;
+  const int width = CaptionWidth(root_->windowTitle());
   if (caption_spacer_ != nullptr) {
     caption_spacer_->changeSize(width, 0, QSizePolicy::Minimum,
                                 QSizePolicy::Fixed);
@@ -888,6 +916,7 @@ void QtDialog::Settle() {
 
 int QtDialog::RunModal(QWidget* owner) {
   owner_ = owner;
+  const OwnerFocus back(owner);
   // A fixed-size dialog window with a caption and a close button only.
   root_->setParent(owner, Qt::Dialog | Qt::CustomizeWindowHint |
                               Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -918,6 +947,7 @@ int QtDialog::RunModal(QWidget* owner) {
   }
   for (auto& [id, timer] : timers_) timer->stop();
   if (root_) root_->hide();
+  back.Restore();
   return result_;
 }
 

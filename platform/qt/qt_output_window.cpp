@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/qt/window_care.h"
+
 namespace memtrel::qt {
 
 namespace {
@@ -23,14 +25,14 @@ void WidenForLine(QtOutputWindow& window, const QString& text) {
                      2 * metrics.averageCharWidth() + 2 * list->frameWidth() +
                      list->verticalScrollBar()->sizeHint().width();
   if (needed <= window.width()) return;
-  QScreen* screen = window.screen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  const QRect client = window.geometry();
-  const int width = std::min(needed, area.width());
-  const int right = client.x() + client.width();
-  window.setGeometry(std::max(area.x(), right - width), client.y(), width,
-                     client.height());
+  // The frame, title bar and borders, stays on the screen with its right
+  // edge where it was.
+  const QRect frame = window.frameGeometry();
+  const int width = needed + frame.width() - window.width();
+  PlaceFrameInside(
+      &window,
+      QRect(frame.right() + 1 - width, frame.y(), width, frame.height()),
+      AvailableArea(&window));
 }
 
 }  // namespace
@@ -54,13 +56,17 @@ QtOutputWindow::QtOutputWindow(std::string_view caption, QWidget* owner)
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setUniformItemSizes(true);
   // The lower right part of the screen: a quarter of its width, half its
-  // height, out of the way of the main window.
-  if (QScreen* screen = owner != nullptr ? owner->screen() : this->screen()) {
-    const QRect area = screen->availableGeometry();
-    setGeometry(area.x() + area.width() * 3 / 4, area.y() + area.height() / 2,
-                area.width() / 4, area.height() / 2);
-  }
+  // height, out of the way of the main window. That is the place of the
+  // whole window, its title bar and borders included, inside the part of
+  // the screen that panels leave free.
+  const QRect area = AvailableArea(owner != nullptr ? owner : this);
+  PlaceFrameInside(
+      this,
+      QRect(area.x() + area.width() * 3 / 4, area.y() + area.height() / 2,
+            area.width() / 4, area.height() / 2),
+      area);
   show();
+  KeepOnScreen(this);
 }
 
 void QtOutputWindow::AddLine(std::string_view line) {

@@ -9,6 +9,8 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
+#include "platform/qt/window_care.h"
+
 namespace memtrel::qt {
 
 namespace {
@@ -173,7 +175,11 @@ std::optional<platform::PrintChoice> RunPrintDialog(QWidget* owner,
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const OwnerFocus back(owner);
+  const int answer = dialog.exec();
+  dialog.hide();
+  back.Restore();
+  if (answer != QDialog::Accepted) return std::nullopt;
   platform::PrintChoice choice;
   choice.copies = std::max(1, printer.copyCount());
   if (printer.outputFormat() == QPrinter::PdfFormat ||
@@ -198,7 +204,10 @@ void RunPrintPreview(QWidget* owner, std::string_view title,
                      QtPrintJob job(target);
                      render(job);
                    });
+  const OwnerFocus back(owner);
   dialog.exec();
+  dialog.hide();
+  back.Restore();
 }
 
 }  // namespace memtrel::qt

@@ -32,6 +32,7 @@
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_output_window.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/qt/window_care.h"
 
 namespace memtrel::qt {
 
@@ -138,6 +139,12 @@ std::optional<platform::FileChoice> RunFileDialog(
   if (!options.initial_name.empty()) {
     dialog.selectFile(ToQString(options.initial_name));
   }
+  const OwnerFocus back(owner);
+  // The keyboard goes back to the owner however the dialog ends.
+  struct Restorer {
+    const OwnerFocus& focus;
+    ~Restorer() { focus.Restore(); }
+  } restorer{back};
   while (dialog.exec() == QDialog::Accepted) {
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) break;
@@ -198,14 +205,8 @@ void WaitUntilExposed(QWidget* widget) {
 void FitCaption(QMessageBox& box) {
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (grid == nullptr) return;
-  QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
-  title_font.setBold(true);
-  const int caption =
-      QFontMetrics(title_font).horizontalAdvance(box.windowTitle());
-  // The icon at the left and the close button at the right of the title bar.
-  const int buttons = 4 * QFontMetrics(title_font).height() + 24;
-  grid->addItem(new QSpacerItem(caption + buttons, 0, QSizePolicy::Minimum,
-                                QSizePolicy::Fixed),
+  grid->addItem(new QSpacerItem(CaptionWidth(box.windowTitle()), 0,
+                                QSizePolicy::Minimum, QSizePolicy::Fixed),
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
@@ -233,8 +234,15 @@ Answer QtUi::ShowMessage(platform::Window* owner, std::string_view text,
                          std::string_view caption, Icon icon, Buttons buttons) {
   const QString title =
       ToQString(caption.empty() ? platform::kDefaultCaption : caption);
+  // A box without an owner named belongs to the window the user works in:
+  // the window manager keeps it above that window, and the keyboard goes
+  // back there when the box closes.
+  QWidget* parent = WidgetOf(owner);
+  if (parent == nullptr) parent = QApplication::activeModalWidget();
+  if (parent == nullptr) parent = QApplication::activeWindow();
+  const OwnerFocus back(parent);
   QMessageBox box(ToQtIcon(icon), title, ToQString(text), QMessageBox::NoButton,
-                  WidgetOf(owner));
+                  parent);
   box.setTextFormat(Qt::PlainText);
   const auto choices = ButtonsOf(buttons);
   for (const auto& choice : choices) box.addButton(choice.button);
@@ -244,6 +252,8 @@ Answer QtUi::ShowMessage(platform::Window* owner, std::string_view text,
   // Opened over its owner, centred on it, once the owner is on the screen.
   WaitUntilExposed(box.parentWidget());
   box.exec();
+  box.hide();
+  back.Restore();
   const auto pressed = box.standardButton(box.clickedButton());
   for (const auto& choice : choices) {
     if (choice.button == pressed) return choice.answer;

@@ -8,14 +8,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -140,6 +143,75 @@ TEST_F(DialogHostTest, TextsReachTheWidgetsThemselves) {
   dialog->SetCaption("Edit Memory");
   EXPECT_EQ(root->windowTitle(), "Edit Memory");
   EXPECT_EQ(dialog->GetCaption(), "Edit Memory");
+}
+
+// A paste longer than the room left keeps the part that fits, as an edit box
+// with a limit does; a key typed at the limit changes nothing. The limit
+// counts characters, so a letter outside the basic plane is one.
+TEST_F(DialogHostTest, PasteIsCutToTheRoomLeftInALimitedEdit) {
+  const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // one letter
+  struct Case {
+    const char* name;
+    QString before;
+    int cursor;
+    QString pasted;
+    QString after;
+  };
+  const Case cases[] = {
+      {"at the end", "AB", 2, "CDEFGHIJ", "ABCDEF"},
+      {"at the start", "AB", 0, "XYZWVU", "XYZWAB"},
+      {"in the middle", "ABCD", 2, "xyz", "ABxyCD"},
+      {"letters of two units", "", 0, face.repeated(8), face.repeated(6)},
+      {"no room at all", "ABCDEF", 3, "xyz", "ABCDEF"},
+  };
+  auto* edit = Widget<QLineEdit>(kEdit);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog->SetTextLimit(kEdit, 6);
+    dialog->SetText(kEdit, c.before.toStdString());
+    edit->setFocus();
+    edit->setCursorPosition(c.cursor);
+    procedure.commands.clear();
+    QApplication::clipboard()->setText(c.pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(QString::fromStdString(dialog->GetText(kEdit)), c.after);
+    // The procedure hears of a change only when something went in.
+    EXPECT_EQ(procedure.commands.empty(), c.after == c.before);
+  }
+  dialog->SetText(kEdit, "ABCDEF");
+  edit->setCursorPosition(6);
+  procedure.commands.clear();
+  QTest::keyClick(edit, Qt::Key_G);
+  EXPECT_EQ(dialog->GetText(kEdit), "ABCDEF");
+  EXPECT_TRUE(procedure.commands.empty());
+}
+
+// The row a list draws as current is the selected row: a list filled with
+// nothing selected that takes the focus shows its first row selected, and
+// the first key acts on what is shown.
+TEST_F(DialogHostTest, ListTakingTheFocusSelectsTheRowItShows) {
+  auto* list = Widget<QListWidget>(kList);
+  for (const char* text : {"one", "two", "three"}) dialog->ListAdd(kList, text);
+  ASSERT_EQ(dialog->ListSelection(kList), -1);
+  list->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(list->hasFocus());
+  EXPECT_EQ(dialog->ListSelection(kList), 0);
+  for (int row = 0; row < list->count(); ++row) {
+    EXPECT_EQ(list->item(row)->isSelected(), row == list->currentRow()) << row;
+  }
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(dialog->ListSelection(kList), 1);
+  // The program's own choice is what the list shows and what keys move on.
+  dialog->ListSelect(kList, 2);
+  EXPECT_EQ(list->currentRow(), 2);
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(dialog->ListSelection(kList), 1);
+  // Deleting the selected row leaves neither a selection nor a cursor row.
+  dialog->ListDelete(kList, 1);
+  EXPECT_EQ(dialog->ListSelection(kList), -1);
+  EXPECT_EQ(list->currentRow(), -1);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
 }
 
 // Scrolling over a dialog must not change the setting under the mouse: a
@@ -399,6 +471,96 @@ TEST(ModalDialogTest, NestedDialogOwnedByItsParentDialog) {
   EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, outer), 0);
   EXPECT_EQ(inner_result, 4);
   EXPECT_EQ(inner_parent, outer_window);
+}
+
+// The keyboard is never lost: when a message box is answered with a key,
+// the dialog that raised it is active again with the control it had, and
+// when that dialog closes, its owner is active with its control.
+TEST(ModalDialogTest, KeyboardGoesBackToTheOwnerAfterABoxAndAfterADialog) {
+  HostUi ui;
+  RecordingProcedure inner, outer;
+  QWidget* outer_root = nullptr;
+  QWidget* inner_root = nullptr;
+  QWidget* active_after_box = nullptr;
+  QString focus_after_box;
+  QWidget* active_after_dialog = nullptr;
+  QString focus_after_dialog;
+  platform::Answer answer = platform::Answer::kCancel;
+  // The focused control's name when it is a control of window, else "".
+  auto focus_in = [](QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && window->isAncestorOf(focus) ? focus->objectName()
+                                                           : QString();
+  };
+  auto focus_and_wait = [](QtDialog& d, int id) {
+    QWidget* root = d.widget();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(root));
+    d.SetFocus(id);
+    QCoreApplication::processEvents();
+  };
+  inner.on_init = [&](platform::Dialog& d) {
+    auto& host = static_cast<QtDialog&>(d);
+    inner_root = host.widget();
+    QTimer::singleShot(0, [&, &host = host] {
+      focus_and_wait(host, 111);
+      // Answered with Enter, as the user does.
+      auto* poll = new QTimer;
+      poll->setInterval(5);
+      QObject::connect(poll, &QTimer::timeout, [poll] {
+        auto* box =
+            qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isActiveWindow()) return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::keyClick(box, Qt::Key_Return);
+      });
+      poll->start();
+      answer =
+          ui.ShowMessage(&host, "Warning: far too far", "FT-11 Memtrel",
+                         platform::Icon::kInformation, platform::Buttons::kOk);
+      QTest::qWait(50);
+      active_after_box = QApplication::activeWindow();
+      focus_after_box = focus_in(inner_root);
+      host.End(1);
+    });
+  };
+  outer.on_init = [&](platform::Dialog& d) {
+    auto& host = static_cast<QtDialog&>(d);
+    outer_root = host.widget();
+    QTimer::singleShot(0, [&, &host = host] {
+      focus_and_wait(host, kEdit);
+      ui.RunModalDialog("DlgHostTest", &host, inner);
+      QTest::qWait(50);
+      active_after_dialog = QApplication::activeWindow();
+      focus_after_dialog = focus_in(outer_root);
+      host.End(0);
+    });
+  };
+  EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, outer), 0);
+  EXPECT_EQ(answer, platform::Answer::kOk);
+  ASSERT_NE(inner_root, nullptr);
+  EXPECT_EQ(active_after_box, inner_root);
+  EXPECT_EQ(focus_after_box, "c111");
+  EXPECT_EQ(active_after_dialog, outer_root);
+  EXPECT_EQ(focus_after_dialog, "c101");
+}
+
+// The help window opens wholly inside the part of the screen panels leave
+// free, however large its first size.
+TEST(HelpWindowPlaceTest, OpensWhollyOnTheScreen) {
+  ShowHelp(platform::HelpBook{}, platform::HelpCommand::kContents, 0);
+  QWidget* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String("memtrel_help_window")) window = w;
+  }
+  ASSERT_NE(window, nullptr);
+  const QRect area = window->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(window->frameGeometry()))
+      << window->frameGeometry().x() << "," << window->frameGeometry().y()
+      << " " << window->frameGeometry().width() << "x"
+      << window->frameGeometry().height() << " in " << area.width() << "x"
+      << area.height();
+  ShowHelp(platform::HelpBook{}, platform::HelpCommand::kQuit, 0);
 }
 
 // Clicks a button the way the user does: through the window system, where a
