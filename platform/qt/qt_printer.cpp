@@ -1,5 +1,7 @@
 #include "platform/qt/qt_printer.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -164,8 +166,42 @@ void QtPrintJob::Abandon() {
   if (!pdf_path_.isEmpty()) QFile::remove(pdf_path_);
 }
 
+namespace {
+
+// The memory list is printed whole and its pages carry no numbers, so a
+// print dialog offers no page range. Qt shows its range box even with the
+// range option off whenever the print system could pick pages itself (CUPS),
+// and a range chosen there would be ignored for a PDF: the box is hidden
+// each time a print dialog shows, the one the preview opens included.
+class PageRangeHider : public QObject {
+ public:
+  PageRangeHider() { QCoreApplication::instance()->installEventFilter(this); }
+  ~PageRangeHider() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+  }
+  PageRangeHider(const PageRangeHider&) = delete;
+  PageRangeHider& operator=(const PageRangeHider&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* dialog = qobject_cast<QPrintDialog*>(watched);
+    if (dialog == nullptr) return false;
+    if (auto* all = dialog->findChild<QAbstractButton*>("printAll")) {
+      all->setChecked(true);
+    }
+    if (auto* range = dialog->findChild<QWidget*>("gbPrintRange")) {
+      range->setVisible(false);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 std::optional<platform::PrintChoice> RunPrintDialog(QWidget* owner,
                                                     int copies) {
+  const PageRangeHider no_page_range;
   auto setup = std::make_shared<QtPrintSetup>();
   QPrinter& printer = setup->printer;
   printer.setCopyCount(std::max(1, copies));
@@ -194,6 +230,7 @@ std::optional<platform::PrintChoice> RunPrintDialog(QWidget* owner,
 
 void RunPrintPreview(QWidget* owner, std::string_view title,
                      const std::function<void(platform::PrintJob&)>& render) {
+  const PageRangeHider no_page_range;
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog dialog(&printer, owner);
   if (!title.empty()) dialog.setWindowTitle(ToQString(title));

@@ -285,12 +285,17 @@ TEST(PrintDialogTest, CopiesPresetCancelAndPrintToFile) {
   for (const Case& c : {Case{false}, Case{true}}) {
     SCOPED_TRACE(c.accept ? "accepted" : "cancelled");
     int preset = -1;
+    bool range_shown = true;
     OnNextModal([&](QWidget* modal) {
       auto* dialog = qobject_cast<QPrintDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       for (QSpinBox* spin : dialog->findChildren<QSpinBox*>()) {
         if (spin->objectName() == "copies") preset = spin->value();
       }
+      // The list is printed whole: no page range is offered.
+      auto* range = dialog->findChild<QWidget*>("gbPrintRange");
+      ASSERT_NE(range, nullptr);
+      range_shown = range->isVisible();
       if (!c.accept) {
         dialog->reject();
         return;
@@ -309,6 +314,7 @@ TEST(PrintDialogTest, CopiesPresetCancelAndPrintToFile) {
     });
     const auto choice = ui.PrintDialog(nullptr, 3);
     EXPECT_EQ(preset, 3);
+    EXPECT_FALSE(range_shown);
     if (!c.accept) {
       EXPECT_FALSE(choice.has_value());
       continue;

@@ -22,6 +22,7 @@
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_output_window.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/qt/window_care.h"
 #include "shell/file_commands.h"
 #include "shell/menu.h"
 #include "shell/panel.h"
@@ -325,6 +326,33 @@ TEST(OutputWindowTest, WidensToShowAWholeLine) {
   EXPECT_LE(output->geometry().width(), area.width());
   EXPECT_GE(output->geometry().left(), area.left());
   ui.DestroyOutputWindow(output);
+}
+
+// A window goes where its whole frame is inside the free part of the screen:
+// a place past an edge moves in, a size larger than the area is cut to it.
+TEST(WindowPlaceTest, FrameIsMovedAndCutToFitTheArea) {
+  QWidget window(nullptr, Qt::Window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect area(50, 40, 600, 500);
+  struct Case {
+    const char* name;
+    QRect wanted;
+    QRect placed;
+  };
+  const Case cases[] = {
+      {"fits", {100, 100, 300, 200}, {100, 100, 300, 200}},
+      {"past the bottom", {100, 400, 300, 200}, {100, 340, 300, 200}},
+      {"past the right edge", {500, 100, 300, 200}, {350, 100, 300, 200}},
+      {"above and left of it", {0, 0, 300, 200}, {50, 40, 300, 200}},
+      {"taller than the area", {100, 100, 300, 800}, {100, 40, 300, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaceFrameInside(&window, c.wanted, area);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry(), c.placed);
+  }
 }
 
 }  // namespace
