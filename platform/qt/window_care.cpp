@@ -12,7 +12,9 @@
 namespace memtrel::qt {
 
 OwnerFocus::OwnerFocus(QWidget* owner) {
-  if (owner == nullptr) owner = QApplication::activeWindow();
+  // The keyboard goes back where it was: a box owned by the main window but
+  // raised from a dialog over it returns to the dialog.
+  if (QWidget* active = QApplication::activeWindow()) owner = active;
   if (owner == nullptr) return;
   window_ = owner->window();
   focus_ = window_->focusWidget();
@@ -23,10 +25,23 @@ void OwnerFocus::Restore() const {
   if (window == nullptr || !window->isVisible() || window->isMinimized()) {
     return;
   }
+  // A window that a dialog of its own blocks cannot take keys: the dialog
+  // gets them, with the control it had.
+  QWidget* focus = focus_.data();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && modal != window && modal->isVisible()) {
+    for (QWidget* up = modal->parentWidget(); up != nullptr;
+         up = up->parentWidget()) {
+      if (up->window() == window) {
+        window = modal;
+        focus = nullptr;
+        break;
+      }
+    }
+  }
   // The control first: a window that becomes active gives the keyboard to
   // the control it last had, and this one is it even before the window
   // manager has answered.
-  QWidget* focus = focus_.data();
   if (focus != nullptr && focus->window() == window && focus->isVisible() &&
       focus->isEnabled()) {
     focus->setFocus(Qt::ActiveWindowFocusReason);

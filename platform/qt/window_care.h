@@ -17,8 +17,8 @@ namespace memtrel::qt {
 // nowhere: Restore() gives the owner back the activation and the focus.
 class OwnerFocus {
  public:
-  // owner may be any widget of the window; without one, the window that is
-  // active now is taken.
+  // The window active now, where the keyboard is; without one, the window
+  // of owner (any widget of it).
   explicit OwnerFocus(QWidget* owner);
   // The owner's window, or nullptr when there is none.
   QWidget* window() const { return window_; }

@@ -474,18 +474,21 @@ TEST(ModalDialogTest, NestedDialogOwnedByItsParentDialog) {
 }
 
 // The keyboard is never lost: when a message box is answered with a key,
-// the dialog that raised it is active again with the control it had, and
-// when that dialog closes, its owner is active with its control.
+// the dialog the user worked in is active again with the control it had,
+// whether the box belonged to that dialog or to the window under it (as the
+// merge's messages belong to the main window), and when that dialog closes,
+// its owner is active with its control.
 TEST(ModalDialogTest, KeyboardGoesBackToTheOwnerAfterABoxAndAfterADialog) {
   HostUi ui;
   RecordingProcedure inner, outer;
+  QtDialog* outer_host = nullptr;
   QWidget* outer_root = nullptr;
   QWidget* inner_root = nullptr;
-  QWidget* active_after_box = nullptr;
-  QString focus_after_box;
+  std::vector<QWidget*> active_after_box;
+  std::vector<QString> focus_after_box;
   QWidget* active_after_dialog = nullptr;
   QString focus_after_dialog;
-  platform::Answer answer = platform::Answer::kCancel;
+  std::vector<platform::Answer> answers;
   // The focused control's name when it is a control of window, else "".
   auto focus_in = [](QWidget* window) {
     QWidget* focus = QApplication::focusWidget();
@@ -498,34 +501,41 @@ TEST(ModalDialogTest, KeyboardGoesBackToTheOwnerAfterABoxAndAfterADialog) {
     d.SetFocus(id);
     QCoreApplication::processEvents();
   };
+  // Answers the next message box with Enter, as the user does.
+  auto answer_next_box_with_enter = [] {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isActiveWindow()) return;
+      poll->stop();
+      poll->deleteLater();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll->start();
+  };
   inner.on_init = [&](platform::Dialog& d) {
     auto& host = static_cast<QtDialog&>(d);
     inner_root = host.widget();
     QTimer::singleShot(0, [&, &host = host] {
       focus_and_wait(host, 111);
-      // Answered with Enter, as the user does.
-      auto* poll = new QTimer;
-      poll->setInterval(5);
-      QObject::connect(poll, &QTimer::timeout, [poll] {
-        auto* box =
-            qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isActiveWindow()) return;
-        poll->stop();
-        poll->deleteLater();
-        QTest::keyClick(box, Qt::Key_Return);
-      });
-      poll->start();
-      answer =
-          ui.ShowMessage(&host, "Warning: far too far", "FT-11 Memtrel",
-                         platform::Icon::kInformation, platform::Buttons::kOk);
-      QTest::qWait(50);
-      active_after_box = QApplication::activeWindow();
-      focus_after_box = focus_in(inner_root);
+      for (platform::Dialog* owner :
+           {static_cast<platform::Dialog*>(&host),
+            static_cast<platform::Dialog*>(outer_host)}) {
+        answer_next_box_with_enter();
+        answers.push_back(ui.ShowMessage(
+            owner, "Warning: far too far", "FT-11 Memtrel",
+            platform::Icon::kInformation, platform::Buttons::kOk));
+        QTest::qWait(50);
+        active_after_box.push_back(QApplication::activeWindow());
+        focus_after_box.push_back(focus_in(inner_root));
+      }
       host.End(1);
     });
   };
   outer.on_init = [&](platform::Dialog& d) {
     auto& host = static_cast<QtDialog&>(d);
+    outer_host = &host;
     outer_root = host.widget();
     QTimer::singleShot(0, [&, &host = host] {
       focus_and_wait(host, kEdit);
@@ -537,10 +547,14 @@ TEST(ModalDialogTest, KeyboardGoesBackToTheOwnerAfterABoxAndAfterADialog) {
     });
   };
   EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, outer), 0);
-  EXPECT_EQ(answer, platform::Answer::kOk);
   ASSERT_NE(inner_root, nullptr);
-  EXPECT_EQ(active_after_box, inner_root);
-  EXPECT_EQ(focus_after_box, "c111");
+  ASSERT_EQ(answers.size(), 2u);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "box of the dialog" : "box of the window under it");
+    EXPECT_EQ(answers[i], platform::Answer::kOk);
+    EXPECT_EQ(active_after_box[i], inner_root);
+    EXPECT_EQ(focus_after_box[i], "c111");
+  }
   EXPECT_EQ(active_after_dialog, outer_root);
   EXPECT_EQ(focus_after_dialog, "c101");
 }
