@@ -16,6 +16,7 @@
 #include <string>
 
 #include "document/radio_document.h"
+#include "state/document_history.h"
 #include "platform/dialog.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
@@ -77,6 +78,8 @@ struct AppCore {
   std::optional<std::string> document_on_disk;
   std::string data_dir;
   std::string file_title_box;  // the file-name-only box, kept for the run
+  // Undo and redo of the document's changes (state/undo.h).
+  DocumentHistory history;
 
   // Profile values read at start-up.
   std::string template_file;
