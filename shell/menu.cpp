@@ -109,10 +109,8 @@ constexpr CommandRow kCommands[] = {
     {kMemoryMenu, "&Import channels (CSV)...", kCmdImportCsv, kYes,
      ImportChannelsCsv, false, "", "Import"},
     {kMemoryMenu, "", 0, kNo, nullptr},
-    {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, EditVfoA, false, "",
-     "Edit VFO A"},
-    {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, EditVfoB, false, "",
-     "Edit VFO B"},
+    {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, EditVfoA, false, "", "Edit VFO A"},
+    {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, EditVfoB, false, "", "Edit VFO B"},
     {kMemoryMenu, "&Call Channel", kCmdCallChannel, kYes, EditCallChannel,
      false, "", "Edit Call Channel"},
     {kPagingMenu, "&Code memories...", kCmdPageCodes, kYes, EditPageCodes,
@@ -121,8 +119,8 @@ constexpr CommandRow kCommands[] = {
      false, "", "Transmit Messages"},
     {kPagingMenu, "&Options...", kCmdPagingOptions, kYes, EditPagingOptions,
      false, "", "Paging Options"},
-    {kAutodialMenu, "&View...", kCmdAutodialView, kYes, EditAutodial, false,
-     "", "Autodial"},
+    {kAutodialMenu, "&View...", kCmdAutodialView, kYes, EditAutodial, false, "",
+     "Autodial"},
     {kHelpMenu, "&Contents", kCmdHelpContents, kNo, HelpContents, false, "F1"},
     {kHelpMenu, "&Search for Help on...", kCmdHelpSearch, kNo, HelpSearch},
     {kHelpMenu, "&How to Use Help", kCmdHelpHowToUse, kNo, HelpHowToUse},
@@ -172,12 +170,12 @@ void RunCommand(App& app, int command) {
   } else {
     const DocumentSnapshot before = TakeSnapshot(app);
     row->handler(app);
-    RecordChange(app,
-                 row->step_names_channel
-                     ? ChannelChangeName(before.document, app.document,
-                                         row->step)
-                     : std::string(row->step),
-                 before);
+    RecordChange(
+        app,
+        row->step_names_channel
+            ? ChannelChangeName(before.document, app.document, row->step)
+            : std::string(row->step),
+        before);
   }
   ShowChangeState(app);
 }

@@ -14,8 +14,7 @@ namespace memtrel {
 
 // The document and its file as they are now.
 inline DocumentSnapshot TakeSnapshot(const App& app) {
-  return {app.document,
-          {app.document_name, app.document_path, app.untitled}};
+  return {app.document, {app.document_name, app.document_path, app.untitled}};
 }
 
 // Records the change from before to the document as it is now as one step
@@ -25,8 +24,8 @@ inline DocumentSnapshot TakeSnapshot(const App& app) {
 inline bool RecordChange(App& app, std::string name,
                          const DocumentSnapshot& before) {
   if (before.document == app.document &&
-      before.file == FileIdentity{app.document_name, app.document_path,
-                                  app.untitled}) {
+      before.file ==
+          FileIdentity{app.document_name, app.document_path, app.untitled}) {
     return false;
   }
   app.history.Record(std::move(name), before, app.changed);

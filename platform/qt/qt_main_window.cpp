@@ -53,7 +53,8 @@ QAction* QtMainWindow::MakeAction(QMenu* menu, const platform::MenuItem& item) {
     // is (a dialog in front has keys of its own).
     // Several keys are separated by "; " ("Ctrl+Y; Ctrl+Shift+Z"); the
     // first is the one the menu shows.
-    action->setShortcuts(QKeySequence::listFromString(ToQString(item.shortcut)));
+    action->setShortcuts(
+        QKeySequence::listFromString(ToQString(item.shortcut)));
     action->setShortcutContext(Qt::WindowShortcut);
   }
   // A disabled action shows greyed and never triggers.

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "document/settings.h"
-
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
 #include "tests/editing/editing_fixture.h"
@@ -70,8 +69,7 @@ TEST(ChannelChangeNameTest, NamesTheOnlyChangedChannel) {
       {"A/N mode", [](RadioDocument& doc) { SwitchAlphaNumericMode(doc); },
        "Memory List"},
       {"nothing on a channel",
-       [](RadioDocument& doc) { doc.bytes[kVfoAOffset] ^= 1; },
-       "Memory List"},
+       [](RadioDocument& doc) { doc.bytes[kVfoAOffset] ^= 1; }, "Memory List"},
   };
   for (const Case& c : cases) {
     const RadioDocument before = BlankOf(RadioModel::kFt11);

@@ -50,8 +50,7 @@ TEST(UndoKeysTest, CtrlZAndCtrlYRestoreTheDocumentByteForByte) {
   auto click = [&](int id) {
     QWidget* box = panel->control(id);
     ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton, {},
-                      QPoint(8, box->height() / 2));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     QCoreApplication::processEvents();
   };
   auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {

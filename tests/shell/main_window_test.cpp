@@ -198,15 +198,15 @@ TEST_F(MainWindowTest, MenuItemsCarryTheUsualShortcuts) {
   for (const platform::MenuItem& item : DebugMenuItems()) {
     EXPECT_EQ(item.shortcut, "") << item.text;
   }
-  EXPECT_EQ(shortcuts, (std::map<std::string, int>{{"Ctrl+N", kCmdNew},
-                                                   {"Ctrl+O", kCmdOpen},
-                                                   {"Ctrl+S", kCmdSave},
-                                                   {"Ctrl+P", kCmdPrint},
-                                                   {"Ctrl+Q", kCmdExit},
-                                                   {"Ctrl+Z", kCmdUndo},
-                                                   {"Ctrl+Y; Ctrl+Shift+Z",
-                                                    kCmdRedo},
-                                                   {"F1", kCmdHelpContents}}));
+  EXPECT_EQ(shortcuts,
+            (std::map<std::string, int>{{"Ctrl+N", kCmdNew},
+                                        {"Ctrl+O", kCmdOpen},
+                                        {"Ctrl+S", kCmdSave},
+                                        {"Ctrl+P", kCmdPrint},
+                                        {"Ctrl+Q", kCmdExit},
+                                        {"Ctrl+Z", kCmdUndo},
+                                        {"Ctrl+Y; Ctrl+Shift+Z", kCmdRedo},
+                                        {"F1", kCmdHelpContents}}));
 }
 
 TEST_F(MainWindowTest, EditingCommandsStoreThePanelAndOpenTheirDialog) {

@@ -135,16 +135,24 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepNamedInTheMenu) {
        },
        "&Undo Edit Call Channel"},
       {"page codes", kCmdPageCodes,
-       [&] { ui_.ScriptDialog(ChangeScratch(app_, flip(kImageOffset + 100), 0)); },
+       [&] {
+         ui_.ScriptDialog(ChangeScratch(app_, flip(kImageOffset + 100), 0));
+       },
        "&Undo Page Codes"},
       {"transmit messages", kCmdTxMessages,
-       [&] { ui_.ScriptDialog(ChangeScratch(app_, flip(kImageOffset + 200), 0)); },
+       [&] {
+         ui_.ScriptDialog(ChangeScratch(app_, flip(kImageOffset + 200), 0));
+       },
        "&Undo Transmit Messages"},
       {"paging options", kCmdPagingOptions,
-       [&] { ui_.ScriptDialog(ChangeScratch(app_, flip(kImageOffset + 300), 0)); },
+       [&] {
+         ui_.ScriptDialog(ChangeScratch(app_, flip(kImageOffset + 300), 0));
+       },
        "&Undo Paging Options"},
       {"autodial", kCmdAutodialView,
-       [&] { ui_.ScriptDialog(ChangeScratch(app_, flip(kImageOffset + 400), 0)); },
+       [&] {
+         ui_.ScriptDialog(ChangeScratch(app_, flip(kImageOffset + 400), 0));
+       },
        "&Undo Autodial"},
       {"merge", kCmdMerge,
        [&] {
@@ -172,8 +180,8 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepNamedInTheMenu) {
        "&Undo Edit Byte"},
       // Save of an untitled document stores the panel, then the user
       // cancels the file dialog.
-      {"panel stored", kCmdSave,
-       [&] { panel_->Type(kPanelComment, "typed"); }, "&Undo Settings"},
+      {"panel stored", kCmdSave, [&] { panel_->Type(kPanelComment, "typed"); },
+       "&Undo Settings"},
       {"A/N switch", 0, [&] { panel_->Click(kPanelAlphaNumeric); },
        "&Undo A/N display"},
   };
@@ -209,8 +217,7 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepNamedInTheMenu) {
     EXPECT_TRUE(app_.changed);
     EXPECT_EQ(ItemText(kCmdUndo), c.undo_text);
     EXPECT_EQ(panel_->GetText(kPanelComment), GetDocumentComment(after));
-    EXPECT_EQ(panel_->IsChecked(kPanelAlphaNumeric),
-              IsAlphaNumericMode(after));
+    EXPECT_EQ(panel_->IsChecked(kPanelAlphaNumeric), IsAlphaNumericMode(after));
   }
 }
 
@@ -341,8 +348,8 @@ TEST_F(UndoTest, UndoOfGetDataBringsTheEarlierFileBack) {
     EXPECT_EQ(app_.document, got);
     EXPECT_TRUE(app_.untitled);
     EXPECT_EQ(app_.changed, received);
-    EXPECT_EQ(window_->Title(),
-              std::string("FT-11 Memtrel - NONAME.RDF") + (received ? "*" : ""));
+    EXPECT_EQ(window_->Title(), std::string("FT-11 Memtrel - NONAME.RDF") +
+                                    (received ? "*" : ""));
     serial_.Close(app_.port.id);
     app_.port = PortState{};
   }
