@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "document/channels.h"
 #include "document/radio_document.h"
 #include "document/settings.h"
 #include "platform/qt/qt_dialog.h"
