@@ -280,6 +280,17 @@ TEST_F(UndoTest, ASettingTypedButNotStoredIsTheFirstThingUndone) {
   EXPECT_EQ(ItemText(kCmdUndo), "&Undo Edit Byte");
 }
 
+// The save question of a close stores the panel; when the user stays, the
+// menu and the title show that step at once.
+TEST_F(UndoTest, ACloseThatIsCancelledShowsTheStoredSetting) {
+  panel_->Type(kPanelComment, "typed");
+  ui_.AnswerNext(Answer::kCancel);
+  main_procedure_.OnClose();
+  EXPECT_FALSE(window_->destroyed());
+  EXPECT_EQ(ItemText(kCmdUndo), "&Undo Settings");
+  EXPECT_EQ(window_->Title(), "FT-11 Memtrel - NONAME.RDF*");
+}
+
 TEST_F(UndoTest, KeepsTheLastHundredSteps) {
   for (int i = 1; i <= 105; ++i) EditByte(0x100 + i, i);
   int undone = 0;
