@@ -280,6 +280,30 @@ TEST_F(UndoTest, ASettingTypedButNotStoredIsTheFirstThingUndone) {
   EXPECT_EQ(ItemText(kCmdUndo), "&Undo Edit Byte");
 }
 
+// Save finds the file changed by another program and the user reloads it:
+// Undo brings back the edits the reload replaced.
+TEST_F(UndoTest, UndoOfAReloadBringsTheEditsBack) {
+  OpenFile("shared.rdf");
+  EditByte(0x10, 0x55);
+  const RadioDocument edited = app_.document;
+  RadioDocument theirs = Blank();
+  SetDocumentComment(theirs, "theirs");
+  WriteFile(dir_.File("shared.rdf"), theirs);
+  ui_.AnswerNext(Answer::kNo);  // reload
+  ASSERT_TRUE(Choose(kCmdSave));
+  EXPECT_EQ(GetDocumentComment(app_.document), "theirs");
+  EXPECT_FALSE(app_.changed);
+  EXPECT_EQ(ItemText(kCmdUndo), "&Undo Reload");
+
+  ASSERT_TRUE(Choose(kCmdUndo));
+  EXPECT_EQ(app_.document, edited);
+  EXPECT_TRUE(app_.changed);
+  EXPECT_EQ(window_->Title(), "FT-11 Memtrel - shared.rdf*");
+  ASSERT_TRUE(Choose(kCmdRedo));
+  EXPECT_EQ(GetDocumentComment(app_.document), "theirs");
+  EXPECT_FALSE(app_.changed);
+}
+
 // The save question of a close stores the panel; when the user stays, the
 // menu and the title show that step at once.
 TEST_F(UndoTest, ACloseThatIsCancelledShowsTheStoredSetting) {
