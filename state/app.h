@@ -16,7 +16,6 @@
 #include <string>
 
 #include "document/radio_document.h"
-#include "state/document_history.h"
 #include "platform/dialog.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
@@ -29,6 +28,7 @@
 #include "platform/serial_driver.h"
 #include "platform/single_instance.h"
 #include "platform/windows.h"
+#include "state/document_history.h"
 
 namespace memtrel {
 
@@ -78,8 +78,6 @@ struct AppCore {
   std::optional<std::string> document_on_disk;
   std::string data_dir;
   std::string file_title_box;  // the file-name-only box, kept for the run
-  // Undo and redo of the document's changes (state/undo.h).
-  DocumentHistory history;
 
   // Profile values read at start-up.
   std::string template_file;
@@ -146,6 +144,9 @@ struct App : AppCore {
 
   // The diagnostics' "Debug" output window, while it exists.
   platform::OutputWindow* debug_window = nullptr;
+
+  // Undo and redo of the document's changes (state/undo.h).
+  DocumentHistory history;
 };
 
 }  // namespace memtrel
