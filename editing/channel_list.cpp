@@ -1,5 +1,6 @@
 #include "editing/channel_list.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "document/channels.h"
@@ -131,6 +132,42 @@ std::string InsertBlankQuestion(const RadioDocument& doc, int k) {
 
 bool ChannelListCanClose(const RadioDocument& doc) {
   return IsChannelProgrammed(doc, 1);
+}
+
+namespace {
+
+// Everything the list shows or stores of channel k.
+bool SameChannel(const RadioDocument& a, const RadioDocument& b, int k) {
+  const std::uint8_t* record_a = GetChannelRecord(a, k);
+  const std::uint8_t* record_b = GetChannelRecord(b, k);
+  // In A/N mode the radio's alpha field follows the record.
+  const std::size_t size =
+      IsAlphaNumericMode(a) ? 2 * kChannelRecordSize : kChannelRecordSize;
+  return std::equal(record_a, record_a + size, record_b) &&
+         IsChannelProgrammed(a, k) == IsChannelProgrammed(b, k) &&
+         IsChannelScanned(a, k) == IsChannelScanned(b, k) &&
+         IsChannelVisible(a, k) == IsChannelVisible(b, k) &&
+         HasRadioAlpha(a, k) == HasRadioAlpha(b, k) &&
+         GetChannelAlphaText(a, k) == GetChannelAlphaText(b, k) &&
+         GetChannelComment(a, k) == GetChannelComment(b, k);
+}
+
+}  // namespace
+
+std::string ChannelChangeName(const RadioDocument& before,
+                              const RadioDocument& after,
+                              std::string_view fallback) {
+  if (IsAlphaNumericMode(before) != IsAlphaNumericMode(after)) {
+    return std::string(fallback);
+  }
+  int changed = 0;
+  for (int k = 1; k <= GetChannelCount(before); ++k) {
+    if (SameChannel(before, after, k)) continue;
+    if (changed != 0) return std::string(fallback);
+    changed = k;
+  }
+  if (changed == 0) return std::string(fallback);
+  return "Edit Memory Channel " + GetChannelLabel(after, changed);
 }
 
 }  // namespace memtrel

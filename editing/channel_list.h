@@ -51,6 +51,14 @@ std::string InsertBlankQuestion(const RadioDocument& doc, int k);
 // memory channels ask this one rule.
 bool ChannelListCanClose(const RadioDocument& doc);
 
+// The name of a change to the memory channels, as Undo shows it: "Edit
+// Memory Channel 12" when channel 12 is the only channel that differs
+// between before and after, else fallback (a move, a delete or an A/N
+// switch touch several channels).
+std::string ChannelChangeName(const RadioDocument& before,
+                              const RadioDocument& after,
+                              std::string_view fallback);
+
 }  // namespace memtrel
 
 #endif  // MEMTREL_EDITING_CHANNEL_LIST_H_

@@ -47,6 +47,10 @@ class MainWindow : public Window {
   // the command before_command.
   virtual void InsertMenuItems(std::string_view menu_title, int before_command,
                                const std::vector<MenuItem>& items) = 0;
+  // Changes the text of the item with the command, and whether it can be
+  // chosen (Undo names what it takes back).
+  virtual void SetMenuItem(int command, std::string_view text,
+                           bool enabled) = 0;
   virtual void Show() = 0;
   // Queues a close request (OnClose runs later, from the event loop).
   virtual void PostClose() = 0;

@@ -11,6 +11,7 @@
 #include "platform/file_save.h"
 #include "platform/posix/posix_file_locks.h"
 #include "shell/panel.h"
+#include "state/undo.h"
 #include "storage/document_file.h"
 
 namespace memtrel {
@@ -92,8 +93,11 @@ bool MaySaveOverChangedFile(App& app) {
     case platform::Answer::kNo:
       if (Succeeded(app, ReadRadioDataFile(app.scratch, app.document_path,
                                            app.model))) {
+        // A step of its own: Undo brings the edits the reload replaced back.
+        const DocumentSnapshot before = TakeSnapshot(app);
         app.document = app.scratch;
         TakeFile(app, app.document_path, app.document_name);
+        RecordChange(app, "Reload", before);
       }
       return false;
     default:
@@ -131,9 +135,13 @@ bool ConfirmSaveChanges(App& app, platform::Window* owner) {
 
 void UpdateTitle(App& app) {
   ShowPanelSettings(app);
+  ShowTitle(app);
+}
+
+void ShowTitle(App& app) {
   if (app.main_window == nullptr) return;
   app.main_window->SetTitle(std::string(app.texts().title_base) + " - " +
-                            app.document_name);
+                            app.document_name + (app.changed ? "*" : ""));
 }
 
 void NewDocument(App& app) {
@@ -147,7 +155,9 @@ void NewDocument(App& app) {
 }
 
 void FileNew(App& app) {
-  if (ConfirmSaveChanges(app, app.main_window)) NewDocument(app);
+  if (!ConfirmSaveChanges(app, app.main_window)) return;
+  NewDocument(app);
+  StartHistory(app);
 }
 
 void OpenDocument(App& app) {
@@ -166,6 +176,7 @@ void OpenDocument(App& app) {
   }
   app.document = app.scratch;
   TakeFile(app, choice->path, choice->name);
+  StartHistory(app);
   RememberDataDirectory(app, choice->path);
 }
 
@@ -194,6 +205,7 @@ bool SaveDocument(App& app) {
   app.changed = false;
   app.untitled = false;
   NoteFileOnDisk(app);
+  MarkDocumentSaved(app);
   return true;
 }
 
@@ -210,6 +222,7 @@ bool SaveDocumentAs(App& app) {
   app.file_title_box = choice->name;
   if (!Succeeded(app, SaveDocument(app.document, choice->path))) return false;
   TakeFile(app, choice->path, choice->name);
+  MarkDocumentSaved(app);
   RememberDataDirectory(app, choice->path);
   return true;
 }
@@ -250,6 +263,7 @@ void OpenCommandLineFile(App& app, const std::vector<std::string>& arguments) {
   }
   app.document = app.scratch;
   TakeFile(app, full_path, full.filename().string());
+  StartHistory(app);
   RememberDataDirectory(app, full_path);
 }
 

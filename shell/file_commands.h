@@ -20,8 +20,12 @@ inline constexpr char kUntitledName[] = "NONAME.RDF";
 // failed save.
 bool ConfirmSaveChanges(App& app, platform::Window* owner);
 
-// Refreshes the panel and sets the title "<title base> - <document name>".
+// Refreshes the panel and sets the title (ShowTitle).
 void UpdateTitle(App& app);
+
+// Sets the title "<title base> - <document name>", with a "*" after the name
+// while the document has changes that are not saved.
+void ShowTitle(App& app);
 
 // Makes the document a blank, untitled one of the model.
 void NewDocument(App& app);

@@ -49,7 +49,11 @@ void SendDataToRadio(App& app) {
 }
 
 void WndProcMain::OnClose() {
-  if (!ConfirmSaveChanges(app_, app_.main_window)) return;
+  if (!ConfirmSaveChanges(app_, app_.main_window)) {
+    // The question stored the panel: a changed setting is now a step.
+    ShowChangeState(app_);
+    return;
+  }
   app_.help.Show(app_.help_path, platform::HelpCommand::kQuit, 0);
   DestroyDebugWindow(app_);
   if (app_.main_window != nullptr) app_.main_window->Destroy();

@@ -1,6 +1,7 @@
 #include "shell/menu.h"
 
 #include "editing/channel_editor_dialog.h"
+#include "editing/channel_list.h"
 #include "editing/channel_list_dialog.h"
 #include "editing/csv_channels_dialog.h"
 #include "editing/merge_dialog.h"
@@ -13,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/panel.h"
 #include "shell/print.h"
+#include "state/undo.h"
 #include "transfer/serial_port.h"
 
 namespace memtrel {
@@ -41,6 +43,15 @@ void HelpHowToUse(App& app) {
 void SaveCommand(App& app) { SaveDocument(app); }
 void SaveAsCommand(App& app) { SaveDocumentAs(app); }
 
+// Undo and Redo move the document; the panel then shows it. (The panel was
+// stored first, so a setting changed in it is a step of its own.)
+void UndoCommand(App& app) {
+  if (UndoChange(app)) ShowPanelSettings(app);
+}
+void RedoCommand(App& app) {
+  if (RedoChange(app)) ShowPanelSettings(app);
+}
+
 void ComPortSetup(App& app) {
   SetupSerialPort(app, app.main_window, kCloneLineSettings);
 }
@@ -50,11 +61,14 @@ void EditVfoA(App& app) { EditVfoOrCallChannel(app, kEditVfoA); }
 void EditVfoB(App& app) { EditVfoOrCallChannel(app, kEditVfoB); }
 void EditCallChannel(App& app) { EditVfoOrCallChannel(app, kEditCallChannel); }
 
+constexpr char kEditMenu[] = "&Edit";
 constexpr char kRadioMenu[] = "&Radio";
 constexpr char kMemoryMenu[] = "&Memory";
 constexpr char kPagingMenu[] = "&Paging";
 constexpr char kAutodialMenu[] = "&Autodial";
 constexpr char kHelpMenu[] = "&Help";
+constexpr char kUndoText[] = "&Undo";
+constexpr char kRedoText[] = "&Redo";
 
 using enum PanelFirst;
 
@@ -78,23 +92,35 @@ constexpr CommandRow kCommands[] = {
      ReferenceCopy, true},
     {kFileMenuTitle, "&3 Reference Compare", kCmdReferenceCompare, kYes,
      ReferenceCompare, true},
-    {kFileMenuTitle, "&4 Edit", kCmdEditImageByte, kYes, EditImageByte, true},
+    {kFileMenuTitle, "&4 Edit", kCmdEditImageByte, kYes, EditImageByte, true,
+     "", "Edit Byte"},
     {kFileMenuTitle, "E&xit", kCmdExit, kNo, Exit, false, "Ctrl+Q"},
-    {kRadioMenu, "&Get data from...", kCmdGetData, kInside, GetDataFromRadio},
+    {kEditMenu, kUndoText, kCmdUndo, kYes, UndoCommand, false, "Ctrl+Z"},
+    {kEditMenu, kRedoText, kCmdRedo, kYes, RedoCommand, false,
+     "Ctrl+Y; Ctrl+Shift+Z"},
+    {kRadioMenu, "&Get data from...", kCmdGetData, kInside, GetDataFromRadio,
+     false, "", "Get data"},
     {kRadioMenu, "&Send data to...", kCmdSendData, kYes, SendDataToRadio},
     {kRadioMenu, "&Com port setup...", kCmdComPortSetup, kNo, ComPortSetup},
-    {kMemoryMenu, "&View...", kCmdMemoryView, kYes, ViewMemories},
-    {kMemoryMenu, "&Merge from...", kCmdMerge, kYes, MergeMemories},
+    {kMemoryMenu, "&View...", kCmdMemoryView, kYes, ViewMemories, false, "",
+     "Memory List", true},
+    {kMemoryMenu, "&Merge from...", kCmdMerge, kYes, MergeMemories, false, "",
+     "Merge"},
     {kMemoryMenu, "&Import channels (CSV)...", kCmdImportCsv, kYes,
-     ImportChannelsCsv},
+     ImportChannelsCsv, false, "", "Import"},
     {kMemoryMenu, "", 0, kNo, nullptr},
-    {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, EditVfoA},
-    {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, EditVfoB},
-    {kMemoryMenu, "&Call Channel", kCmdCallChannel, kYes, EditCallChannel},
-    {kPagingMenu, "&Code memories...", kCmdPageCodes, kYes, EditPageCodes},
-    {kPagingMenu, "&TX Messages...", kCmdTxMessages, kYes, EditTxMessages},
-    {kPagingMenu, "&Options...", kCmdPagingOptions, kYes, EditPagingOptions},
-    {kAutodialMenu, "&View...", kCmdAutodialView, kYes, EditAutodial},
+    {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, EditVfoA, false, "", "Edit VFO A"},
+    {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, EditVfoB, false, "", "Edit VFO B"},
+    {kMemoryMenu, "&Call Channel", kCmdCallChannel, kYes, EditCallChannel,
+     false, "", "Edit Call Channel"},
+    {kPagingMenu, "&Code memories...", kCmdPageCodes, kYes, EditPageCodes,
+     false, "", "Page Codes"},
+    {kPagingMenu, "&TX Messages...", kCmdTxMessages, kYes, EditTxMessages,
+     false, "", "Transmit Messages"},
+    {kPagingMenu, "&Options...", kCmdPagingOptions, kYes, EditPagingOptions,
+     false, "", "Paging Options"},
+    {kAutodialMenu, "&View...", kCmdAutodialView, kYes, EditAutodial, false, "",
+     "Autodial"},
     {kHelpMenu, "&Contents", kCmdHelpContents, kNo, HelpContents, false, "F1"},
     {kHelpMenu, "&Search for Help on...", kCmdHelpSearch, kNo, HelpSearch},
     {kHelpMenu, "&How to Use Help", kCmdHelpHowToUse, kNo, HelpHowToUse},
@@ -104,8 +130,18 @@ constexpr CommandRow kCommands[] = {
 
 platform::MenuItem ItemOf(const CommandRow& row) {
   if (row.text.empty()) return {"", 0, true, ""};
-  return {std::string(row.text), row.command, row.handler != nullptr,
+  // Undo and Redo are greyed until there is a step to take.
+  const bool enabled = row.handler != nullptr && row.command != kCmdUndo &&
+                       row.command != kCmdRedo;
+  return {std::string(row.text), row.command, enabled,
           std::string(row.shortcut)};
+}
+
+// The item text of Undo or Redo: "&Undo Merge", or "&Undo" alone.
+std::string StepItemText(std::string_view item, std::string_view step) {
+  std::string text(item);
+  if (!step.empty()) text.append(" ").append(step);
+  return text;
 }
 
 }  // namespace
@@ -123,9 +159,35 @@ const CommandRow* FindCommand(int command) {
 void RunCommand(App& app, int command) {
   const CommandRow* row = FindCommand(command);
   if (row == nullptr || row->handler == nullptr) return;
-  // The dialog the command opens then reads what the user sees.
-  if (row->panel_first == PanelFirst::kYes) StorePanelSettings(app);
-  row->handler(app);
+  // The dialog the command opens then reads what the user sees. A command
+  // with an undo step stores the panel first in any case, so that a setting
+  // changed in the panel is a step of its own, before the command's.
+  if (row->panel_first == PanelFirst::kYes || !row->step.empty()) {
+    StorePanelSettings(app);
+  }
+  if (row->step.empty()) {
+    row->handler(app);
+  } else {
+    const DocumentSnapshot before = TakeSnapshot(app);
+    row->handler(app);
+    RecordChange(
+        app,
+        row->step_names_channel
+            ? ChannelChangeName(before.document, app.document, row->step)
+            : std::string(row->step),
+        before);
+  }
+  ShowChangeState(app);
+}
+
+void ShowChangeState(App& app) {
+  ShowTitle(app);
+  if (app.main_window == nullptr) return;
+  const DocumentHistory& history = app.history;
+  app.main_window->SetMenuItem(
+      kCmdUndo, StepItemText(kUndoText, history.UndoName()), history.CanUndo());
+  app.main_window->SetMenuItem(
+      kCmdRedo, StepItemText(kRedoText, history.RedoName()), history.CanRedo());
 }
 
 const std::vector<platform::Menu>& MainMenu() {

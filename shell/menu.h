@@ -43,6 +43,9 @@ enum Command : int {
   // Beyond the original menu: channels out to and in from CSV files.
   kCmdExportCsv = 118,
   kCmdImportCsv = 119,
+  // Beyond the original menu: Edit > Undo and Redo.
+  kCmdUndo = 130,
+  kCmdRedo = 131,
   kCmdReferenceCopy = 901,
   kCmdListDocument = 902,
   kCmdReferenceCompare = 903,
@@ -71,6 +74,12 @@ struct CommandRow {
   bool debug_only = false;  // added only with "/debug", above "E&xit"
   // The item's key in the main window ("Ctrl+N"); empty for none.
   std::string_view shortcut = {};
+  // A command that may change the document records what it changed as one
+  // undo step of this name ("Merge"); empty for a command that changes
+  // nothing, or that starts a new history (New, Open).
+  std::string_view step = {};
+  // The step is named after the channel when only one channel changed.
+  bool step_names_channel = false;
 };
 
 // Every row, in menu order.
@@ -80,8 +89,13 @@ std::span<const CommandRow> CommandTable();
 const CommandRow* FindCommand(int command);
 
 // Runs command as its row says: the panel first where marked, then the
-// handler. A command without a row or handler does nothing.
+// handler, then the undo step of what it changed. A command without a row or
+// handler does nothing.
 void RunCommand(App& app, int command);
+
+// Shows the title's changed mark and names the steps Undo and Redo would
+// take in the Edit menu. Runs after every command and change.
+void ShowChangeState(App& app);
 
 // The whole main menu without the diagnostics items, in order; separators
 // are items with an empty text.

@@ -7,6 +7,8 @@
 #include "document/radio_document.h"
 #include "document/settings.h"
 #include "document/utf8_text.h"
+#include "shell/menu.h"
+#include "state/undo.h"
 
 namespace memtrel {
 namespace {
@@ -148,6 +150,7 @@ void StorePanelSettings(App& app) {
         panel->IsChecked(control.id);
   }
 
+  const DocumentSnapshot before = TakeSnapshot(app);
   const PanelOutcome outcome = StorePanelValues(doc, values);
   if (outcome.repeater_offset_shown) {
     panel->SetText(kPanelRepeaterOffset, *outcome.repeater_offset_shown);
@@ -157,9 +160,11 @@ void StorePanelSettings(App& app) {
     app.panel_comment_shown = panel->GetText(kPanelComment);
   }
   if (outcome.changed) app.changed = true;
+  RecordChange(app, "Settings", before);
 }
 
 void ToggleAlphaNumericMode(App& app) {
+  const DocumentSnapshot before = TakeSnapshot(app);
   if (SwitchAlphaNumericMode(app.document) == AlphaNumericSwitch::kRefused) {
     app.messages.ShowMessage(app.main_window, kAlphaNumericRefusalText,
                              kAlphaNumericRefusalCaption, platform::Icon::kStop,
@@ -168,6 +173,8 @@ void ToggleAlphaNumericMode(App& app) {
     return;
   }
   app.changed = true;
+  RecordChange(app, "A/N display", before);
+  ShowChangeState(app);
 }
 
 }  // namespace memtrel

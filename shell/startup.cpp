@@ -75,6 +75,7 @@ std::string FileArgumentPath(const std::vector<std::string>& arguments) {
 void OpenHandedOverFile(App& app, const std::string& path) {
   if (!ConfirmSaveChanges(app, app.main_window)) return;
   OpenCommandLineFile(app, {path});
+  ShowChangeState(app);
 }
 
 std::string HelpPath(const std::string& executable_path,

@@ -28,6 +28,7 @@
 #include "platform/serial_driver.h"
 #include "platform/single_instance.h"
 #include "platform/windows.h"
+#include "state/document_history.h"
 
 namespace memtrel {
 
@@ -143,6 +144,9 @@ struct App : AppCore {
 
   // The diagnostics' "Debug" output window, while it exists.
   platform::OutputWindow* debug_window = nullptr;
+
+  // Undo and redo of the document's changes (state/undo.h).
+  DocumentHistory history;
 };
 
 }  // namespace memtrel

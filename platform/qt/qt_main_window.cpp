@@ -51,7 +51,10 @@ QAction* QtMainWindow::MakeAction(QMenu* menu, const platform::MenuItem& item) {
   if (!item.shortcut.empty()) {
     // Shown beside the text in the menu, and active while the main window
     // is (a dialog in front has keys of its own).
-    action->setShortcut(QKeySequence(ToQString(item.shortcut)));
+    // Several keys are separated by "; " ("Ctrl+Y; Ctrl+Shift+Z"); the
+    // first is the one the menu shows.
+    action->setShortcuts(
+        QKeySequence::listFromString(ToQString(item.shortcut)));
     action->setShortcutContext(Qt::WindowShortcut);
   }
   // A disabled action shows greyed and never triggers.
@@ -97,6 +100,14 @@ void QtMainWindow::InsertMenuItems(
     }
     return;
   }
+}
+
+void QtMainWindow::SetMenuItem(int command, std::string_view text,
+                               bool enabled) {
+  QAction* action = ActionFor(command);
+  if (action == nullptr) return;
+  action->setText(ToQString(text));
+  action->setEnabled(enabled);
 }
 
 void QtMainWindow::Show() {

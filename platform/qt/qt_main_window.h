@@ -44,6 +44,7 @@ class QtMainWindow : public QMainWindow,
   std::string Title() const override;
   void InsertMenuItems(std::string_view menu_title, int before_command,
                        const std::vector<platform::MenuItem>& items) override;
+  void SetMenuItem(int command, std::string_view text, bool enabled) override;
   void Show() override;
   void PostClose() override;
   void Destroy() override;

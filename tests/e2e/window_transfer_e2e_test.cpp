@@ -369,7 +369,8 @@ TEST_F(WindowTransferTest, GetDataReplacesTheDocumentWithTheRadiosImage) {
 
   EXPECT_TRUE(dialog_seen);
   EXPECT_EQ(title_before, "FT-11 Memtrel - previous.rdf");
-  EXPECT_EQ(title_after, "FT-11 Memtrel - NONAME.RDF");
+  // The received image is not saved yet: the title marks it.
+  EXPECT_EQ(title_after, "FT-11 Memtrel - NONAME.RDF*");
   EXPECT_TRUE(changed_after);
   EXPECT_TRUE(untitled_after);
   EXPECT_EQ(ImageOf(received), radio_image);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "document/settings.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
 #include "tests/editing/editing_fixture.h"
@@ -35,6 +39,44 @@ TEST(ChannelListLineTest, Fields) {
     SetChannelScanned(doc, 12, c.scanned);
     SetChannelVisible(doc, 12, c.visible);
     EXPECT_EQ(FormatChannelListLine(doc, 12), c.line) << c.name;
+  }
+}
+
+// The undo step of the list's OK names the channel when only one changed.
+TEST(ChannelChangeNameTest, NamesTheOnlyChangedChannel) {
+  struct Case {
+    const char* name;
+    std::function<void(RadioDocument&)> change;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"frequency", [](RadioDocument& doc) { CopyChannel(doc, 12, 1); },
+       "Edit Memory Channel 12"},
+      {"comment only",
+       [](RadioDocument& doc) { SetChannelComment(doc, 5, "club"); },
+       "Edit Memory Channel 5"},
+      {"scan flag of a band edge",
+       [](RadioDocument& doc) {
+         SetChannelScanned(doc, 147, !IsChannelScanned(doc, 147));
+       },
+       "Edit Memory Channel L1"},
+      {"two channels",
+       [](RadioDocument& doc) {
+         CopyChannel(doc, 12, 1);
+         SetChannelComment(doc, 30, "x");
+       },
+       "Memory List"},
+      {"A/N mode", [](RadioDocument& doc) { SwitchAlphaNumericMode(doc); },
+       "Memory List"},
+      {"nothing on a channel",
+       [](RadioDocument& doc) { doc.bytes[kVfoAOffset] ^= 1; }, "Memory List"},
+  };
+  for (const Case& c : cases) {
+    const RadioDocument before = BlankOf(RadioModel::kFt11);
+    RadioDocument after = before;
+    c.change(after);
+    EXPECT_EQ(ChannelChangeName(before, after, "Memory List"), c.expected)
+        << c.name;
   }
 }
 

@@ -167,6 +167,15 @@ class FakeMainWindow : public platform::MainWindow {
   std::string Title() const override { return title_; }
   void InsertMenuItems(std::string_view menu_title, int before_command,
                        const std::vector<platform::MenuItem>& items) override;
+  void SetMenuItem(int command, std::string_view text, bool enabled) override {
+    for (platform::Menu& menu : menus) {
+      for (platform::MenuItem& item : menu.items) {
+        if (item.command != command || item.text.empty()) continue;
+        item.text = text;
+        item.enabled = enabled;
+      }
+    }
+  }
   void Show() override { shown_ = true; }
   void PostClose() override { ++posted_closes_; }
   void Destroy() override { destroyed_ = true; }

@@ -137,6 +137,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
         {"&Export channels (CSV)...", 118, true},
         {"", 0, true},
         {"E&xit", 101, true}}},
+      // Greyed until there is a step to undo or redo.
+      {"&Edit", {{"&Undo", 130, false}, {"&Redo", 131, false}}},
       {"&Radio",
        {{"&Get data from...", 105, true},
         {"&Send data to...", 106, true},
@@ -196,12 +198,15 @@ TEST_F(MainWindowTest, MenuItemsCarryTheUsualShortcuts) {
   for (const platform::MenuItem& item : DebugMenuItems()) {
     EXPECT_EQ(item.shortcut, "") << item.text;
   }
-  EXPECT_EQ(shortcuts, (std::map<std::string, int>{{"Ctrl+N", kCmdNew},
-                                                   {"Ctrl+O", kCmdOpen},
-                                                   {"Ctrl+S", kCmdSave},
-                                                   {"Ctrl+P", kCmdPrint},
-                                                   {"Ctrl+Q", kCmdExit},
-                                                   {"F1", kCmdHelpContents}}));
+  EXPECT_EQ(shortcuts,
+            (std::map<std::string, int>{{"Ctrl+N", kCmdNew},
+                                        {"Ctrl+O", kCmdOpen},
+                                        {"Ctrl+S", kCmdSave},
+                                        {"Ctrl+P", kCmdPrint},
+                                        {"Ctrl+Q", kCmdExit},
+                                        {"Ctrl+Z", kCmdUndo},
+                                        {"Ctrl+Y; Ctrl+Shift+Z", kCmdRedo},
+                                        {"F1", kCmdHelpContents}}));
 }
 
 TEST_F(MainWindowTest, EditingCommandsStoreThePanelAndOpenTheirDialog) {

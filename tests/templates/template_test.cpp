@@ -279,7 +279,7 @@ std::optional<QChar> MnemonicOf(const QString& text) {
 // The letters the main window's menu bar takes with Alt: the panel inside it
 // must leave them to the menus.
 QString MenuBarLetters(const QString& dialog) {
-  return dialog == QLatin1String("DlgMain") ? QStringLiteral("FRMPAH")
+  return dialog == QLatin1String("DlgMain") ? QStringLiteral("FERMPAH")
                                             : QString();
 }
 
@@ -296,6 +296,8 @@ void CheckMnemonics(const DialogCase& c) {
                                QStringLiteral("DTMF fast playback "),
                                QStringLiteral("DTMF musical playback "),
                                QStringLiteral("Memory A/N display"),
+                               // Its last free letter went to the Edit menu.
+                               QStringLiteral("Auto repeater shift"),
                                QStringLiteral("On"), QStringLiteral("Musical"),
                                QStringLiteral("DTMF"),
                                QStringLiteral("Built In")};

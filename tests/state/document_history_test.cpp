@@ -1,0 +1,180 @@
+// The undo history on its own: steps, the redo tail, the limit, the saved
+// marker, and steps that cross from one file to another.
+#include "state/document_history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace memtrel {
+namespace {
+
+// A document told apart by its first byte, in the file "a.rdf".
+DocumentSnapshot State(std::uint8_t mark, std::string file = "a.rdf") {
+  DocumentSnapshot state;
+  state.document.bytes[0] = mark;
+  state.file = {file, "/data/" + file, false};
+  return state;
+}
+
+// The user's history as a script: each step an operation and what follows.
+enum class Op { kChange, kUndo, kRedo, kSave };
+struct Step {
+  Op op;
+  std::string name;  // kChange: the step's name
+  bool moved;        // kUndo, kRedo: whether there was a step to take
+  int document;      // the document's mark afterwards
+  bool changed;
+  std::string undo_name;
+  std::string redo_name;
+};
+
+TEST(DocumentHistoryTest, UndoRedoAndTheSavedMarkerFollowTheScript) {
+  const std::vector<Step> script = {
+      {Op::kUndo, "", false, 0, false, "", ""},
+      {Op::kChange, "Merge", true, 1, true, "Merge", ""},
+      {Op::kChange, "Settings", true, 2, true, "Settings", ""},
+      {Op::kUndo, "", true, 1, true, "Merge", "Settings"},
+      {Op::kUndo, "", true, 0, false, "", "Merge"},  // back at the file
+      {Op::kUndo, "", false, 0, false, "", "Merge"},
+      {Op::kRedo, "", true, 1, true, "Merge", "Settings"},
+      {Op::kSave, "", true, 1, false, "Merge", "Settings"},
+      {Op::kRedo, "", true, 2, true, "Settings", ""},  // past the save
+      {Op::kRedo, "", false, 2, true, "Settings", ""},
+      {Op::kUndo, "", true, 1, false, "Merge", "Settings"},
+      {Op::kUndo, "", true, 0, true, "", "Merge"},  // before the save
+      // A new step drops the redo tail.
+      {Op::kChange, "Import", true, 3, true, "Import", ""},
+      {Op::kRedo, "", false, 3, true, "Import", ""},
+      {Op::kUndo, "", true, 0, true, "", "Import"},
+  };
+  DocumentHistory history;
+  DocumentSnapshot current = State(0);
+  history.Reset(false);
+  int line = 0;
+  for (const Step& step : script) {
+    SCOPED_TRACE(testing::Message() << "step " << ++line);
+    switch (step.op) {
+      case Op::kChange: {
+        DocumentSnapshot before = current;
+        current = State(static_cast<std::uint8_t>(step.document));
+        history.Record(step.name, before, true);
+        break;
+      }
+      case Op::kUndo:
+        EXPECT_EQ(history.Undo(current), step.moved);
+        break;
+      case Op::kRedo:
+        EXPECT_EQ(history.Redo(current), step.moved);
+        break;
+      case Op::kSave:
+        history.MarkSaved();
+        break;
+    }
+    EXPECT_EQ(current.document.bytes[0], step.document);
+    EXPECT_EQ(history.Changed(), step.changed);
+    EXPECT_EQ(history.UndoName(), step.undo_name);
+    EXPECT_EQ(history.RedoName(), step.redo_name);
+    EXPECT_EQ(history.CanUndo(), !step.undo_name.empty());
+    EXPECT_EQ(history.CanRedo(), !step.redo_name.empty());
+  }
+}
+
+TEST(DocumentHistoryTest, KeepsTheNewestStepsUpToItsLimit) {
+  DocumentHistory history;  // the program's limit
+  DocumentSnapshot current = State(0);
+  for (int i = 1; i <= 130; ++i) {
+    const DocumentSnapshot before = current;
+    current = State(static_cast<std::uint8_t>(i));
+    history.Record("Step " + std::to_string(i), before, true);
+  }
+  EXPECT_EQ(history.UndoCount(), DocumentHistory::kDefaultLimit);
+  int undone = 0;
+  while (history.Undo(current)) ++undone;
+  EXPECT_EQ(undone, 100);
+  EXPECT_EQ(current.document.bytes[0], 30);  // the oldest kept "before"
+  EXPECT_EQ(history.RedoName(), "Step 31");
+  // Every step comes back.
+  while (history.Redo(current)) {
+  }
+  EXPECT_EQ(current.document.bytes[0], 130);
+  EXPECT_EQ(history.UndoCount(), 100u);
+}
+
+TEST(DocumentHistoryTest, ResetForgetsEveryStep) {
+  for (bool changed : {false, true}) {
+    DocumentHistory history;
+    DocumentSnapshot current = State(1);
+    history.Record("Merge", State(0), true);
+    history.Undo(current);
+    history.Reset(changed);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.Changed(), changed);
+    EXPECT_FALSE(history.Undo(current));
+    EXPECT_EQ(current.document.bytes[0], 0);
+  }
+}
+
+// A receive replaces a.rdf's document with an untitled one; the step takes
+// the file with it, and each file keeps its own saved marker.
+TEST(DocumentHistoryTest, AStepIntoAnotherFileBringsThatFileBack) {
+  DocumentHistory history;
+  DocumentSnapshot current = State(5);
+  history.Reset(false);  // a.rdf as on disk
+  history.Record("Settings", current, true);
+  current = State(6);
+  history.MarkSaved();  // a.rdf saved with 6
+  DocumentSnapshot untitled = State(9, "NONAME.RDF");
+  untitled.file.untitled = true;
+  const DocumentSnapshot before = current;
+  current = untitled;
+  history.Record("Get data", before, true);
+  EXPECT_TRUE(history.Changed());
+
+  ASSERT_TRUE(history.Undo(current));
+  EXPECT_EQ(current.file.name, "a.rdf");
+  EXPECT_FALSE(current.file.untitled);
+  EXPECT_EQ(current.document.bytes[0], 6);
+  EXPECT_FALSE(history.Changed());
+
+  ASSERT_TRUE(history.Redo(current));
+  EXPECT_EQ(current.file, untitled.file);
+  EXPECT_TRUE(history.Changed());
+
+  // Saved under a new name: undo goes back to a.rdf, unchanged, and redo to
+  // the new file, unchanged too.
+  current.file = {"b.rdf", "/data/b.rdf", false};
+  history.MarkSaved();
+  ASSERT_TRUE(history.Undo(current));
+  EXPECT_EQ(current.file.name, "a.rdf");
+  EXPECT_FALSE(history.Changed());
+  ASSERT_TRUE(history.Undo(current));
+  EXPECT_EQ(current.document.bytes[0], 5);
+  EXPECT_TRUE(history.Changed());
+  ASSERT_TRUE(history.Redo(current));
+  ASSERT_TRUE(history.Redo(current));
+  EXPECT_EQ(current.file.name, "b.rdf");
+  EXPECT_EQ(current.document.bytes[0], 9);
+  EXPECT_FALSE(history.Changed());
+}
+
+// A receive that was cancelled leaves an unchanged blank document: the step
+// says so, and redoing it comes back to that state unchanged.
+TEST(DocumentHistoryTest, AStepMayLeaveAnUnchangedDocument) {
+  DocumentHistory history;
+  DocumentSnapshot current = State(5);
+  history.Reset(true);  // a.rdf, changed
+  const DocumentSnapshot before = current;
+  current = State(0, "NONAME.RDF");
+  history.Record("Get data", before, false);
+  EXPECT_FALSE(history.Changed());
+  ASSERT_TRUE(history.Undo(current));
+  EXPECT_TRUE(history.Changed());
+  ASSERT_TRUE(history.Redo(current));
+  EXPECT_FALSE(history.Changed());
+}
+
+}  // namespace
+}  // namespace memtrel
