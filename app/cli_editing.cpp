@@ -12,6 +12,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "document/text.h"
 #include "editing/channel_editor.h"
 #include "editing/channel_list.h"
 #include "editing/merge.h"
@@ -24,14 +25,6 @@ namespace memtrel {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 // A CHANNEL operand as typed: a number, a band-edge label or one of the
 // records outside the channel list. Labels are resolved against the document
 // once it is read, because A/N mode moves the band edges.
@@ -42,7 +35,7 @@ struct ChannelName {
 };
 
 std::optional<ChannelName> ParseChannelName(std::string_view text) {
-  const std::string lower = Lower(text);
+  const std::string lower = ToLowerAscii(text);
   if (lower == "vfo-a") return ChannelName{ChannelName::Kind::kVfoA};
   if (lower == "vfo-b") return ChannelName{ChannelName::Kind::kVfoB};
   if (lower == "call") return ChannelName{ChannelName::Kind::kCall};
@@ -400,7 +393,7 @@ std::string OrdinaryRange(const RadioDocument& doc) {
 
 int RunMoveCommand(const CliCommand& command, const CliArguments& args,
                    std::ostream& out, std::ostream& err) {
-  const std::string direction = Lower(args.operands[2]);
+  const std::string direction = ToLowerAscii(args.operands[2]);
   if (direction != "up" && direction != "down") {
     return CliUsageError(
         err, command,

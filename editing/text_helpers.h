@@ -5,13 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "document/text.h"
+
 namespace memtrel {
-
-// The text with the letters a..z made capitals; other bytes stay.
-std::string ToUpperAscii(std::string_view text);
-
-// At most max_bytes bytes of text, never ending inside a UTF-8 sequence.
-std::string CutUtf8(std::string_view text, std::size_t max_bytes);
 
 // A channel name as the name table keeps it: its first six characters as
 // typed, or, where those take more than the table's six bytes, with each

@@ -6,7 +6,7 @@
 
 #include "document/radio_document.h"
 #include "document/settings.h"
-#include "document/utf8_text.h"
+#include "document/text.h"
 
 namespace memtrel {
 namespace {
