@@ -130,7 +130,7 @@ std::string Printable(std::string_view text) {
   shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     char32_t code = 0;
-    const std::size_t length = Utf8Character(text, i, code);
+    const std::size_t length = DecodeUtf8Character(text, i, code);
     if (length == 0) {
       const unsigned char byte = static_cast<unsigned char>(text[i]);
       shown += byte >= 0x80 && byte <= 0x9F ? '?' : text[i];

@@ -289,6 +289,15 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args,
   if (page) values.page = *page;
   if (skip) values.skip = *skip;
   if (mask) values.mask = *mask;
+  // The name and the comment go into the file in Windows-1252: a character
+  // it cannot hold is refused, never stored as something else.
+  for (std::string_view option : {"--name", "--comment"}) {
+    if (!args.Has(option)) continue;
+    if (const std::string why = Windows1252Refusal(args.Value(option));
+        !why.empty()) {
+      return Refuse(err, command, std::string(option) + " refused: " + why);
+    }
+  }
   if (args.Has("--name")) values.alpha = args.Value("--name");
   if (args.Has("--comment")) values.comment = args.Value("--comment");
   // An emptied receive box clears a memory channel; the editor refuses it for
@@ -495,7 +504,7 @@ int RunMergeCommand(const CliCommand& /*command*/, const CliArguments& args,
   MergeRequest request;
   request.rules = FrequencyRules{args.model, args.Has("--allow-any-frequency")};
   request.filter.use_key = args.Has("--key");
-  request.filter.key = CutUtf8(args.Value("--key"), kMergeKeyLimit);
+  request.filter.key = FirstUtf8Characters(args.Value("--key"), kMergeKeyLimit);
   request.filter.ham_only = args.Has("--ham-only");
   request.overwrite = args.Has("--overwrite");
   if (args.Has("--first")) {

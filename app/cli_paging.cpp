@@ -284,6 +284,19 @@ bool StoreSetting(RadioDocument& doc, const SetRequest& request,
                 << "'; the settings are: " << PanelSettingNames() << '\n';
     return false;
   }
+  if (setting->kind == PanelSettingKind::kComment) {
+    // The file holds the comment in Windows-1252: a character it cannot hold
+    // is refused, never stored as something else, and a cut is told.
+    if (const std::string why = Windows1252Refusal(value); !why.empty()) {
+      request.err << "memtrel set: comment refused: " << why << '\n';
+      return false;
+    }
+    if (CountUtf8Characters(value) >
+        static_cast<std::size_t>(kPanelCommentLimit)) {
+      request.err << "memtrel set: the comment is cut to its first "
+                << kPanelCommentLimit << " characters\n";
+    }
+  }
   switch (StorePanelSetting(doc, *setting, value)) {
     case PanelSetResult::kUnknownValue:
       request.err << "memtrel set: unknown value '" << value << "' for "

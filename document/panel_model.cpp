@@ -182,10 +182,11 @@ bool StoreListIndex(RadioDocument& doc, PanelList list, int index) {
   return false;
 }
 
-// Stores a comment as the panel keeps it; true when a byte changed.
+// Stores a comment as the panel keeps it (its first 79 characters, held in
+// Windows-1252 by the file); true when a byte changed.
 bool StoreComment(RadioDocument& doc, std::string_view typed,
                   std::string& kept) {
-  kept = std::string(CutUtf8(typed, kPanelCommentLimit));
+  kept = AsWindows1252Field(typed, kPanelCommentLimit);
   if (kept == GetDocumentComment(doc)) return false;
   SetDocumentComment(doc, kept);
   return true;
@@ -274,7 +275,7 @@ PanelOutcome StorePanelValues(RadioDocument& doc, const PanelValues& values) {
   }
   std::string comment;
   changed |= StoreComment(doc, values.comment, comment);
-  if (comment.size() < values.comment.size()) outcome.comment_shown = comment;
+  if (comment != values.comment) outcome.comment_shown = comment;
   for (std::size_t i = 0; i < kRadioSwitchCount; ++i) {
     changed |=
         SetRadioSwitch(doc, static_cast<RadioSwitch>(i), values.switches[i]);

@@ -48,6 +48,53 @@ std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// The valid UTF-8 character that starts at text[i]: its length, its code
+// point in code; 0 when the bytes there are no valid character (a stray
+// continuation byte, a cut or overlong sequence, a surrogate).
+std::size_t DecodeUtf8Character(std::string_view text, std::size_t i,
+                                char32_t& code);
+
+// The UTF-8 bytes of one code point.
+std::string EncodeUtf8(char32_t code);
+
+// Every text a radio data file holds is Windows-1252, one byte a character,
+// as the program that made the format wrote it on a Western Windows. The
+// faces show and edit UTF-8 and convert at the edge.
+
+// The UTF-8 text of Windows-1252 bytes. The five bytes Windows-1252 leaves
+// unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 controls of the
+// same number, as Windows maps them, so every byte comes back unchanged
+// through EncodeWindows1252.
+std::string DecodeWindows1252(std::string_view bytes);
+
+// Whether Windows-1252 has a byte for the code point.
+bool IsWindows1252Character(char32_t code);
+
+// A UTF-8 text as Windows-1252 bytes. A character Windows-1252 cannot hold,
+// and a byte that is no valid UTF-8, is replaced by '?' in bytes (as Windows
+// does); the first of them is reported so that a face can refuse the text or
+// say what was stored instead.
+struct Windows1252Text {
+  std::string bytes;
+  bool complete = true;       // every character was held
+  std::string first_refused;  // the first character that was not, as UTF-8
+};
+Windows1252Text EncodeWindows1252(std::string_view utf8);
+
+// A UTF-8 text as a Windows-1252 field of max_characters characters gives it
+// back: its first max_characters characters, each one Windows-1252 cannot
+// hold as '?'. What a face shows after storing the text.
+std::string AsWindows1252Field(std::string_view utf8,
+                               std::size_t max_characters);
+
+// The first character of a UTF-8 text that Windows-1252 cannot hold (a byte
+// that is no valid UTF-8 counts as one), as UTF-8; empty when there is none.
+std::string FirstNonWindows1252Character(std::string_view utf8);
+
+// Why a typed UTF-8 text cannot go into a radio data file as it is, for the
+// faces that refuse it with a word; empty when it can.
+std::string Windows1252Refusal(std::string_view utf8);
+
 }  // namespace memtrel
 
 #endif  // MEMTREL_DOCUMENT_TEXT_H_

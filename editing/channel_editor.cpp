@@ -280,7 +280,8 @@ EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
       SetRadioAlpha(doc, p, !alpha.empty());
       EncodeAlpha(target + kChannelRecordSize, alpha, 14);
     }
-    const std::string comment(CutUtf8(values.comment, kCommentTextLimit));
+    const std::string comment =
+        AsWindows1252Field(values.comment, kCommentTextLimit);
     if (comment != GetChannelComment(doc, p)) {
       SetChannelComment(doc, p, comment);
       changed = true;

@@ -105,6 +105,8 @@ void DlgProcEditMemory::OnInit(platform::Dialog& dialog) {
   if (memory) {
     dialog.SetTextLimit(kEditAlpha, kAlphaTextLimit);
     dialog.SetTextLimit(kEditComment, kCommentTextLimit);
+    dialog.SetWindows1252Only(kEditAlpha);
+    dialog.SetWindows1252Only(kEditComment);
   }
   ShowEditorValues(dialog, *values, memory);
   dialog.SetFocus(kEditReceive);

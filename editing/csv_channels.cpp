@@ -558,11 +558,23 @@ void ReadComment(const std::vector<std::string>& fields,
     result.reasons.push_back(
         "line ends or control characters in the comment replaced by spaces");
   }
-  result.values.comment = CutUtf8(comment, kCommentTextLimit);
-  if (result.values.comment.size() < comment.size()) {
+  if (CountUtf8Characters(comment) > kCommentTextLimit) {
+    comment = std::string(FirstUtf8Characters(comment, kCommentTextLimit));
     result.reasons.push_back("comment cut to " +
                              std::to_string(kCommentTextLimit) + " characters");
   }
+  // The file holds comments in Windows-1252: a character it cannot hold is
+  // stored as '?', and the report says so.
+  if (const std::string refused = FirstNonWindows1252Character(comment);
+      !refused.empty()) {
+    const std::string stored = AsWindows1252Field(comment, kCommentTextLimit);
+    result.reasons.push_back("comment \"" + comment + "\" holds \"" + refused +
+                             "\", which a radio data file cannot hold: "
+                             "stored as \"" +
+                             stored + "\"");
+    comment = stored;
+  }
+  result.values.comment = comment;
 }
 
 }  // namespace
@@ -595,6 +607,14 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
 CsvReadError ReadChannelsCsv(std::string_view text, const RadioDocument& target,
                              const FrequencyRules& rules, CsvImport& import) {
   import = CsvImport{};
+  // Spreadsheets on Windows write their 8-bit character set: a file that is
+  // no UTF-8 text is read as Windows-1252, and the report says so.
+  const bool windows1252 = !IsUtf8Text(text);
+  std::string decoded;
+  if (windows1252) {
+    decoded = DecodeWindows1252(text);
+    text = decoded;
+  }
   std::vector<CsvRecord> records;
   if (const CsvReadError error = ParseCsv(text, records);
       error != CsvReadError::kNone) {
@@ -614,6 +634,7 @@ CsvReadError ReadChannelsCsv(std::string_view text, const RadioDocument& target,
   const int capacity = GetChannelCount(staging);
 
   CsvImport result;
+  result.read_as_windows1252 = windows1252;
   int next = 1;
   for (std::size_t r = 1; r < records.size(); ++r) {
     const CsvRecord& record = records[r];

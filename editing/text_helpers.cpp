@@ -1,16 +1,12 @@
 #include "editing/text_helpers.h"
 
-#include "document/codecs.h"
 #include "document/radio_document.h"
 #include "document/text.h"
 
 namespace memtrel {
 
 std::string AlphaTableText(std::string_view typed) {
-  constexpr std::size_t kCharacters = kAlphaRecordSize - 1;
-  const std::string_view first = FirstUtf8Characters(typed, kCharacters);
-  if (first.size() <= kCharacters) return std::string(first);
-  return AlphaInput(first);
+  return AsWindows1252Field(typed, kAlphaRecordSize - 1);
 }
 
 int ParseUnsigned16(std::string_view text) {

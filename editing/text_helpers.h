@@ -10,8 +10,8 @@
 namespace memtrel {
 
 // A channel name as the name table keeps it: its first six characters as
-// typed, or, where those take more than the table's six bytes, with each
-// letter beyond ASCII made the "-" the radio shows for it.
+// typed, one Windows-1252 byte each (a character it cannot hold, which the
+// faces refuse before, would be a '?').
 std::string AlphaTableText(std::string_view typed);
 
 // A box's text read as an unsigned decimal number (spaces around it allowed);

@@ -62,10 +62,6 @@ struct App {
   // Windows.
   platform::MainWindow* main_window = nullptr;
   platform::Dialog* panel = nullptr;
-  // The comment box's text as the panel last showed the document's comment:
-  // a stored comment the box cannot show as it is (bytes that are no UTF-8
-  // text, from another program) stays as it is until the box is edited.
-  std::string panel_comment_shown;
 
   // The serial port, open across transfers; the state of one transfer lives
   // in the transfer's own objects.

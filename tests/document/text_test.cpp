@@ -136,5 +136,109 @@ TEST(AsciiCase, OnlyAsciiLettersChange) {
   EXPECT_TRUE(EqualsIgnoringAsciiCase("", ""));
 }
 
+TEST(Windows1252, DecodesEveryByteAndEncodesItBackUnchanged) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string utf8;
+  } cases[] = {
+      {"ASCII", "CALL 1", "CALL 1"},
+      {"e acute", "\xE9", "\xC3\xA9"},
+      {"capital E acute", "\xC9", "\xC3\x89"},
+      {"euro sign", "\x80", "\xE2\x82\xAC"},
+      {"curly quotes", "\x93x\x94", "\xE2\x80\x9Cx\xE2\x80\x9D"},
+      {"capital Y diaeresis", "\x9F", "\xC5\xB8"},
+      {"no-break space", "\xA0", "\xC2\xA0"},
+      {"y diaeresis", "\xFF", "\xC3\xBF"},
+      // The five unassigned bytes are the C1 controls of their number.
+      {"unassigned 0x81", "\x81", "\xC2\x81"},
+      {"unassigned 0x8D 0x8F 0x90 0x9D", "\x8D\x8F\x90\x9D",
+       "\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DecodeWindows1252(c.bytes), c.utf8);
+    const Windows1252Text back = EncodeWindows1252(c.utf8);
+    EXPECT_EQ(back.bytes, c.bytes);
+    EXPECT_TRUE(back.complete);
+    EXPECT_EQ(back.first_refused, "");
+  }
+  // All 256 bytes survive the round trip, so a file's texts are kept as
+  // they are even where they were written in another character set.
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
+  EXPECT_TRUE(IsUtf8Text(DecodeWindows1252(every_byte)));
+  EXPECT_EQ(EncodeWindows1252(DecodeWindows1252(every_byte)).bytes, every_byte);
+}
+
+TEST(Windows1252, WorkedNamesAndComments) {
+  // "ÉCOLE1" is six bytes, one a character.
+  EXPECT_EQ(EncodeWindows1252("\xC3\x89"
+                              "COLE1")
+                .bytes,
+            "\xC9"
+            "COLE1");
+  // 31 "é" are 31 bytes.
+  std::string accents;
+  for (int i = 0; i < 31; ++i) accents += "\xC3\xA9";
+  EXPECT_EQ(EncodeWindows1252(accents).bytes, std::string(31, '\xE9'));
+}
+
+TEST(Windows1252, ReportsTheFirstCharacterItCannotHold) {
+  const struct {
+    const char* what;
+    std::string utf8;
+    std::string bytes;
+    std::string first_refused;
+  } cases[] = {
+      {"Greek alpha",
+       "a\xCE\xB1"
+       "b\xCE\xB2",
+       "a?b?", "\xCE\xB1"},
+      {"CJK",
+       "\xE6\x9D\xB1"
+       "x",
+       "?x", "\xE6\x9D\xB1"},
+      {"emoji", "\xF0\x9F\x93\xBB", "?", "\xF0\x9F\x93\xBB"},
+      // U+0080 is a C1 control Windows-1252 has no byte for (0x80 is "€").
+      {"C1 control U+0080", "\xC2\x80", "?", "\xC2\x80"},
+      {"byte that is no UTF-8", "Caf\xE9", "Caf?", "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Windows1252Text text = EncodeWindows1252(c.utf8);
+    EXPECT_FALSE(text.complete);
+    EXPECT_EQ(text.bytes, c.bytes);
+    EXPECT_EQ(text.first_refused, c.first_refused);
+    EXPECT_EQ(FirstNonWindows1252Character(c.utf8), c.first_refused);
+  }
+  EXPECT_TRUE(IsWindows1252Character(U'\u20AC'));
+  EXPECT_TRUE(IsWindows1252Character(0x8D));
+  EXPECT_FALSE(IsWindows1252Character(0x80));
+  EXPECT_FALSE(IsWindows1252Character(U'\u03B1'));
+}
+
+TEST(Utf8Character, DecodesAndEncodesEachLength) {
+  const struct {
+    std::string bytes;
+    char32_t code;
+  } cases[] = {
+      {"A", U'A'},
+      {"\xC3\xA9", 0xE9},
+      {"\xE2\x82\xAC", 0x20AC},
+      {"\xF0\x9F\x93\xBB", 0x1F4FB},
+  };
+  for (const auto& c : cases) {
+    char32_t code = 0;
+    EXPECT_EQ(DecodeUtf8Character(c.bytes, 0, code), c.bytes.size());
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(EncodeUtf8(c.code), c.bytes);
+  }
+  char32_t code = 0;
+  EXPECT_EQ(DecodeUtf8Character("\xC3", 0, code), 0u);          // cut short
+  EXPECT_EQ(DecodeUtf8Character("\xC0\xAF", 0, code), 0u);      // overlong
+  EXPECT_EQ(DecodeUtf8Character("\xED\xA0\x80", 0, code), 0u);  // surrogate
+}
+
 }  // namespace
 }  // namespace memtrel

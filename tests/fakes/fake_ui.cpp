@@ -191,6 +191,11 @@ void FakeDialog::SetTextLimit(int id, int limit) {
   StoreText(c, std::string(c.text));
 }
 
+void FakeDialog::SetWindows1252Only(int id) {
+  Kind(id, Use::kLimit, "SetWindows1252Only");
+  controls_[id].windows1252_only = true;
+}
+
 void FakeDialog::SetToolTip(int id, std::string_view text) {
   Kind(id, Use::kAny, "SetToolTip");
   controls_[id].tool_tip = std::string(text);
@@ -386,9 +391,22 @@ bool FakeDialog::Click(int id) {
 void FakeDialog::Type(int id, std::string_view text) {
   if (ended_) return;
   const auto kind = Kind(id, Use::kLimit, "Type");
-  StoreText(controls_[id], kind == ControlKind::kUpperCaseEdit
-                               ? UpperCase(text)
-                               : std::string(text));
+  std::string typed(text);
+  if (controls_[id].windows1252_only) {
+    typed.clear();
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t code = 0;
+      const std::size_t length = DecodeUtf8Character(text, i, code);
+      if (length != 0 && IsWindows1252Character(code)) {
+        typed.append(text.substr(i, length));
+      } else {
+        ui_.Beep();
+      }
+      i += length == 0 ? 1 : length;
+    }
+  }
+  StoreText(controls_[id],
+            kind == ControlKind::kUpperCaseEdit ? UpperCase(typed) : typed);
   procedure_.OnCommand(*this, id, Notification::kChanged);
 }
 
