@@ -64,6 +64,7 @@ int RunImportCommand(const CliCommand& /*command*/,
     err << "memtrel import: " << CsvReadMessage(error, csv) << '\n';
     return kCliFailed;
   }
+  if (import.read_as_windows1252) out << kCsvReadAsWindows1252 << '\n';
   // The report repeats fields of the file: a control character in one (an
   // escape sequence, a carriage return) shows as '?', as info shows it.
   for (const CsvRowReport& report : import.reports) {

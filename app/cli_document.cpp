@@ -13,6 +13,7 @@
 #include "app/cli_paging.h"
 #include "document/channels.h"
 #include "document/radio_document.h"
+#include "document/text.h"
 #include "platform/console_message_boxes.h"
 #include "storage/document_file.h"
 
@@ -20,22 +21,10 @@ namespace memtrel {
 
 namespace {
 
-// "%d.%03d": kHz as MHz with three decimals.
-std::string FormatMhz(std::int32_t khz) {
-  const std::int64_t value = khz;
-  const std::int64_t magnitude = value < 0 ? -value : value;
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%03lld", value < 0 ? "-" : "",
-                static_cast<long long>(magnitude / 1000),
-                static_cast<long long>(magnitude % 1000));
-  return text;
-}
-
 std::string FormatTone(const std::uint8_t* record) {
   const int index = GetToneIndex(record);
   if (index >= kToneCount) return "none";
-  const int tenths = kCtcssToneTable[index];
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+  return FormatToneTenths(kCtcssToneTable[index]);
 }
 
 const char* OffsetKindName(OffsetKind kind) {
@@ -110,8 +99,8 @@ void PrintChannels(std::ostream& out, const RadioDocument& doc) {
     const std::uint8_t* record = GetChannelRecord(doc, k);
     std::snprintf(
         row, sizeof row, kRowFormat, GetChannelLabel(doc, k).c_str(),
-        FormatMhz(GetReceiveKhz(record)).c_str(),
-        FormatMhz(GetTransmitKhz(doc, record)).c_str(),
+        FormatFrequency(GetReceiveKhz(record)).c_str(),
+        FormatFrequency(GetTransmitKhz(doc, record)).c_str(),
         OffsetKindName(GetOffsetKind(record)), FormatTone(record).c_str(),
         YesOrDash((record[0] & 0x40) != 0), YesOrDash((record[0] & 0x80) != 0),
         YesOrDash(!IsChannelScanned(doc, k)),
@@ -141,7 +130,7 @@ std::string Printable(std::string_view text) {
   shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     char32_t code = 0;
-    const std::size_t length = Utf8Character(text, i, code);
+    const std::size_t length = DecodeUtf8Character(text, i, code);
     if (length == 0) {
       const unsigned char byte = static_cast<unsigned char>(text[i]);
       shown += byte >= 0x80 && byte <= 0x9F ? '?' : text[i];

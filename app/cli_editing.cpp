@@ -12,6 +12,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "document/text.h"
 #include "editing/channel_editor.h"
 #include "editing/channel_list.h"
 #include "editing/merge.h"
@@ -24,14 +25,6 @@ namespace memtrel {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 // A CHANNEL operand as typed: a number, a band-edge label or one of the
 // records outside the channel list. Labels are resolved against the document
 // once it is read, because A/N mode moves the band edges.
@@ -42,7 +35,7 @@ struct ChannelName {
 };
 
 std::optional<ChannelName> ParseChannelName(std::string_view text) {
-  const std::string lower = Lower(text);
+  const std::string lower = ToLowerAscii(text);
   if (lower == "vfo-a") return ChannelName{ChannelName::Kind::kVfoA};
   if (lower == "vfo-b") return ChannelName{ChannelName::Kind::kVfoB};
   if (lower == "call") return ChannelName{ChannelName::Kind::kCall};
@@ -296,6 +289,15 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args,
   if (page) values.page = *page;
   if (skip) values.skip = *skip;
   if (mask) values.mask = *mask;
+  // The name and the comment go into the file in Windows-1252: a character
+  // it cannot hold is refused, never stored as something else.
+  for (std::string_view option : {"--name", "--comment"}) {
+    if (!args.Has(option)) continue;
+    if (const std::string why = Windows1252Refusal(args.Value(option));
+        !why.empty()) {
+      return Refuse(err, command, std::string(option) + " refused: " + why);
+    }
+  }
   if (args.Has("--name")) values.alpha = args.Value("--name");
   if (args.Has("--comment")) values.comment = args.Value("--comment");
   // An emptied receive box clears a memory channel; the editor refuses it for
@@ -400,7 +402,7 @@ std::string OrdinaryRange(const RadioDocument& doc) {
 
 int RunMoveCommand(const CliCommand& command, const CliArguments& args,
                    std::ostream& out, std::ostream& err) {
-  const std::string direction = Lower(args.operands[2]);
+  const std::string direction = ToLowerAscii(args.operands[2]);
   if (direction != "up" && direction != "down") {
     return CliUsageError(
         err, command,
@@ -502,7 +504,7 @@ int RunMergeCommand(const CliCommand& /*command*/, const CliArguments& args,
   MergeRequest request;
   request.rules = FrequencyRules{args.model, args.Has("--allow-any-frequency")};
   request.filter.use_key = args.Has("--key");
-  request.filter.key = CutUtf8(args.Value("--key"), kMergeKeyLimit);
+  request.filter.key = FirstUtf8Characters(args.Value("--key"), kMergeKeyLimit);
   request.filter.ham_only = args.Has("--ham-only");
   request.overwrite = args.Has("--overwrite");
   if (args.Has("--first")) {

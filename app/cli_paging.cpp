@@ -18,6 +18,7 @@
 #include "document/channels.h"
 #include "document/panel_model.h"
 #include "document/settings.h"
+#include "document/text.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
 #include "paging/paging_options.h"
@@ -30,23 +31,9 @@ namespace memtrel {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower;
-}
-
 // The upper-case edits of the paging dialogs turn every typed letter into
 // its capital; the command line does the same to what it is given.
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  });
-  return upper;
-}
+std::string Upper(std::string_view text) { return ToUpperAscii(text); }
 
 void LabelLine(std::ostream& out, std::string_view label,
                const std::string& value) {
@@ -221,7 +208,7 @@ bool StoreAutodial(RadioDocument& doc, const SetRequest& request,
 }
 
 const PagingOptionInfo* FindPagingOption(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = ToLowerAscii(name);
   for (const PagingOptionInfo& option : PagingOptionList()) {
     if (option.name == lower) return &option;
   }
@@ -291,11 +278,24 @@ bool StoreSetting(RadioDocument& doc, const SetRequest& request,
                   std::string& line) {
   const std::string& name = request.values[0];
   const std::string& value = request.values[1];
-  const PanelSetting* setting = FindPanelSetting(Lower(name));
+  const PanelSetting* setting = FindPanelSetting(ToLowerAscii(name));
   if (setting == nullptr) {
     request.err << "memtrel set: unknown setting '" << name
                 << "'; the settings are: " << PanelSettingNames() << '\n';
     return false;
+  }
+  if (setting->kind == PanelSettingKind::kComment) {
+    // The file holds the comment in Windows-1252: a character it cannot hold
+    // is refused, never stored as something else, and a cut is told.
+    if (const std::string why = Windows1252Refusal(value); !why.empty()) {
+      request.err << "memtrel set: comment refused: " << why << '\n';
+      return false;
+    }
+    if (CountUtf8Characters(value) >
+        static_cast<std::size_t>(kPanelCommentLimit)) {
+      request.err << "memtrel set: the comment is cut to its first "
+                << kPanelCommentLimit << " characters\n";
+    }
   }
   switch (StorePanelSetting(doc, *setting, value)) {
     case PanelSetResult::kUnknownValue:
@@ -386,8 +386,8 @@ void PrintPagingMemories(std::ostream& out, const RadioDocument& doc) {
     std::string text =
         KeypadRowLabel(k) + std::string(5 - KeypadRowLabel(k).size(), ' ');
     text += name;
-    if (CharacterCount(name) < 8) {
-      text += std::string(8 - CharacterCount(name), ' ');
+    if (CountUtf8Characters(name) < 8) {
+      text += std::string(8 - CountUtf8Characters(name), ' ');
     } else {
       text += ' ';
     }
@@ -426,7 +426,7 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args,
                   std::ostream& out, std::ostream& err) {
   const std::string& path = args.operands[0];
   const std::string& key_name = args.operands[1];
-  const SetKey* key = FindSetKey(Lower(key_name));
+  const SetKey* key = FindSetKey(ToLowerAscii(key_name));
   if (key == nullptr) {
     return CliUsageError(err, command, "unknown key '" + key_name + "'");
   }

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -24,6 +23,7 @@
 #include "document/codecs.h"
 #include "document/radio_document.h"
 #include "document/received_image.h"
+#include "document/text.h"
 #include "platform/profile.h"
 #include "platform/qt/console_ui.h"
 #include "platform/qt/qt_serial_driver.h"
@@ -61,11 +61,7 @@ class MemoryProfile : public platform::Profile {
 
  private:
   static std::string Key(std::string_view section, std::string_view key) {
-    std::string text = std::string(section) + '\n' + std::string(key);
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-      return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    return text;
+    return ToLowerAscii(std::string(section) + '\n' + std::string(key));
   }
   std::map<std::string, std::string> values_;
 };

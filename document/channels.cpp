@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/codecs.h"
+#include "document/text.h"
 
 namespace memtrel {
 
@@ -166,22 +167,26 @@ void SetRadioAlpha(RadioDocument& doc, int k, bool on) {
 
 std::string GetChannelAlphaText(const RadioDocument& doc, int k) {
   if (!IsValidChannel(doc, k)) return {};
-  return ReadFixedText(doc, AlphaEntryOffset(k), kAlphaRecordSize);
+  return DecodeWindows1252(
+      ReadFixedText(doc, AlphaEntryOffset(k), kAlphaRecordSize));
 }
 
 void SetChannelAlphaText(RadioDocument& doc, int k, std::string_view text) {
   if (!IsValidChannel(doc, k)) return;
-  WriteFixedText(doc, AlphaEntryOffset(k), kAlphaRecordSize, text);
+  WriteFixedText(doc, AlphaEntryOffset(k), kAlphaRecordSize,
+                 EncodeWindows1252(text).bytes);
 }
 
 std::string GetChannelComment(const RadioDocument& doc, int k) {
   if (!IsValidChannel(doc, k)) return {};
-  return ReadFixedText(doc, CommentEntryOffset(k), kCommentRecordSize);
+  return DecodeWindows1252(
+      ReadFixedText(doc, CommentEntryOffset(k), kCommentRecordSize));
 }
 
 void SetChannelComment(RadioDocument& doc, int k, std::string_view text) {
   if (!IsValidChannel(doc, k)) return;
-  WriteFixedText(doc, CommentEntryOffset(k), kCommentRecordSize, text);
+  WriteFixedText(doc, CommentEntryOffset(k), kCommentRecordSize,
+                 EncodeWindows1252(text).bytes);
 }
 
 void ClearChannel(RadioDocument& doc, int k) {

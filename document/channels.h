@@ -71,7 +71,10 @@ void SetChannelVisible(RadioDocument& doc, int k, bool on);
 bool HasRadioAlpha(const RadioDocument& doc, int k);
 void SetRadioAlpha(RadioDocument& doc, int k, bool on);
 
-// The program's alpha text (at most 6 characters) and comment (at most 31).
+// The program's alpha text (at most 6 characters) and comment (at most 31),
+// read and written as UTF-8; the file holds them in Windows-1252, one byte a
+// character (a character it cannot hold is written as '?': check the text
+// with FirstNonWindows1252Character before).
 std::string GetChannelAlphaText(const RadioDocument& doc, int k);
 void SetChannelAlphaText(RadioDocument& doc, int k, std::string_view text);
 std::string GetChannelComment(const RadioDocument& doc, int k);

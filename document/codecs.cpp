@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "document/text.h"
+
 namespace memtrel {
 
 namespace {
@@ -23,8 +25,6 @@ static_assert(kAlphaCharset.size() == 48 && kAlphaKeyTable.size() == 48 &&
 constexpr std::uint8_t kFillerNibble = 0xC;
 constexpr int kMaxAlphaCharacters = 6;
 constexpr int kDecodeNibbles = 12;
-
-char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
 // The leading decimal integer of text: blanks skipped, an optional sign, then
 // digits up to the first non-digit; 0 without digits. Saturates instead of
@@ -97,8 +97,7 @@ std::int32_t UnpackBcd(const std::uint8_t* source, int digit_count) {
 }
 
 std::int32_t ParseFrequency(std::string_view text) {
-  std::string copy(text.substr(0, 19));
-  std::transform(copy.begin(), copy.end(), copy.begin(), ToUpper);
+  std::string copy = ToUpperAscii(text.substr(0, 19));
 
   bool in_khz = false;
   if (const std::size_t k = copy.find('K'); k != std::string::npos) {
@@ -169,7 +168,7 @@ std::optional<std::int32_t> ParseWholeFrequency(std::string_view text) {
   skip_blanks();
   std::string unit;
   for (; i < text.size() && text[i] != ' ' && text[i] != '\t'; ++i) {
-    unit += ToUpper(text[i]);
+    unit += ToUpperAscii(text[i]);
   }
   skip_blanks();
   if (i != text.size()) return std::nullopt;
@@ -226,7 +225,7 @@ bool EncodeAlpha(std::uint8_t* field, std::string_view text, int nibble_count) {
       break;
     }
     ++characters;
-    std::size_t index = kAlphaCharset.find(ToUpper(c));
+    std::size_t index = kAlphaCharset.find(ToUpperAscii(c));
     if (index == std::string_view::npos) {
       complete = false;
       index = kAlphaCharset.find('-');

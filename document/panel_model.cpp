@@ -6,6 +6,7 @@
 
 #include "document/channels.h"
 #include "document/codecs.h"
+#include "document/text.h"
 
 namespace memtrel {
 namespace {
@@ -112,24 +113,12 @@ bool IsUnusableNumber(std::string_view text) {
   return true;
 }
 
-// The first limit bytes of a UTF-8 text, shortened further so that no
-// character is split: half a character would read back as something else,
-// and the document would differ from the panel at every later store.
-std::string CutAtCharacter(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return std::string(text);
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-    --end;
-  }
-  return std::string(text.substr(0, end));
-}
-
 // A choice as typed, for matching: lower case, without spaces.
 std::string Folded(std::string_view text) {
   std::string folded;
   for (char c : text) {
     if (c == ' ') continue;
-    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    folded += ToLowerAscii(c);
   }
   return folded;
 }
@@ -193,10 +182,11 @@ bool StoreListIndex(RadioDocument& doc, PanelList list, int index) {
   return false;
 }
 
-// Stores a comment as the panel keeps it; true when a byte changed.
+// Stores a comment as the panel keeps it (its first 79 characters, held in
+// Windows-1252 by the file); true when a byte changed.
 bool StoreComment(RadioDocument& doc, std::string_view typed,
                   std::string& kept) {
-  kept = CutAtCharacter(typed, kPanelCommentLimit);
+  kept = AsWindows1252Field(typed, kPanelCommentLimit);
   if (kept == GetDocumentComment(doc)) return false;
   SetDocumentComment(doc, kept);
   return true;
@@ -249,7 +239,7 @@ std::int32_t RepeaterOffsetFromText(std::string_view text) {
 std::string RepeaterOffsetText(std::int32_t khz) {
   char text[32];
   if (khz >= 1000) {
-    std::snprintf(text, sizeof text, "%d.%03d MHz", khz / 1000, khz % 1000);
+    return FormatFrequency(khz) + " MHz";
   } else {
     std::snprintf(text, sizeof text, "%d KHz", khz);
   }
@@ -285,7 +275,7 @@ PanelOutcome StorePanelValues(RadioDocument& doc, const PanelValues& values) {
   }
   std::string comment;
   changed |= StoreComment(doc, values.comment, comment);
-  if (comment.size() < values.comment.size()) outcome.comment_shown = comment;
+  if (comment != values.comment) outcome.comment_shown = comment;
   for (std::size_t i = 0; i < kRadioSwitchCount; ++i) {
     changed |=
         SetRadioSwitch(doc, static_cast<RadioSwitch>(i), values.switches[i]);

@@ -32,7 +32,8 @@ inline constexpr std::string_view kAlphaNumericRefusalCaption =
 inline constexpr std::int32_t kDefaultRepeaterOffsetKhz = 600;
 // The offset box takes 20 characters; the first 19 are read.
 inline constexpr int kRepeaterOffsetBoxLimit = 20;
-// The comment box takes 79 characters, the document 79 bytes.
+// The comment box and the document take 79 characters (the document holds
+// them in Windows-1252, one byte each).
 inline constexpr int kPanelCommentLimit = 79;
 
 // The panel's drop-down lists.
@@ -112,14 +113,14 @@ struct PanelOutcome {
   // The offset box's new text when the stored offset changed; the box
   // keeps what was typed otherwise.
   std::optional<std::string> repeater_offset_shown{};
-  // The comment kept when it is shorter than the text typed (the box counts
-  // characters, the document bytes).
+  // The comment kept when it differs from the text typed (longer than 79
+  // characters, which the box does not let through).
   std::optional<std::string> comment_shown{};
 };
 
 // Writes every value into doc: "High" keeps the low level the radio returns
 // to, the offset text is read as RepeaterOffsetFromText reads it, the
-// comment is cut to 79 bytes without splitting a character, and the A/N
+// comment is cut to 79 characters, and the A/N
 // bit is stored as a bit (SwitchAlphaNumericMode converts the channels).
 PanelOutcome StorePanelValues(RadioDocument& doc, const PanelValues& values);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/text.h"
+
 namespace memtrel {
 
 namespace {
@@ -276,11 +278,13 @@ void BlankDocument(RadioDocument& doc, RadioModel model) {
 }
 
 std::string GetDocumentComment(const RadioDocument& doc) {
-  return ReadFixedText(doc, kDocumentCommentOffset, kDocumentCommentSize);
+  return DecodeWindows1252(
+      ReadFixedText(doc, kDocumentCommentOffset, kDocumentCommentSize));
 }
 
 void SetDocumentComment(RadioDocument& doc, std::string_view text) {
-  WriteFixedText(doc, kDocumentCommentOffset, kDocumentCommentSize, text);
+  WriteFixedText(doc, kDocumentCommentOffset, kDocumentCommentSize,
+                 EncodeWindows1252(text).bytes);
 }
 
 }  // namespace memtrel

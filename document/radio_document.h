@@ -107,6 +107,8 @@ void BlankDocument(RadioDocument& doc, RadioModel model);
 // received image was copied into the document).
 void StampHeader(RadioDocument& doc, RadioModel model);
 
+// The document comment (at most 79 characters) as UTF-8, held in the file in
+// Windows-1252 as the channel texts are.
 std::string GetDocumentComment(const RadioDocument& doc);
 void SetDocumentComment(RadioDocument& doc, std::string_view text);
 

@@ -37,13 +37,6 @@ bool PassesFrequencyTest(std::int32_t khz, const FrequencyRules& rules) {
   return khz >= texts.band_low_khz && khz <= texts.band_high_khz;
 }
 
-std::string FormatFrequency(std::int32_t khz) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d.%03d", static_cast<int>(khz / 1000),
-                static_cast<int>(std::abs(khz % 1000)));
-  return text;
-}
-
 std::string FormatFrequencyOrEmpty(std::int32_t khz) {
   return khz == 0 ? std::string() : FormatFrequency(khz);
 }
@@ -70,10 +63,7 @@ std::int32_t WorkOutTransmit(std::int32_t rx, std::int32_t typed_tx,
 
 std::string FormatToneHz(int index) {
   if (index < 0 || index >= kToneCount) return {};
-  char text[16];
-  const int tenths = kCtcssToneTable[index];
-  std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
-  return text;
+  return FormatToneTenths(kCtcssToneTable[index]);
 }
 
 int FindToneByHzText(std::string_view text) {
@@ -290,7 +280,8 @@ EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
       SetRadioAlpha(doc, p, !alpha.empty());
       EncodeAlpha(target + kChannelRecordSize, alpha, 14);
     }
-    const std::string comment = CutUtf8(values.comment, kCommentTextLimit);
+    const std::string comment =
+        AsWindows1252Field(values.comment, kCommentTextLimit);
     if (comment != GetChannelComment(doc, p)) {
       SetChannelComment(doc, p, comment);
       changed = true;

@@ -12,6 +12,7 @@
 
 #include "document/channels.h"
 #include "document/radio_document.h"
+#include "document/text.h"
 
 namespace memtrel {
 
@@ -51,8 +52,7 @@ struct FrequencyRules {
 // any frequency is allowed, in the model's receive band (bounds included).
 bool PassesFrequencyTest(std::int32_t khz, const FrequencyRules& rules);
 
-// "%d.%03d" of a kHz value; FormatFrequencyOrEmpty gives "" for 0.
-std::string FormatFrequency(std::int32_t khz);
+// FormatFrequency of a kHz value, or "" for 0.
 std::string FormatFrequencyOrEmpty(std::int32_t khz);
 
 // The worked-out transmit frequency for an offset kind: rx -/+ the repeater

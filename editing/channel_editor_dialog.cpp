@@ -42,13 +42,6 @@ OffsetKind OffsetOfButton(int id) {
   }
 }
 
-std::string ToneText(int index) {
-  char text[16];
-  const int tenths = kCtcssToneTable[index];
-  std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
-  return text;
-}
-
 }  // namespace
 
 EditorValues ReadEditorControls(const platform::Dialog& dialog, bool memory) {
@@ -105,12 +98,15 @@ void DlgProcEditMemory::OnInit(platform::Dialog& dialog) {
   const bool memory = IsMemoryTarget(p_);
   dialog.SetCaption(EditorCaption(app_.scratch, p_));
   dialog.ListClear(kEditTone);
-  for (int i = 0; i < kToneCount; ++i) dialog.ListAdd(kEditTone, ToneText(i));
+  for (int i = 0; i < kToneCount; ++i)
+    dialog.ListAdd(kEditTone, FormatToneHz(i));
   dialog.SetTextLimit(kEditReceive, kFrequencyTextLimit);
   dialog.SetTextLimit(kEditTransmit, kFrequencyTextLimit);
   if (memory) {
     dialog.SetTextLimit(kEditAlpha, kAlphaTextLimit);
     dialog.SetTextLimit(kEditComment, kCommentTextLimit);
+    dialog.SetWindows1252Only(kEditAlpha);
+    dialog.SetWindows1252Only(kEditComment);
   }
   ShowEditorValues(dialog, *values, memory);
   dialog.SetFocus(kEditReceive);

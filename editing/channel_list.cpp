@@ -5,6 +5,7 @@
 
 #include "document/channels.h"
 #include "document/codecs.h"
+#include "document/text.h"
 
 namespace memtrel {
 
@@ -61,9 +62,7 @@ std::string FormatChannelListLine(const RadioDocument& doc, int k) {
     DecodeAlpha(text, record + kChannelRecordSize);
     alpha = text.data();
   }
-  char frequency[24];
-  std::snprintf(frequency, sizeof frequency, "%d.%03d",
-                static_cast<int>(rx / 1000), static_cast<int>(rx % 1000));
+  const std::string frequency = FormatFrequency(rx);
   std::string line = std::move(label);
   line.reserve(48);
   line += '\t';

@@ -33,10 +33,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ToUpperAscii(a) == ToUpperAscii(b);
-}
-
 // A decimal number of units written with up to `decimals` places as an
 // integer count of 10^-decimals units. Places beyond those must be zeros,
 // else exact is false (the value then holds the cut number); with round, they
@@ -87,26 +83,7 @@ std::optional<Decimal> ParseDecimal(std::string_view text, int decimals,
 
 // "146.520000": kHz as MHz with six decimals.
 std::string FormatMhz6(std::int64_t khz) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%lld.%03lld000",
-                static_cast<long long>(khz / 1000),
-                static_cast<long long>(khz % 1000));
-  return text;
-}
-
-std::string FormatHzAsMhz(std::int64_t hz) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%lld.%06lld",
-                static_cast<long long>(hz / 1000000),
-                static_cast<long long>(hz % 1000000));
-  std::string out = text;
-  // "446.006250" reads better as "446.00625"; keep three decimals at least.
-  while (out.size() > out.find('.') + 4 && out.back() == '0') out.pop_back();
-  return out;
-}
-
-std::string FormatTenths(int tenths) {
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+  return FormatFrequency(khz) + "000";
 }
 
 // The panel's caption for the stored power, where the nibble names a level:
@@ -296,7 +273,7 @@ std::string WriteChannelsCsv(const RadioDocument& doc) {
     }
     // The radio keeps one tone for both directions; both columns carry it
     // so that a channel without encode or decode keeps its tone too.
-    const std::string tone_text = FormatTenths(
+    const std::string tone_text = FormatToneTenths(
         kCtcssToneTable[std::clamp(values->tone_index, 0, kToneCount - 1)]);
     std::string tone;
     std::string cross = "Tone->Tone";
@@ -365,7 +342,7 @@ CsvColumns FindCsvColumns(const std::vector<std::string>& header) {
     for (const auto& entry : kNames) {
       // The first column of a name counts.
       if (columns.*entry.member < 0 &&
-          EqualsNoCase(Trim(header[i]), entry.name)) {
+          EqualsIgnoringAsciiCase(Trim(header[i]), entry.name)) {
         columns.*entry.member = static_cast<int>(i);
       }
     }
@@ -406,8 +383,8 @@ Refusal ReadReceive(const std::vector<std::string>& fields,
 Refusal CheckMode(const std::vector<std::string>& fields,
                   const CsvColumns& columns) {
   const std::string mode = Field(fields, columns.mode);
-  if (!mode.empty() && !EqualsNoCase(mode, "FM") &&
-      !EqualsNoCase(mode, "NFM")) {
+  if (!mode.empty() && !EqualsIgnoringAsciiCase(mode, "FM") &&
+      !EqualsIgnoringAsciiCase(mode, "NFM")) {
     return "mode " + mode + ": the radio works in FM only";
   }
   return std::nullopt;
@@ -451,7 +428,7 @@ Refusal ReadDuplex(const std::vector<std::string>& fields,
         FormatHzAsMhz(repeater_hz) +
         " MHz: imported as a separate transmit frequency " +
         FormatHzAsMhz(tx_hz) + " MHz");
-  } else if (EqualsNoCase(duplex, "split")) {
+  } else if (EqualsIgnoringAsciiCase(duplex, "split")) {
     if (!offset || offset_text.empty()) {
       return "transmit frequency \"" + offset_text +
              "\" is not a number of MHz";
@@ -464,7 +441,7 @@ Refusal ReadDuplex(const std::vector<std::string>& fields,
     values.offset = OffsetKind::kTxFrequency;
     values.transmit =
         FormatFrequency(static_cast<std::int32_t>(offset->value / 1000));
-  } else if (EqualsNoCase(duplex, "off")) {
+  } else if (EqualsIgnoringAsciiCase(duplex, "off")) {
     return "receive only (Duplex off): the radio has no receive-only "
            "channels";
   } else {
@@ -500,21 +477,22 @@ Refusal ReadTone(const std::vector<std::string>& fields,
     values.tone_index = index.value_or(-1);
     return std::nullopt;
   }
-  if (EqualsNoCase(tone, "Tone")) {
+  if (EqualsIgnoringAsciiCase(tone, "Tone")) {
     index = ToneIndexOf(rtone, reason);
     values.encode = true;
-  } else if (EqualsNoCase(tone, "TSQL")) {
+  } else if (EqualsIgnoringAsciiCase(tone, "TSQL")) {
     index = ToneIndexOf(ctone, reason);
     values.encode = values.decode = true;
-  } else if (EqualsNoCase(tone, "DTCS") || EqualsNoCase(tone, "DTCS-R")) {
+  } else if (EqualsIgnoringAsciiCase(tone, "DTCS") ||
+             EqualsIgnoringAsciiCase(tone, "DTCS-R")) {
     return "DTCS: the radio has CTCSS tones only";
-  } else if (EqualsNoCase(tone, "Cross")) {
+  } else if (EqualsIgnoringAsciiCase(tone, "Cross")) {
     std::string cross = Field(fields, columns.cross_mode);
     if (cross.empty()) cross = "Tone->Tone";
     if (ToUpperAscii(cross).find("DTCS") != std::string::npos) {
       return "DTCS: the radio has CTCSS tones only";
     }
-    if (EqualsNoCase(cross, "Tone->Tone")) {
+    if (EqualsIgnoringAsciiCase(cross, "Tone->Tone")) {
       index = ToneIndexOf(rtone, reason);
       std::string decode_reason;
       const std::optional<int> decode = ToneIndexOf(ctone, decode_reason);
@@ -526,10 +504,10 @@ Refusal ReadTone(const std::vector<std::string>& fields,
                "): the radio has one tone";
       }
       values.encode = values.decode = true;
-    } else if (EqualsNoCase(cross, "Tone->")) {
+    } else if (EqualsIgnoringAsciiCase(cross, "Tone->")) {
       index = ToneIndexOf(rtone, reason);
       values.encode = true;
-    } else if (EqualsNoCase(cross, "->Tone")) {
+    } else if (EqualsIgnoringAsciiCase(cross, "->Tone")) {
       index = ToneIndexOf(ctone, reason);
       values.decode = true;
     } else {
@@ -580,11 +558,23 @@ void ReadComment(const std::vector<std::string>& fields,
     result.reasons.push_back(
         "line ends or control characters in the comment replaced by spaces");
   }
-  result.values.comment = CutUtf8(comment, kCommentTextLimit);
-  if (result.values.comment.size() < comment.size()) {
+  if (CountUtf8Characters(comment) > kCommentTextLimit) {
+    comment = std::string(FirstUtf8Characters(comment, kCommentTextLimit));
     result.reasons.push_back("comment cut to " +
                              std::to_string(kCommentTextLimit) + " characters");
   }
+  // The file holds comments in Windows-1252: a character it cannot hold is
+  // stored as '?', and the report says so.
+  if (const std::string refused = FirstNonWindows1252Character(comment);
+      !refused.empty()) {
+    const std::string stored = AsWindows1252Field(comment, kCommentTextLimit);
+    result.reasons.push_back("comment \"" + comment + "\" holds \"" + refused +
+                             "\", which a radio data file cannot hold: "
+                             "stored as \"" +
+                             stored + "\"");
+    comment = stored;
+  }
+  result.values.comment = comment;
 }
 
 }  // namespace
@@ -606,7 +596,8 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
     refusal = ReadTone(fields, columns, result.values);
   }
   if (refusal) return Refuse(std::move(result), std::move(*refusal));
-  result.values.skip = EqualsNoCase(Field(fields, columns.skip), "S");
+  result.values.skip =
+      EqualsIgnoringAsciiCase(Field(fields, columns.skip), "S");
   ReadName(fields, columns, result);
   ReadComment(fields, columns, result);
   result.imported = true;
@@ -616,6 +607,14 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
 CsvReadError ReadChannelsCsv(std::string_view text, const RadioDocument& target,
                              const FrequencyRules& rules, CsvImport& import) {
   import = CsvImport{};
+  // Spreadsheets on Windows write their 8-bit character set: a file that is
+  // no UTF-8 text is read as Windows-1252, and the report says so.
+  const bool windows1252 = !IsUtf8Text(text);
+  std::string decoded;
+  if (windows1252) {
+    decoded = DecodeWindows1252(text);
+    text = decoded;
+  }
   std::vector<CsvRecord> records;
   if (const CsvReadError error = ParseCsv(text, records);
       error != CsvReadError::kNone) {
@@ -635,6 +634,7 @@ CsvReadError ReadChannelsCsv(std::string_view text, const RadioDocument& target,
   const int capacity = GetChannelCount(staging);
 
   CsvImport result;
+  result.read_as_windows1252 = windows1252;
   int next = 1;
   for (std::size_t r = 1; r < records.size(); ++r) {
     const CsvRecord& record = records[r];

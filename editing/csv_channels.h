@@ -107,6 +107,7 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
 // for every row that was refused or changed.
 struct CsvImport {
   MergeSource source;
+  bool read_as_windows1252 = false;  // the file was no UTF-8 text
   int rows = 0;      // data rows read
   int imported = 0;  // channels in the source
   std::vector<CsvRowReport> reports;
@@ -127,6 +128,10 @@ CsvReadError ReadChannelsCsvFile(const std::string& path,
 
 // The message for a read error, naming the file.
 std::string CsvReadMessage(CsvReadError error, std::string_view path);
+
+// The note of an import whose file was no UTF-8 text.
+inline constexpr std::string_view kCsvReadAsWindows1252 =
+    "The file is not UTF-8 text: it was read as Windows-1252.";
 
 // "Line 7 (location 12, 446.00625): not imported: ..." for one report.
 std::string FormatCsvRowReport(const CsvRowReport& report);

@@ -31,6 +31,9 @@ std::string CsvReportMessage(const CsvImport& import) {
   std::string text =
       std::to_string(import.imported) + " of " + std::to_string(import.rows) +
       " channels can be imported; " + std::to_string(refused) + " cannot.\n";
+  if (import.read_as_windows1252) {
+    text += '\n' + std::string(kCsvReadAsWindows1252);
+  }
   std::size_t shown = 0;
   for (const CsvRowReport& report : import.reports) {
     if (shown == kCsvReportsShown) break;
@@ -105,7 +108,7 @@ void ImportChannelsCsv(App& app) {
                    platform::Icon::kStop);
     return;
   }
-  if (!import.reports.empty()) {
+  if (!import.reports.empty() || import.read_as_windows1252) {
     ShowCsvMessage(app, CsvReportMessage(import), platform::Icon::kInformation);
   }
   DlgProcMergeMem procedure(app, import.source);

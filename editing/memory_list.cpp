@@ -8,7 +8,7 @@
 
 #include "document/channels.h"
 #include "document/codecs.h"
-#include "document/utf8_text.h"
+#include "document/text.h"
 
 namespace memtrel {
 namespace {
@@ -87,18 +87,18 @@ bool PrintText::AddLine(std::string_view line) {
 
 bool PrintText::AddLineF(const char* format, ...) {
   if (!present_) return false;
-  char buffer[kPrintLineBuffer];
   va_list arguments;
   va_start(arguments, format);
-  const int n = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  va_list again;
+  va_copy(again, arguments);
+  const int n = std::vsnprintf(nullptr, 0, format, arguments);
   va_end(arguments);
+  std::string whole(n < 0 ? 0 : static_cast<std::size_t>(n), '\0');
+  if (n >= 0) std::vsnprintf(whole.data(), whole.size() + 1, format, again);
+  va_end(again);
   if (n < 0) return AddLine("");
-  std::string_view line(buffer);
-  // A cut line must not end in half a character.
-  if (static_cast<std::size_t>(n) >= sizeof buffer) {
-    line = Utf8Prefix(line, line.size());
-  }
-  return AddLine(line);
+  // A line longer than the line buffer is cut, never in half a character.
+  return AddLine(CutUtf8(whole, kPrintLineBuffer - 1));
 }
 
 void PrintText::End() {
@@ -150,7 +150,7 @@ std::optional<std::string> FormatChannelPrintLine(const RadioDocument& doc,
   const std::uint8_t* record = GetChannelRecord(doc, k);
 
   const std::int32_t rx = UnpackBcd(record + 2, 6);
-  line += Formatted(" %3d.%03d", rx / 1000, rx % 1000);
+  line += Formatted(" %7s", FormatFrequency(rx).c_str());
 
   char shift = ' ';
   std::string transmit = "     ";
@@ -161,7 +161,7 @@ std::optional<std::string> FormatChannelPrintLine(const RadioDocument& doc,
   } else if (record[8] & kOffsetTxFrequencyBit) {
     shift = '/';
     const std::int32_t tx = UnpackBcd(record + 5, 6) % 10000;
-    transmit = Formatted("%01d.%03d", tx / 1000, tx % 1000);
+    transmit = FormatFrequency(tx);
   }
   line += Formatted("%c%s", shift, transmit.c_str());
 
@@ -174,8 +174,8 @@ std::optional<std::string> FormatChannelPrintLine(const RadioDocument& doc,
   const int tone_index = record[0] & 0x3F;
   std::string tone = "     ";
   if (!IsBlank(flags) && tone_index < kToneCount) {
-    const int tenths = kCtcssToneTable[tone_index];
-    tone = Formatted("%3d.%01d", tenths / 10, tenths % 10);
+    tone =
+        Formatted("%5s", FormatToneTenths(kCtcssToneTable[tone_index]).c_str());
   }
   static constexpr const char* kPageModes[] = {"  ", "P ", "TP", "C "};
   const char* page = kPageModes[(record[9] >> 4) & 0x03];

@@ -301,7 +301,8 @@ std::string SourceCommentText(const MergeSource& source, int j) {
   const std::uint8_t* comment = SourceComment(source, j);
   if (comment == nullptr) return {};
   const char* text = reinterpret_cast<const char*>(comment);
-  return std::string(text, strnlen(text, CommentMatchLength(source)));
+  return DecodeWindows1252(
+      std::string_view(text, strnlen(text, CommentMatchLength(source))));
 }
 
 bool IsSourceChannelAvailable(const MergeSource& source, int j,
@@ -326,7 +327,7 @@ bool IsSourceChannelSelected(const MergeSource& source, int j,
   if (filter.ham_only && (f < kHamLow || f > kHamHigh)) return false;
   if (!filter.use_key || filter.key.empty()) return true;
   const std::string key =
-      ToUpperAscii(std::string_view(filter.key).substr(0, kMergeKeyLimit));
+      ToUpperAscii(FirstUtf8Characters(filter.key, kMergeKeyLimit));
   return ToUpperAscii(SourceCommentText(source, j)).find(key) !=
          std::string::npos;
 }

@@ -56,6 +56,8 @@ void DlgProcMergeMem::UpdateSelectedCount(platform::Dialog& dialog) {
 void DlgProcMergeMem::OnInit(platform::Dialog& dialog) {
   dialog.CenterOverOwner();
   dialog.SetTextLimit(kMergeKey, static_cast<int>(kMergeKeyBoxLimit));
+  // The key is looked for in comments, which hold Windows-1252 only.
+  dialog.SetWindows1252Only(kMergeKey);
   App::MergeOptions& options = app_.merge_options;
   options.key_upper = ToUpperAscii(options.key);
   UpdateSelectedCount(dialog);
@@ -76,7 +78,8 @@ bool DlgProcMergeMem::OnCommand(platform::Dialog& dialog, int id,
   switch (id) {
     case kMergeKey:
       if (what == Notification::kChanged) {
-        options.key = CutUtf8(dialog.GetText(kMergeKey), kMergeKeyLimit);
+        options.key =
+            FirstUtf8Characters(dialog.GetText(kMergeKey), kMergeKeyLimit);
         options.key_upper = ToUpperAscii(options.key);
         if (options.use_key) UpdateSelectedCount(dialog);
       }

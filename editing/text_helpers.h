@@ -5,17 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "document/text.h"
+
 namespace memtrel {
 
-// The text with the letters a..z made capitals; other bytes stay.
-std::string ToUpperAscii(std::string_view text);
-
-// At most max_bytes bytes of text, never ending inside a UTF-8 sequence.
-std::string CutUtf8(std::string_view text, std::size_t max_bytes);
-
 // A channel name as the name table keeps it: its first six characters as
-// typed, or, where those take more than the table's six bytes, with each
-// letter beyond ASCII made the "-" the radio shows for it.
+// typed, one Windows-1252 byte each (a character it cannot hold, which the
+// faces refuse before, would be a '?').
 std::string AlphaTableText(std::string_view typed);
 
 // A box's text read as an unsigned decimal number (spaces around it allowed);

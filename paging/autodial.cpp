@@ -158,17 +158,16 @@ RowResult StoreAutodialRow(RadioDocument& doc, int k, std::string_view name,
   k = PagingEntry(k, kAutodialMemories);
   if (k == 0) return {PagingMessage::kNoSuchEntry, false};
   std::string digits = StripDialNumber(number);
-  for (char& c : digits) {
-    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-  }
+  // a..f are typed hex digits; any other letter is refused below either way.
+  digits = ToUpperAscii(digits);
   StarHashToEF(digits);
-  if (CharacterCount(digits) > kMaxDialDigits) {
+  if (CountUtf8Characters(digits) > kMaxDialDigits) {
     return {PagingMessage::kTooManyDigits, false};
   }
   for (char c : digits) {
     if (DialDigitNibble(c) < 0) return {PagingMessage::kInvalidDigit, false};
   }
-  std::string label = FirstCharacters(name, kAutodialNameLength);
+  std::string label(FirstUtf8Characters(name, kAutodialNameLength));
   // A name belongs to a number: without one it is dropped.
   if (IsBlank(label) || digits.empty()) label.clear();
 

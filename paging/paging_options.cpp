@@ -1,8 +1,8 @@
 #include "paging/paging_options.h"
 
 #include <array>
-#include <cctype>
 
+#include "document/text.h"
 #include "state/edit_runner.h"
 
 namespace memtrel {
@@ -71,21 +71,11 @@ void WritePageAlert(RadioDocument& doc, PageAlert alert) {
   byte = static_cast<std::uint8_t>(PageAlertNibble(alert) << 4 | (byte & 0x0F));
 }
 
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The index of the option in kOptionList, or -1.
 int FindOption(std::string_view name) {
   for (std::size_t i = 0; i < std::size(kOptionList); ++i) {
-    if (SameWord(kOptionList[i].name, name)) return static_cast<int>(i);
+    if (EqualsIgnoringAsciiCase(kOptionList[i].name, name))
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -147,7 +137,8 @@ SetOptionResult SetPagingOption(RadioDocument& doc, std::string_view name,
   const std::span<const PagingOptionValue> values = kOptionList[option].values;
   int index = -1;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (SameWord(values[i].name, value)) index = static_cast<int>(i);
+    if (EqualsIgnoringAsciiCase(values[i].name, value))
+      index = static_cast<int>(i);
   }
   if (index < 0) return SetOptionResult::kUnknownValue;
   PagingOptions options = ReadPagingOptions(doc);

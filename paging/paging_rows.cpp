@@ -1,14 +1,6 @@
 #include "paging/paging_rows.h"
 
 namespace memtrel {
-namespace {
-
-bool StartsCharacter(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-}
-
-}  // namespace
-
 int PagingEntry(int k, int count) {
   if (k == 0) k = 10;
   return k >= 1 && k <= count ? k : 0;
@@ -55,22 +47,6 @@ void ShowPagingMessage(platform::MessageBoxes& boxes, platform::Window* owner,
   if (message == PagingMessage::kNone) return;
   boxes.ShowMessage(owner, PagingMessageText(message), kInputErrorCaption,
                     platform::Icon::kStop, platform::Buttons::kOk);
-}
-
-std::string FirstCharacters(std::string_view text, std::size_t count) {
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (StartsCharacter(text[i]) && ++characters > count) {
-      return std::string(text.substr(0, i));
-    }
-  }
-  return std::string(text);
-}
-
-std::size_t CharacterCount(std::string_view text) {
-  std::size_t characters = 0;
-  for (char c : text) characters += StartsCharacter(c) ? 1 : 0;
-  return characters;
 }
 
 }  // namespace memtrel

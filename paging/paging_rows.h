@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "document/radio_document.h"
+#include "document/text.h"
 #include "platform/message_box.h"
 
 namespace memtrel {
@@ -66,12 +67,6 @@ struct RowsResult {
   int row = 0;
   bool accepted() const { return message == PagingMessage::kNone; }
 };
-
-// The first count characters of a UTF-8 text (a character is never split).
-std::string FirstCharacters(std::string_view text, std::size_t count);
-
-// The number of UTF-8 characters in the text.
-std::size_t CharacterCount(std::string_view text);
 
 }  // namespace memtrel
 

@@ -42,7 +42,7 @@ void PutTxMessage(RadioDocument& doc, int k, std::string_view text) {
 RowResult StoreTxMessageRow(RadioDocument& doc, int k, std::string_view text) {
   k = PagingEntry(k, kTxMessages);
   if (k == 0) return {PagingMessage::kNoSuchEntry, false};
-  std::string message = FirstCharacters(text, kTxMessageLength);
+  std::string message(FirstUtf8Characters(text, kTxMessageLength));
   if (IsBlank(message)) message.clear();
   const bool present = TxMessagePresent(doc, k);
   if (message.empty() && !present) return {};

@@ -48,6 +48,10 @@ class Dialog : public Window, public SerialListener {
   // Limits an edit's (or a combo box's edit part's) typed and set text to
   // limit characters, not bytes; a longer text is cut. 0 lifts the limit.
   virtual void SetTextLimit(int id, int limit) = 0;
+  // Makes an edit refuse a typed or pasted character that Windows-1252
+  // cannot hold, with a beep as at its length limit: its text goes into a
+  // radio data file, whose texts are Windows-1252.
+  virtual void SetWindows1252Only(int id) = 0;
   // The text shown when the mouse rests on the control (a shortened name's
   // whole path); empty for none.
   virtual void SetToolTip(int /*id*/, std::string_view /*text*/) {}

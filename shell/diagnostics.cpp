@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "document/utf8_text.h"
+#include "document/text.h"
 #include "shell/panel.h"
 
 namespace memtrel {
@@ -59,7 +59,7 @@ void DebugPrint(App& app, std::string_view line) {
     window.DeleteFirstLine();
     --n;
   }
-  if (line.size() > kDebugLineMax) line = Utf8Prefix(line, kDebugLineMax);
+  if (line.size() > kDebugLineMax) line = CutUtf8(line, kDebugLineMax);
   window.AddLine(line);
 }
 
@@ -117,8 +117,8 @@ platform::Answer ReportAssertion(platform::MessageBoxes& boxes,
 
 std::optional<ImageByteEdit> ParseImageByteEdit(std::string_view address,
                                                 std::string_view value) {
-  address = Utf8FirstCharacters(address, kEditTextMax);
-  value = Utf8FirstCharacters(value, kEditTextMax);
+  address = FirstUtf8Characters(address, kEditTextMax);
+  value = FirstUtf8Characters(value, kEditTextMax);
   if (address.empty() || value.empty()) return std::nullopt;
   const std::optional<std::uint64_t> a = ReadHex(address);
   const std::optional<std::uint64_t> v = ReadHex(value);

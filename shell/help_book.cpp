@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "document/text.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
 #include "editing/merge_dialog.h"
@@ -19,13 +20,8 @@ namespace {
 
 // "100.000 to 180.000 MHz" from the model's band in kHz.
 std::string BandText(const ModelTexts& texts) {
-  const auto mhz = [](std::int32_t khz) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%d.%03d", static_cast<int>(khz / 1000),
-                  static_cast<int>(khz % 1000));
-    return std::string(text);
-  };
-  return mhz(texts.band_low_khz) + " to " + mhz(texts.band_high_khz) + " MHz";
+  return FormatFrequency(texts.band_low_khz) + " to " +
+         FormatFrequency(texts.band_high_khz) + " MHz";
 }
 
 }  // namespace

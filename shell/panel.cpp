@@ -6,7 +6,6 @@
 
 #include "document/radio_document.h"
 #include "document/settings.h"
-#include "document/utf8_text.h"
 #include "shell/menu.h"
 #include "state/undo.h"
 
@@ -85,6 +84,7 @@ void DlgProcMain::OnInit(platform::Dialog& dialog) {
     dialog.ListAdd(kPanelRepeaterOffset, item);
   }
   dialog.SetTextLimit(kPanelComment, kPanelCommentLimit);
+  dialog.SetWindows1252Only(kPanelComment);
 }
 
 bool DlgProcMain::OnCommand(platform::Dialog& /*dialog*/, int id,
@@ -115,7 +115,6 @@ void ShowPanelSettings(App& app) {
   }
   panel->SetText(kPanelRepeaterOffset, values.repeater_offset);
   panel->SetText(kPanelComment, values.comment);
-  app.panel_comment_shown = panel->GetText(kPanelComment);
 
   for (const SwitchControl& control : kSwitchControls) {
     panel->SetChecked(control.id,
@@ -136,15 +135,7 @@ void StorePanelSettings(App& app) {
     values.list(control.list) = panel->ListSelection(control.id);
   }
   values.repeater_offset = panel->GetText(kPanelRepeaterOffset);
-  // A comment written by another program in an 8-bit character set shows in
-  // the box with replacement characters: while the box is untouched it
-  // stands for the stored bytes, which an unedited document keeps.
   values.comment = panel->GetText(kPanelComment);
-  const std::string stored_comment = GetDocumentComment(doc);
-  if (values.comment == app.panel_comment_shown &&
-      !IsUtf8Text(stored_comment)) {
-    values.comment = stored_comment;
-  }
   for (const SwitchControl& control : kSwitchControls) {
     values.switches[SwitchIndex(control.setting)] =
         panel->IsChecked(control.id);
@@ -157,7 +148,6 @@ void StorePanelSettings(App& app) {
   }
   if (outcome.comment_shown) {
     panel->SetText(kPanelComment, *outcome.comment_shown);
-    app.panel_comment_shown = panel->GetText(kPanelComment);
   }
   if (outcome.changed) app.changed = true;
   RecordChange(app, "Settings", before);

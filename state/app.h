@@ -137,10 +137,6 @@ struct App : AppCore {
   // Windows.
   platform::MainWindow* main_window = nullptr;
   platform::Dialog* panel = nullptr;
-  // The comment box's text as the panel last showed the document's comment:
-  // a stored comment the box cannot show as it is (bytes that are no UTF-8
-  // text, from another program) stays as it is until the box is edited.
-  std::string panel_comment_shown;
 
   // The diagnostics' "Debug" output window, while it exists.
   platform::OutputWindow* debug_window = nullptr;

@@ -15,7 +15,6 @@
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "document/received_image.h"
-#include "document/utf8_text.h"
 #include "editing/channel_editor.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
@@ -530,27 +529,17 @@ class Core : private TransferHost,
 
   void ShowPanel() {
     panel_ = ReadPanelValues(app_.document);
-    panel_comment_shown_ = panel_.comment;
   }
 
   // Writes what the panel shows into the document, as the desktop's panel
   // does before every command that reads the document.
   void StorePanel() {
-    PanelValues values = panel_;
-    // A comment written by another program in an 8-bit character set shows
-    // with replacement characters: while untouched it stands for the stored
-    // bytes, which an unedited document keeps.
-    const std::string stored_comment = GetDocumentComment(app_.document);
-    if (values.comment == panel_comment_shown_ && !IsUtf8Text(stored_comment)) {
-      values.comment = stored_comment;
-    }
-    const PanelOutcome outcome = StorePanelValues(app_.document, values);
+    const PanelOutcome outcome = StorePanelValues(app_.document, panel_);
     if (outcome.repeater_offset_shown) {
       panel_.repeater_offset = *outcome.repeater_offset_shown;
     }
     if (outcome.comment_shown) {
       panel_.comment = *outcome.comment_shown;
-      panel_comment_shown_ = panel_.comment;
     }
     if (outcome.changed) app_.changed = true;
   }
@@ -682,7 +671,6 @@ class Core : private TransferHost,
   // The settings panel as the page shows it; stored into the document
   // before anything reads the document, as the desktop's panel is.
   PanelValues panel_;
-  std::string panel_comment_shown_;
   std::unique_ptr<WebDialog> form_;
   std::unique_ptr<platform::DialogProcedure> form_procedure_;
   std::string form_name_;

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "document/text.h"
 #include "platform/file_save.h"
 
 namespace memtrel::qt {
@@ -36,17 +37,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) {
-      return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // The name of a section header line, or nothing for any other line.
@@ -157,14 +147,14 @@ std::string SetIniValue(std::string_view text, std::string_view section,
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (auto name = SectionName(content(i))) {
       if (in_section && !first_section_end) first_section_end = insert_after;
-      in_section = EqualNoCase(*name, section);
+      in_section = EqualsIgnoringAsciiCase(*name, section);
       if (in_section && !insert_after) insert_after = i;
       continue;
     }
     if (!in_section) continue;
     const std::string_view line = lines[i].content;
     auto name = KeyName(line);
-    if (name && EqualNoCase(*name, key)) {
+    if (name && EqualsIgnoringAsciiCase(*name, key)) {
       // Keep the key as the file spells it, and the line's own ending.
       std::string replaced(text.substr(0, offset_of(line)));
       const std::size_t key_start = line.find_first_not_of(" \t");

@@ -28,6 +28,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "document/text.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/window_care.h"
 
@@ -76,13 +77,23 @@ QString FirstCharacters(const QString& text, int limit) {
 // Holds the text to the limit, counted in characters (QLineEdit's own limit
 // counts UTF-16 units). What is typed or pasted beyond the room left is cut
 // off, as an edit box with a limit does: a paste keeps the part that fits,
-// and a key typed at the limit is refused.
+// and a key typed at the limit is refused. An edit whose text goes into a
+// radio data file also refuses a character that Windows-1252 cannot hold.
 class CharacterLimit : public QValidator {
  public:
-  CharacterLimit(QLineEdit* edit, int limit)
-      : QValidator(edit), limit_(limit), accepted_(edit->text()) {}
+  CharacterLimit(QLineEdit* edit, int limit, bool windows1252_only)
+      : QValidator(edit),
+        limit_(limit),
+        windows1252_only_(windows1252_only),
+        accepted_(edit->text()) {}
   int limit() const { return limit_; }
+  bool windows1252_only() const { return windows1252_only_; }
   State validate(QString& input, int& pos) const override {
+    if (windows1252_only_) {
+      for (char32_t code : input.toUcs4()) {
+        if (!IsWindows1252Character(code)) return Invalid;
+      }
+    }
     int excess = CharacterCount(input) - limit_;
     if (excess > 0) {
       // The new characters end at the cursor: the last of them go.
@@ -106,6 +117,7 @@ class CharacterLimit : public QValidator {
 
  private:
   int limit_;
+  bool windows1252_only_;
   // The text last let through: a cut that leaves only it inserts nothing.
   mutable QString accepted_;
 };
@@ -113,6 +125,11 @@ class CharacterLimit : public QValidator {
 int LimitOf(const QLineEdit* edit) {
   auto* limit = dynamic_cast<const CharacterLimit*>(edit->validator());
   return limit != nullptr ? limit->limit() : kNoLimit;
+}
+
+bool IsWindows1252Only(const QLineEdit* edit) {
+  auto* limit = dynamic_cast<const CharacterLimit*>(edit->validator());
+  return limit != nullptr && limit->windows1252_only();
 }
 
 // The first tab stop right of x. Past the last stop given, the stops go on
@@ -331,7 +348,16 @@ void QtDialog::ConnectControls() {
         // they are set.
         connect(edit, &QLineEdit::textEdited, this, [edit](const QString& t) {
           QString upper = t;
-          for (QChar& c : upper) c = c.toUpper();
+          // A capital Windows-1252 lacks ("µ" has a Greek one) is not
+          // made where the edit holds Windows-1252 only.
+          const bool windows1252_only = IsWindows1252Only(edit);
+          for (QChar& c : upper) {
+            const QChar capital = c.toUpper();
+            if (!windows1252_only ||
+                IsWindows1252Character(capital.unicode())) {
+              c = capital;
+            }
+          }
           if (upper == t) return;
           const int cursor = edit->cursorPosition();
           edit->setText(upper);
@@ -340,6 +366,10 @@ void QtDialog::ConnectControls() {
       }
       connect(edit, &QLineEdit::textEdited, this,
               [this, id] { Command(id, Notification::kChanged); });
+      // A keystroke or paste the edit refuses (its limit, a character it
+      // cannot hold) beeps, as an edit control does.
+      connect(edit, &QLineEdit::inputRejected, this,
+              [] { QApplication::beep(); });
       edit->installEventFilter(this);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
       connect(text, &QPlainTextEdit::textChanged, this,
@@ -573,8 +603,9 @@ void QtDialog::SetTextLimit(int id, int limit) {
   QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
   if (auto* combo = qobject_cast<QComboBox*>(widget)) edit = combo->lineEdit();
   if (edit == nullptr) return;
+  const bool windows1252_only = IsWindows1252Only(edit);
   delete edit->validator();
-  edit->setValidator(new CharacterLimit(edit, length));
+  edit->setValidator(new CharacterLimit(edit, length, windows1252_only));
   // A UTF-16 bound that the character limit never reaches first.
   edit->setMaxLength(std::min(kNoLimit, 2 * length));
   // A longer text is cut to the new limit.
@@ -583,6 +614,16 @@ void QtDialog::SetTextLimit(int id, int limit) {
     edit->setText(FirstCharacters(edit->text(), length));
     --quiet_;
   }
+}
+
+void QtDialog::SetWindows1252Only(int id) {
+  QWidget* widget = control(id);
+  QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) edit = combo->lineEdit();
+  if (edit == nullptr) return;
+  const int limit = LimitOf(edit);
+  delete edit->validator();
+  edit->setValidator(new CharacterLimit(edit, limit, true));
 }
 
 void QtDialog::SetToolTip(int id, std::string_view text) {

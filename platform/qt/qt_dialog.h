@@ -77,6 +77,7 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   std::string GetText(int id) const override;
   void SetText(int id, std::string_view text) override;
   void SetTextLimit(int id, int limit) override;
+  void SetWindows1252Only(int id) override;
   void SetToolTip(int id, std::string_view text) override;
   bool IsChecked(int id) const override;
   void SetChecked(int id, bool checked) override;

@@ -124,6 +124,29 @@ TEST_F(MemtrelCsvTest, ReportShowsControlCharactersOfFieldsAsQuestionMarks) {
             "1 channels imported from channel 2 on\n");
 }
 
+// A spreadsheet on Windows writes its 8-bit character set: such a file is
+// read as Windows-1252, said once, and its texts come back out as UTF-8.
+TEST_F(MemtrelCsvTest, AFileThatIsNoUtf8IsReadAsWindows1252) {
+  const std::string rdf = Blank("radio.rdf");
+  const std::string csv =
+      WriteText("ansi.csv",
+                "Frequency,Comment\r\n146.52,caf\xE9\r\n146.54,\x93hi\x94\r\n");
+  const Outcome run = Memtrel({"import", "--start", "3", rdf, csv});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "The file is not UTF-8 text: it was read as Windows-1252.\n"
+            "2 channels imported from channel 3 on\n");
+  const RadioDocument doc = Load(rdf);
+  EXPECT_EQ(ReadFixedText(doc, kCommentOffset + 2 * kCommentRecordSize,
+                          kCommentRecordSize),
+            "caf\xE9");
+  const std::string out = folder_.File("out.csv");
+  ASSERT_EQ(Memtrel({"export", rdf, out}).status, 0);
+  EXPECT_NE(Text(out).find(",caf\xC3\xA9,"), std::string::npos) << Text(out);
+  EXPECT_NE(Text(out).find(",\xE2\x80\x9Chi\xE2\x80\x9D,"), std::string::npos)
+      << Text(out);
+}
+
 TEST_F(MemtrelCsvTest, FailuresLeaveTheFileAsItWas) {
   const std::string rdf = Blank("radio.rdf");
   const std::vector<std::uint8_t> before = ReadBytes(rdf);

@@ -226,6 +226,14 @@ TEST_F(MemtrelEditTest, RefusedEditsWriteNothing) {
       {{"12", "--comment", std::string(32, 'c')},
        2,
        "--comment takes at most 31 characters, not 32"},
+      // Names and comments are Windows-1252 in the file: a Greek or CJK
+      // letter is refused with a word, never stored as something else.
+      {{"12", "--name", "\xCE\xB1\xCE\xB2"},
+       1,
+       "--name refused: \"\xCE\xB1\" cannot be stored"},
+      {{"12", "--comment", "Tokyo \xE6\x9D\xB1"},
+       1,
+       "--comment refused: \"\xE6\x9D\xB1\" cannot be stored"},
   };
   const std::vector<std::uint8_t> before = ReadBytes(file_);
   for (const Case& c : cases) {
@@ -238,6 +246,40 @@ TEST_F(MemtrelEditTest, RefusedEditsWriteNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadBytes(file_), before);
   }
+}
+
+// The file holds one Windows-1252 byte a character; every command shows the
+// texts as UTF-8.
+TEST_F(MemtrelEditTest, TextsAreOneByteACharacterInTheFile) {
+  std::string accents;
+  for (int i = 0; i < 31; ++i) accents += "\xC3\xA9";
+  const std::string ecole =
+      "\xC3\x89"
+      "COLE1";
+  const Outcome edit = Memtrel({"edit", file_, "5", "--rx", "146.1", "--name",
+                                ecole, "--comment", accents});
+  ASSERT_EQ(edit.status, 0) << edit.err;
+  EXPECT_EQ(edit.err, "");
+  const RadioDocument saved = Saved();
+  EXPECT_EQ(ReadFixedText(saved, kAlphaOffset + 4 * kAlphaRecordSize,
+                          kAlphaRecordSize),
+            "\xC9"
+            "COLE1");
+  EXPECT_EQ(ReadFixedText(saved, kCommentOffset + 4 * kCommentRecordSize,
+                          kCommentRecordSize),
+            std::string(31, '\xE9'));
+
+  const Outcome info = Memtrel({"info", file_});
+  EXPECT_NE(info.out.find(ecole), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find(accents), std::string::npos) << info.out;
+  const Outcome list = Memtrel({"list", file_});
+  EXPECT_NE(list.out.find(accents), std::string::npos) << list.out;
+  const std::string csv = folder_.File("out.csv");
+  ASSERT_EQ(Memtrel({"export", file_, csv}).status, 0);
+  const std::vector<std::uint8_t> bytes = ReadBytes(csv);
+  const std::string exported(bytes.begin(), bytes.end());
+  EXPECT_NE(exported.find(ecole), std::string::npos) << exported;
+  EXPECT_NE(exported.find(accents), std::string::npos) << exported;
 }
 
 TEST_F(MemtrelEditTest, FrequencyBandFollowsTheModel) {

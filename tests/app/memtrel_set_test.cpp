@@ -198,26 +198,27 @@ TEST_F(MemtrelSetTest, InfoShowsNoControlCharacters) {
     std::string stored;
     std::string shown;
   };
+  // The file's bytes are Windows-1252; the terminal gets UTF-8.
   const Case cases[] = {
       {"a\x1b[2Jb", "a?[2Jb"},
       {"x\x7fy", "x?y"},
-      {"x\xc2\x9b"
-       "31my",
-       "x?31my"},  // U+009B, the 8-bit CSI
+      // 0x9B and 0x85 are "›" and "…" in Windows-1252, no controls.
       {"x\x9b"
        "31my",
-       "x?31my"},                                // the same as a lone byte
-      {"\xc2\x85\x85", "??"},                    // NEL, both ways
-      {"caf\xc3\xa9", "caf\xc3\xa9"},            // é: its second byte is 0xA9
-      {"5 \xe2\x82\xac", "5 \xe2\x82\xac"},      // €: 0x82 inside
-      {"a\xe2\x80\x94z", "a\xe2\x80\x94z"},      // —: 0x80 and 0x94 inside
-      {"\xc2\xa0\xc3\x80", "\xc2\xa0\xc3\x80"},  // no-break space, À
-      {"\xe2\x80", "\xe2?"},  // a cut character: its 0x80 goes
+       "x\xe2\x80\xba"
+       "31my"},
+      {"\x85", "\xe2\x80\xa6"},
+      // The unassigned bytes are the C1 controls U+0081 and U+008D.
+      {"\x81\x8d", "??"},
+      {"caf\xe9", "caf\xc3\xa9"},
+      {"5 \x80", "5 \xe2\x82\xac"},
+      {"a\x97z", "a\xe2\x80\x94z"},
+      {"\xa0\xc0", "\xc2\xa0\xc3\x80"},  // no-break space, À
   };
   for (const Case& c : cases) {
     RadioDocument doc = Fixture();
-    SetDocumentComment(doc, c.stored);
-    SetChannelComment(doc, 1, c.stored);
+    WriteFixedText(doc, kDocumentCommentOffset, kDocumentCommentSize, c.stored);
+    WriteFixedText(doc, kCommentOffset, kCommentRecordSize, c.stored);
     Write(doc);
     const Outcome run = Run({"info", path_});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -227,7 +228,7 @@ TEST_F(MemtrelSetTest, InfoShowsNoControlCharacters) {
         << run.out;
     EXPECT_NE(run.out.find("  " + c.shown + "\n"), std::string::npos)
         << "channel comment " << c.shown;
-    for (const char control : {'\x1b', '\x7f', '\x85', '\x9b'}) {
+    for (const char control : {'\x1b', '\x7f', '\x81', '\x8d', '\x9b'}) {
       EXPECT_EQ(run.out.find(control), std::string::npos) << run.out;
     }
   }
@@ -348,12 +349,12 @@ TEST_F(MemtrelSetTest, EachKeyStoresItsRowAndSaves) {
        [](RadioDocument& doc) {
          SetDocumentComment(doc, "Club \xc3\xa9t\xc3\xa9");
        }},
-      // 78 letters and an é: the é would end past the 79 bytes the panel
-      // keeps, and goes whole.
+      // 78 letters and an é: 79 characters, one byte each in the file.
       {{"setting", "comment", std::string(78, 'a') + "\xc3\xa9"},
-       "Comment: " + std::string(78, 'a'),
+       "Comment: " + std::string(78, 'a') + "\xc3\xa9",
        [](RadioDocument& doc) {
-         SetDocumentComment(doc, std::string(78, 'a'));
+         WriteFixedText(doc, kDocumentCommentOffset, kDocumentCommentSize,
+                        std::string(78, 'a') + "\xe9");
        }},
       {{"setting", "alpha-numeric", "on"},
        "Memory A/N display: on",
@@ -492,6 +493,13 @@ TEST_F(MemtrelSetTest, RefusedValuesLeaveTheFileAlone) {
        "5|10|12.5|15|20|25|50\n"},
       {{"setting", "lock-ptt", "yes"},
        "memtrel set: unknown value 'yes' for lock-ptt; use off|on\n"},
+      // The file holds the comment in Windows-1252.
+      {{"setting", "comment", "Club \xce\xb1"},
+       "memtrel set: comment refused: \"\xce\xb1\" cannot be stored: radio "
+       "data files hold Windows-1252 texts\n"},
+      {{"setting", "comment", "\xe6\x9d\xb1\xe4\xba\xac"},
+       "memtrel set: comment refused: \"\xe6\x9d\xb1\" cannot be stored: "
+       "radio data files hold Windows-1252 texts\n"},
       {{"setting", "volume", "5"},
        "memtrel set: unknown setting 'volume'; the settings are: "
        "transmit-power, repeater-offset, tune-step, battery-saver, "

@@ -203,8 +203,8 @@ TEST(PanelModelTest, ListsStoreEveryItemAndNothingForNoSelection) {
   }
 }
 
-TEST(PanelModelTest, CommentIsCutAtAWholeCharacterWithinItsBytes) {
-  std::string accents;  // 79 characters of two bytes each, as typed
+TEST(PanelModelTest, CommentKeepsSeventyNineCharacters) {
+  std::string accents;  // 79 characters of two UTF-8 bytes each, as typed
   for (int i = 0; i < 79; ++i) accents += "\xC3\xA9";
   const struct {
     const char* name;
@@ -215,12 +215,14 @@ TEST(PanelModelTest, CommentIsCutAtAWholeCharacterWithinItsBytes) {
       {"short", "Home repeaters", "Home repeaters", false},
       {"exactly 79", std::string(79, 'x'), std::string(79, 'x'), false},
       {"plain", std::string(85, 'x'), std::string(79, 'x'), true},
-      // The 79th byte would be the first half of an accented letter.
-      {"accented", accents, accents.substr(0, 78), true},
+      // One Windows-1252 byte each in the file: 79 fit whatever the letters.
+      {"accented", accents, accents, false},
+      {"80 accented", accents + "\xC3\xA9", accents, true},
       {"accent after 78 plain", std::string(78, 'x') + "\xC3\xA9",
-       std::string(78, 'x'), true},
-      // Text of another program's 8-bit set is cut by bytes alone.
-      {"8-bit text", std::string(80, '\xE9'), std::string(79, '\xE9'), true},
+       std::string(78, 'x') + "\xC3\xA9", false},
+      // The box refuses what the file cannot hold; were it given, the
+      // stored '?' shows at once.
+      {"Greek", "Club \xCE\xB1", "Club ?", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

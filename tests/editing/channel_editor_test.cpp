@@ -184,6 +184,34 @@ TEST_F(ChannelEditorTest, OpeningShowsTheRecord) {
   });
 }
 
+// The name and comment boxes take only what the file's Windows-1252 holds:
+// a Greek letter is refused with a beep where it is typed.
+TEST_F(ChannelEditorTest, NameAndCommentBoxesRefuseWhatTheFileCannotHold) {
+  Program(app_.scratch, 5, 146000);
+  const int result = RunEditor(5, [](FakeDialog& d) {
+    d.Type(kEditAlpha,
+           "\xC3\x89"
+           "CO\xCE\xBB"
+           "LE1");
+    d.Type(kEditComment, "caf\xC3\xA9 \xE6\x9D\xB1");
+    EXPECT_EQ(d.GetText(kEditAlpha),
+              "\xC3\x89"
+              "COLE1");
+    EXPECT_EQ(d.GetText(kEditComment), "caf\xC3\xA9 ");
+    d.Click(1);
+  });
+  EXPECT_EQ(result, kEditChanged);
+  EXPECT_EQ(ui_.beeps, 2);
+  EXPECT_EQ(GetChannelAlphaText(app_.scratch, 5),
+            "\xC3\x89"
+            "COLE1");
+  EXPECT_EQ(ReadFixedText(app_.scratch, kAlphaOffset + 4 * kAlphaRecordSize,
+                          kAlphaRecordSize),
+            "\xC9"
+            "COLE1");
+  EXPECT_EQ(GetChannelComment(app_.scratch, 5), "caf\xC3\xA9 ");
+}
+
 TEST_F(ChannelEditorTest, InvalidTargetsEndAtOnce) {
   for (int p : {151, -3, 1000}) {
     EXPECT_EQ(RunEditor(p, nullptr), kEditCancelled) << p;
@@ -354,32 +382,55 @@ TEST_F(ChannelEditorTest, AlphaTextIsCutUpperCasedAndEncodedInAlphaMode) {
 // A letter beyond ASCII takes one place of the six: the name table keeps
 // the name as typed where it fits its six bytes, and the radio shows a "-"
 // for the letter.
-TEST_F(ChannelEditorTest, NameWithALetterBeyondAsciiTakesOnePlaceOfSix) {
+TEST_F(ChannelEditorTest, NameWithALetterBeyondAsciiTakesOneByteOfSix) {
   SetAlphaNumeric(app_.scratch);
+  // The name table holds Windows-1252, one byte a character; the radio's
+  // own alpha field shows a "-" for a letter outside its set.
   const struct {
     const char* typed;
     const char* table;
+    const char* table_bytes;
     const char* radio;
   } cases[] = {
       {"\xC3\xA9"
        "co",
        "\xC3\xA9"
        "CO",
+       "\xE9"
+       "CO",
        "-CO"},
       {"\xC3\x89"
        "cole1",
-       "-COLE1", "-COLE1"},
+       "\xC3\x89"
+       "COLE1",
+       "\xC9"
+       "COLE1",
+       "-COLE1"},
       {"\xC3\x89"
        "cole12",
-       "-COLE1", "-COLE1"},
+       "\xC3\x89"
+       "COLE1",
+       "\xC9"
+       "COLE1",
+       "-COLE1"},
+      {"\xE2\x82\xAC"
+       "5",
+       "\xE2\x82\xAC"
+       "5",
+       "\x80"
+       "5",
+       "-5"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.radio);
+    SCOPED_TRACE(c.table);
     EditorValues values;
     values.receive = "146.000";
     values.alpha = c.typed;
     Apply(4, values);
     EXPECT_EQ(GetChannelAlphaText(app_.scratch, 4), c.table);
+    EXPECT_EQ(ReadFixedText(app_.scratch, kAlphaOffset + 3 * kAlphaRecordSize,
+                            kAlphaRecordSize),
+              c.table_bytes);
     AlphaText decoded{};
     DecodeAlpha(decoded, Record(4) + kChannelRecordSize);
     EXPECT_STREQ(decoded.data(), c.radio);

@@ -525,6 +525,37 @@ TEST(CsvImportTest, RowsBeyondTheRadiosChannelsAreListed) {
             "holds (150)");
 }
 
+// CSV files are UTF-8; the document holds Windows-1252. A comment keeps 31
+// characters whatever their bytes, a character the file cannot hold is
+// stored as '?' with a word, and a file that is no UTF-8 is read as
+// Windows-1252 with one word for the whole file.
+TEST(CsvImportTest, CommentsAreWindows1252InTheDocument) {
+  std::string accents;
+  for (int i = 0; i < 31; ++i) accents += "\xC3\xA9";
+  RadioDocument doc = BlankOf(RadioModel::kFt11);
+  CsvImport import = ImportInto(
+      doc, "Frequency,Comment\n146.52," + accents + "\n146.54,Club \xCE\xB1\n");
+  EXPECT_FALSE(import.read_as_windows1252);
+  EXPECT_EQ(ReadFixedText(doc, kCommentOffset, kCommentRecordSize),
+            std::string(31, '\xE9'));
+  EXPECT_EQ(GetChannelComment(doc, 2), "Club ?");
+  ASSERT_EQ(import.reports.size(), 1u);
+  EXPECT_EQ(FormatCsvRowReport(import.reports[0]),
+            "Line 3 (146.54): imported, comment \"Club \xCE\xB1\" holds "
+            "\"\xCE\xB1\", which a radio data file cannot hold: stored as "
+            "\"Club ?\"");
+
+  // E9 and 80 as a spreadsheet on Windows writes them.
+  doc = BlankOf(RadioModel::kFt11);
+  import =
+      ImportInto(doc, "Frequency,Comment\n146.52,caf\xE9\n146.54,5 \x80\n");
+  EXPECT_TRUE(import.read_as_windows1252);
+  EXPECT_TRUE(import.reports.empty());
+  EXPECT_EQ(GetChannelComment(doc, 1), "caf\xC3\xA9");
+  EXPECT_EQ(GetChannelComment(doc, 2), "5 \xE2\x82\xAC");
+  EXPECT_EQ(ReadFixedText(doc, kCommentOffset, kCommentRecordSize), "caf\xE9");
+}
+
 // Hostile and broken files: no crash, and a refused file imports nothing.
 TEST(CsvImportTest, HostileFilesAreRefusedWhole) {
   const struct {

@@ -13,7 +13,7 @@
 
 #include "document/channels.h"
 #include "document/codecs.h"
-#include "document/utf8_text.h"
+#include "document/text.h"
 #include "tests/editing/memory_list_fixture.h"
 #include "tests/fakes/fake_printer.h"
 
@@ -146,8 +146,9 @@ TEST(FormatChannelPrintLine, CommentStartsAtColumnFortyInCharacters) {
   const std::string line = *FormatChannelPrintLine(doc, 5);
   const std::size_t comment_at = line.find("\xC3\x85");
   ASSERT_NE(comment_at, std::string::npos);
-  EXPECT_EQ(Utf8Length(std::string_view(line).substr(0, comment_at)), 40u);
-  EXPECT_EQ(Utf8Length(line), 40u + 7u);
+  EXPECT_EQ(CountUtf8Characters(std::string_view(line).substr(0, comment_at)),
+            40u);
+  EXPECT_EQ(CountUtf8Characters(line), 40u + 7u);
 }
 
 TEST(FormatChannelPrintLine, NothingForChannelsNotProgrammedOrMissing) {
@@ -279,7 +280,7 @@ TEST(PrintTextBlock, FormattedLineIsCutWholeCharacters) {
   const auto lines = text.Lines();
   EXPECT_EQ(lines[0].size(), 258u);  // 259 bytes fit; the last half dropped
   EXPECT_EQ(lines[1].size(), 259u);
-  EXPECT_EQ(Utf8Length(lines[0]), 129u);
+  EXPECT_EQ(CountUtf8Characters(lines[0]), 129u);
 }
 
 // A text of n lines "1".."n".

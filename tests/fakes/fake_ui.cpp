@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "document/text.h"
+
 namespace memtrel::fakes {
 
 using platform::Notification;
@@ -46,21 +48,6 @@ const char* KindName(ControlKind kind) {
 bool IsButtonKind(ControlKind kind) {
   return kind == ControlKind::kButton || kind == ControlKind::kDefaultButton ||
          platform::IsCheckKind(kind);
-}
-
-bool IsContinuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The first limit characters (not bytes) of text.
-std::string_view FirstCharacters(std::string_view text, int limit) {
-  int characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!IsContinuation(text[i]) && ++characters > limit) {
-      return text.substr(0, i);
-    }
-  }
-  return text;
 }
 
 // Capitals of the ASCII and Latin-1 letters, as an upper-case edit shows
@@ -152,7 +139,9 @@ bool FakeDialog::IsKind(int id, ControlKind kind) const {
 }
 
 void FakeDialog::StoreText(Control& c, std::string_view text) {
-  c.text = std::string(c.limit > 0 ? FirstCharacters(text, c.limit) : text);
+  c.text = std::string(
+      c.limit > 0 ? FirstUtf8Characters(text, static_cast<std::size_t>(c.limit))
+                  : text);
 }
 
 void FakeDialog::ClearRadioGroup(int id) {
@@ -200,6 +189,11 @@ void FakeDialog::SetTextLimit(int id, int limit) {
   c.limit = limit;
   // A text longer than the new limit is cut, as the edit controls do.
   StoreText(c, std::string(c.text));
+}
+
+void FakeDialog::SetWindows1252Only(int id) {
+  Kind(id, Use::kLimit, "SetWindows1252Only");
+  controls_[id].windows1252_only = true;
 }
 
 void FakeDialog::SetToolTip(int id, std::string_view text) {
@@ -397,9 +391,22 @@ bool FakeDialog::Click(int id) {
 void FakeDialog::Type(int id, std::string_view text) {
   if (ended_) return;
   const auto kind = Kind(id, Use::kLimit, "Type");
-  StoreText(controls_[id], kind == ControlKind::kUpperCaseEdit
-                               ? UpperCase(text)
-                               : std::string(text));
+  std::string typed(text);
+  if (controls_[id].windows1252_only) {
+    typed.clear();
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t code = 0;
+      const std::size_t length = DecodeUtf8Character(text, i, code);
+      if (length != 0 && IsWindows1252Character(code)) {
+        typed.append(text.substr(i, length));
+      } else {
+        ui_.Beep();
+      }
+      i += length == 0 ? 1 : length;
+    }
+  }
+  StoreText(controls_[id],
+            kind == ControlKind::kUpperCaseEdit ? UpperCase(typed) : typed);
   procedure_.OnCommand(*this, id, Notification::kChanged);
 }
 

@@ -48,6 +48,7 @@ class FakeDialog : public platform::Dialog {
     bool checked = false;
     bool enabled = true;
     int limit = 0;
+    bool windows1252_only = false;
     std::vector<std::string> items;
     int selection = -1;
     int top = 0;
@@ -65,6 +66,7 @@ class FakeDialog : public platform::Dialog {
   std::string GetText(int id) const override;
   void SetText(int id, std::string_view text) override;
   void SetTextLimit(int id, int limit) override;
+  void SetWindows1252Only(int id) override;
   void SetToolTip(int id, std::string_view text) override;
   bool IsChecked(int id) const override;
   void SetChecked(int id, bool checked) override;
@@ -96,7 +98,9 @@ class FakeDialog : public platform::Dialog {
   // Acting as the user. Each does nothing once the dialog has ended.
   void Init();
   bool Click(int id);  // a check box toggles itself first, as a real one does
-  void Type(int id, std::string_view text);  // sets the text, then kChanged
+  // Sets the text, then kChanged. A Windows-1252 edit refuses each character
+  // Windows-1252 cannot hold, with a beep, and keeps the rest.
+  void Type(int id, std::string_view text);
   void LoseFocus(int id);
   void Select(int id, int index);  // sets the selection, then kSelectionChanged
   void DoubleClick(int id, int index);

@@ -127,9 +127,17 @@ class QtHost {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(
-        edit,
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // keyClicks knows ASCII only: a letter beyond it comes as the text of a
+    // key press, as an input method sends it.
+    for (QChar c :
+         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) {
+      if (c.unicode() < 0x80) {
+        QTest::keyClick(edit, c.toLatin1());
+      } else {
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+      }
+    }
   }
   void Click(int id) { Widget<QAbstractButton>(id)->click(); }
   bool HasFocus(int id) { return dialog_->control(id)->hasFocus(); }
@@ -426,6 +434,29 @@ TYPED_TEST(DialogContractTest, UpperCaseEditCapitalisesWhatIsTyped) {
   EXPECT_EQ(d.GetText(kUpperEdit), "Ab");
   host.Type(kEdit, "w1aw");
   EXPECT_EQ(d.GetText(kEdit), "w1aw");
+}
+
+// An edit whose text goes into a radio data file takes Windows-1252 only: a
+// character it cannot hold is refused as it is typed, the rest is kept.
+TYPED_TEST(DialogContractTest, Windows1252EditRefusesWhatItCannotHold) {
+  platform::Dialog& d = this->dialog;
+  auto& host = this->host;
+  d.SetTextLimit(kEdit, 6);
+  d.SetWindows1252Only(kEdit);
+  host.Type(kEdit,
+            "\xC3\xA9\xE2\x82\xAC\xCE\xB1"
+            "b\xE6\x9D\xB1");  // é€αb東
+  EXPECT_EQ(d.GetText(kEdit),
+            "\xC3\xA9\xE2\x82\xAC"
+            "b");
+  // A new limit keeps the rule, and the rule keeps the limit.
+  d.SetTextLimit(kEdit, 3);
+  host.Type(kEdit, "\xCE\xB1wxyz");
+  EXPECT_EQ(d.GetText(kEdit), "wxy");
+  // An upper-case edit makes no capital Windows-1252 lacks: "µ" stays.
+  d.SetWindows1252Only(kUpperEdit);
+  host.Type(kUpperEdit, "\xC2\xB5\xC3\xA9");
+  EXPECT_EQ(d.GetText(kUpperEdit), "\xC2\xB5\xC3\x89");
 }
 
 TYPED_TEST(DialogContractTest, TextsOfLabelsButtonsAndGroups) {

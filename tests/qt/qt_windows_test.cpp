@@ -148,20 +148,31 @@ TEST_F(PanelOnQtTest, ModelessDialogComesAndGoesAndThePanelStillStores) {
 // A comment written by another program in its own 8-bit character set is
 // no UTF-8 text: the box shows it with a replacement character, and only an
 // edit may replace the stored bytes.
-TEST_F(PanelOnQtTest, CommentTheBoxCannotShowStaysUntilEdited) {
-  const std::string foreign = "Caf\xE9 repeaters";
-  SetDocumentComment(app.document, foreign);
+TEST_F(PanelOnQtTest, CommentIsWindows1252InTheFileAndUnicodeInTheBox) {
+  // A file holding E9 in its comment shows an "é" and keeps its bytes.
+  const std::string stored = "Caf\xE9 repeaters";
+  const auto file_bytes = [this] {
+    return ReadFixedText(app.document, kDocumentCommentOffset,
+                         kDocumentCommentSize);
+  };
+  WriteFixedText(app.document, kDocumentCommentOffset, kDocumentCommentSize,
+                 stored);
   ShowPanelSettings(app);
-  app.changed = false;
-  StorePanelSettings(app);
-  EXPECT_EQ(GetDocumentComment(app.document), foreign);
-  EXPECT_FALSE(app.changed);
-
   auto* comment = panel_widget->findChild<QLineEdit*>("c106");
   ASSERT_NE(comment, nullptr);
+  EXPECT_EQ(comment->text(), QString::fromUtf8("Caf\u00e9 repeaters"));
+  app.changed = false;
+  StorePanelSettings(app);
+  EXPECT_EQ(file_bytes(), stored);
+  EXPECT_FALSE(app.changed);
+
   comment->selectAll();
   comment->insert(QString::fromUtf8("Caf\u00e9"));  // as typed or pasted
+  // A Greek letter is refused where it is typed or pasted.
+  comment->insert(QString::fromUtf8("\u03b1"));
+  EXPECT_EQ(comment->text(), QString::fromUtf8("Caf\u00e9"));
   StorePanelSettings(app);
+  EXPECT_EQ(file_bytes(), "Caf\xE9");
   EXPECT_EQ(GetDocumentComment(app.document), "Caf\xC3\xA9");
   EXPECT_TRUE(app.changed);
 

@@ -243,19 +243,22 @@ TEST_F(PanelTest, RadioPairsShowTheirBit) {
   EXPECT_FALSE(panel_->IsChecked(kPanelAlertDtmfMem0));
 }
 
-TEST_F(PanelTest, LongCommentIsCutAtAWholeCharacterAndReadsBackUnchanged) {
-  std::string accents;  // 79 characters of two bytes each, as typed
+TEST_F(PanelTest, CommentKeepsSeventyNineCharactersAndReadsBackUnchanged) {
+  std::string accents;  // 79 characters of two UTF-8 bytes each, as typed
   for (int i = 0; i < 79; ++i) accents += "\xC3\xA9";
   const struct {
     const char* name;
     std::string typed;
     std::string stored;
+    std::string bytes;  // in the file: Windows-1252, one byte a character
   } cases[] = {
-      {"plain", std::string(85, 'x'), std::string(79, 'x')},
-      // The 79th byte would be the first half of an accented letter.
-      {"accented", accents, accents.substr(0, 78)},
+      {"plain", std::string(85, 'x'), std::string(79, 'x'),
+       std::string(79, 'x')},
+      {"accented", accents + "\xC3\xA9", accents, std::string(79, '\xE9')},
       {"accent after 78 plain", std::string(78, 'x') + "\xC3\xA9",
-       std::string(78, 'x')},
+       std::string(78, 'x') + "\xC3\xA9", std::string(78, 'x') + "\xE9"},
+      // A letter Windows-1252 cannot hold is refused where it is typed.
+      {"Greek", "a\xCE\xB1z", "az", "az"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,6 +266,9 @@ TEST_F(PanelTest, LongCommentIsCutAtAWholeCharacterAndReadsBackUnchanged) {
     panel_->Type(kPanelComment, c.typed);
     StorePanelSettings(app_);
     EXPECT_EQ(GetDocumentComment(app_.document), c.stored);
+    EXPECT_EQ(ReadFixedText(app_.document, kDocumentCommentOffset,
+                            kDocumentCommentSize),
+              c.bytes);
     EXPECT_TRUE(app_.changed);
     // The box shows what was kept, not what was typed.
     EXPECT_EQ(panel_->GetText(kPanelComment), c.stored);
