@@ -63,6 +63,7 @@ class EnterKey {
 void ListPorts(const platform::SerialDeviceLister& lister,
                const platform::Profile& profile, std::ostream& out) {
   const std::vector<SerialDevice> listed = lister.List();
+  std::string denied;
   std::string cure;
   bool any_pin = false;
   for (int n = 1; n <= kMaxPortNumber; ++n) {
@@ -85,14 +86,15 @@ void ListPorts(const platform::SerialDeviceLister& lister,
     out << DeviceLine(shown, access);
     if (pinned) out << "  [pinned]";
     out << '\n';
-    if (access.exists && !access.may_open && cure.empty()) {
-      cure = OpenFailureDetail(name, device, access);
+    if (access.exists && !access.may_open) {
+      denied += DeniedText(device, access) + '\n';
+      if (cure.empty()) cure = CureText(access);
     }
   }
   if (any_pin) {
     out << "[pinned]: set in the [Ports] section of the settings file.\n";
   }
-  if (!cure.empty()) out << '\n' << cure << '\n';
+  if (!denied.empty()) out << '\n' << denied << cure << '\n';
 }
 
 int WatchForCable(const platform::SerialDeviceLister& lister,

@@ -44,7 +44,8 @@ std::string PathList(const std::vector<SerialDevice>& devices) {
 }
 
 std::string Seconds(int looks) {
-  return std::to_string(looks * kCableLookMilliseconds / 1000) + " seconds";
+  const int seconds = looks * kCableLookMilliseconds / 1000;
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
 constexpr char kUnplugText[] =
@@ -227,6 +228,16 @@ std::string OpenFailureDetail(std::string_view port_name,
     return device + " does not exist: is the cable plugged in?";
   }
   if (access.may_open) return {};
+  return DeniedText(device, access) + "\n" + CureText(access);
+}
+
+std::string DeniedText(const std::string& device,
+                       const platform::DeviceAccess& access) {
+  return device + ": " + access.error + " (the device belongs to the group " +
+         access.group + ").";
+}
+
+std::string CureText(const platform::DeviceAccess& access) {
   // Serial devices belong to a group whose members may use them (dialout on
   // Debian and Ubuntu, uucp on some others); one only root may use says
   // nothing of which group the user needs.
@@ -234,9 +245,8 @@ std::string OpenFailureDetail(std::string_view port_name,
       access.group_may_open && access.group != "root" && !access.group.empty()
           ? access.group
           : std::string("dialout");
-  return device + ": " + access.error + " (the device belongs to the group " +
-         access.group + ").\nTo be allowed to use serial devices: sudo "
-         "usermod -aG " + group + " $USER, then log out and log in again.";
+  return "To be allowed to use serial devices: sudo usermod -aG " + group +
+         " $USER, then log out and log in again.";
 }
 
 void DlgProcFindCable::OnInit(platform::Dialog& dialog) {

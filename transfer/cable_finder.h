@@ -109,6 +109,13 @@ std::string OpenFailureDetail(std::string_view port_name,
                               const std::string& device,
                               const platform::DeviceAccess& access);
 
+// Its two parts: "/dev/ttyUSB0: Permission denied (the device belongs to
+// the group dialout)." and the cure, "To be allowed to use serial devices:
+// sudo usermod -aG dialout $USER, then log out and log in again.".
+std::string DeniedText(const std::string& device,
+                       const platform::DeviceAccess& access);
+std::string CureText(const platform::DeviceAccess& access);
+
 inline constexpr std::string_view kFindCableTemplate = "DlgFindCable";
 inline constexpr int kFindCableText = 101;
 inline constexpr int kFindCableDevices = 102;
