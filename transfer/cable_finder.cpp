@@ -118,8 +118,8 @@ std::string CableWatchText(const CableWatch& watch, std::string_view skip_hint,
   switch (watch.step()) {
     case CableWatch::Step::kUnplug:
       return std::string(kUnplugText) +
-             "\nWaiting for a serial device to go away... If the cable is not "
-             "plugged in, " +
+             "\nWaiting for a serial device to go away...\nIf the cable is "
+             "not plugged in, " +
              std::string(skip_hint) + ".";
     case CableWatch::Step::kPlugIn: {
       std::string text;
