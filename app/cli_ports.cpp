@@ -25,7 +25,8 @@ constexpr char kNoDevice[] = "(no device)";
 const SerialDevice* FindListed(const std::vector<SerialDevice>& listed,
                                const std::string& path) {
   for (const SerialDevice& device : listed) {
-    if (device.path == path || (!device.by_id.empty() && device.by_id == path)) {
+    if (device.path == path ||
+        (!device.by_id.empty() && device.by_id == path)) {
       return &device;
     }
   }

@@ -205,7 +205,9 @@ constexpr CliCommand kCommands[] = {
      "      device, its maker and product, and marks for a pin in the\n"
      "      settings file, no device, and a device you may not open. With\n"
      "      --watch, finds the clone cable as Radio > Find cable does.",
-     kPortsOptions, {}, RunPortsCommand},
+     kPortsOptions,
+     {},
+     RunPortsCommand},
     // Memory editing (cli_editing.cpp).
     {"edit",
      "      Changes one channel, VFO or the call channel as the channel\n"

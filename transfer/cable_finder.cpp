@@ -133,8 +133,8 @@ std::string CableWatchText(const CableWatch& watch, std::string_view skip_hint,
     case CableWatch::Step::kFound: {
       const SerialDevice& device = watch.came().front();
       if (port == 0) {
-        return "The clone cable is " + Named(device) +
-               ".\nBut COM1 to COM" + std::to_string(kMaxPortNumber) +
+        return "The clone cable is " + Named(device) + ".\nBut COM1 to COM" +
+               std::to_string(kMaxPortNumber) +
                " all stand for other devices: pin one of them to it in the "
                "[Ports] section of the settings file.";
       }
@@ -164,8 +164,7 @@ std::string CableWatchText(const CableWatch& watch, std::string_view skip_hint,
 int PortForDevice(const platform::Profile& profile, const SerialDevice& device,
                   const std::vector<SerialDevice>& listed) {
   const auto is_device = [&](const std::string& path) {
-    return !path.empty() &&
-           (path == device.path || path == device.by_id);
+    return !path.empty() && (path == device.path || path == device.by_id);
   };
   // A port pinned to the device is the user's own choice; it wins over the
   // automatic numbering, which may give the same device a second name.

@@ -2,8 +2,6 @@
 // what the window and `memtrel` say of a device the user may not open or
 // that is not there. Root passes every permission check, so the refusals run
 // as an unprivileged user.
-#include "platform/qt/qt_serial_devices.h"
-
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/qt/qt_serial_devices.h"
 #include "platform/qt/qt_serial_driver.h"
 #include "state/app.h"
 #include "tests/fakes/fake_profile.h"
@@ -97,8 +96,9 @@ TEST(QtSerialDevicesTest, ADeviceTheUserMayNotOpenSaysWhyAndTheCure) {
   const std::string group = QtSerialDevices().Check(pty.device()).group;
   const std::string detail =
       pty.device() + ": Permission denied (the device belongs to the group " +
-      group + ").\nTo be allowed to use serial devices: sudo usermod -aG "
-              "dialout $USER, then log out and log in again.";
+      group +
+      ").\nTo be allowed to use serial devices: sudo usermod -aG "
+      "dialout $USER, then log out and log in again.";
 
   // The settings `memtrel ports` reads: COM2 pinned to the device, COM3 to
   // one that is not there. In /tmp, so that the other user can read it.
@@ -106,8 +106,8 @@ TEST(QtSerialDevicesTest, ADeviceTheUserMayNotOpenSaysWhyAndTheCure) {
   const int fd = mkstemp(profile_path);
   ASSERT_GE(fd, 0);
   close(fd);
-  std::ofstream(profile_path) << "[Ports]\nCOM2=" << pty.device()
-                              << "\nCOM3=/dev/ttyUSB-none\n";
+  std::ofstream(profile_path)
+      << "[Ports]\nCOM2=" << pty.device() << "\nCOM3=/dev/ttyUSB-none\n";
   ASSERT_EQ(chmod(profile_path, 0644), 0);
   const std::string out_file = std::string(profile_path) + ".rdf";
 
@@ -138,9 +138,9 @@ TEST(QtSerialDevicesTest, ADeviceTheUserMayNotOpenSaysWhyAndTheCure) {
       return lack;
     }
 
-    const std::string ports = Output(std::string("MEMTREL_PROFILE=") +
-                                     profile_path + " " + MEMTREL_CLI +
-                                     " ports");
+    const std::string ports =
+        Output(std::string("MEMTREL_PROFILE=") + profile_path + " " +
+               MEMTREL_CLI + " ports");
     for (const std::string& part :
          {"COM2  " + pty.device() +
               "  [may not open: Permission denied]  [pinned]\n",

@@ -138,9 +138,15 @@ TEST(PortForDeviceTest, TheComNameTheDeviceStandsForOrTheFirstFreeOne) {
        {kCable, kBuiltIn},
        3},
       {"every port stands for another device",
-       {{"COM1", "/dev/a"}, {"COM2", "/dev/b"}, {"COM3", "/dev/c"},
-        {"COM4", "/dev/d"}, {"COM5", "/dev/e"}, {"COM6", "/dev/f"},
-        {"COM7", "/dev/g"}, {"COM8", "/dev/h"}, {"COM9", "/dev/i"}},
+       {{"COM1", "/dev/a"},
+        {"COM2", "/dev/b"},
+        {"COM3", "/dev/c"},
+        {"COM4", "/dev/d"},
+        {"COM5", "/dev/e"},
+        {"COM6", "/dev/f"},
+        {"COM7", "/dev/g"},
+        {"COM8", "/dev/h"},
+        {"COM9", "/dev/i"}},
        {kCable},
        0},
   };
@@ -181,9 +187,9 @@ TEST_F(FindCableTest, UnplugPlugInAndUseThePortPinsItAndOpensIt) {
     EXPECT_TRUE(d.TimerRunning(kFindCableTimerId));
     EXPECT_EQ(d.TimerPeriod(kFindCableTimerId), 500);
     EXPECT_THAT(Text(d), HasSubstr("Unplug the clone cable"));
-    EXPECT_THAT(d.control(kFindCableDevices).items,
-                ElementsAre("/dev/ttyS0",
-                            "/dev/ttyUSB0  FTDI FT232R USB UART"));
+    EXPECT_THAT(
+        d.control(kFindCableDevices).items,
+        ElementsAre("/dev/ttyS0", "/dev/ttyUSB0  FTDI FT232R USB UART"));
     EXPECT_FALSE(d.IsEnabled(platform::kIdOk));
     EXPECT_TRUE(d.IsEnabled(kFindCableSkip));
     EXPECT_FALSE(d.IsEnabled(kFindCableAgain));
@@ -336,7 +342,8 @@ TEST_F(FindCableTest, OpenFailuresAddWhyAndTheCure) {
     App app(ui, profile, serial);
     app.devices = &devices;
     devices.devices = {kCable};
-    if (!c.group.empty()) devices.DenyAccess(c.device, c.group, c.group_may_open);
+    if (!c.group.empty())
+      devices.DenyAccess(c.device, c.group, c.group_may_open);
     serial.SetDevice("COM1", c.device);
     serial.SetOpenResult("COM1", c.result);
     app.port.number = 1;
