@@ -26,9 +26,11 @@
 #include "document/text.h"
 #include "platform/profile.h"
 #include "platform/qt/console_ui.h"
+#include "platform/qt/qt_serial_devices.h"
 #include "platform/qt/qt_serial_driver.h"
 #include "state/app.h"
 #include "storage/document_file.h"
+#include "transfer/cable_finder.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
 #include "transfer/serial_port.h"
@@ -227,8 +229,13 @@ bool OpenPort(std::ostream& err, const CliCommand& command, Session& session,
   err << "memtrel " << command.name << ": " << device << ": ";
   if (!std::filesystem::exists(device, error)) {
     err << "no such device\n";
-  } else {
-    err << OpenFailureReason(result) << '\n';
+    return false;
+  }
+  err << OpenFailureReason(result) << '\n';
+  // What the system said and the cure, for a device this user may not open.
+  const platform::DeviceAccess access = qt::QtSerialDevices().Check(device);
+  if (access.exists && !access.may_open) {
+    err << OpenFailureDetail("COM1", device, access) << '\n';
   }
   return false;
 }

@@ -10,6 +10,7 @@
 
 #include "app/cli.h"
 #include "app/cli_paging.h"
+#include "app/cli_ports.h"
 #include "app/cli_print.h"
 #include "editing/channel_editor.h"
 #include "editing/merge.h"
@@ -199,6 +200,14 @@ constexpr CliCommand kCommands[] = {
      "      in its \"CLN RX\" mode, the settings this program does not edit\n"
      "      taken from the template T.rdf when one is given.",
      kSendOptions, kFileOperand, RunSendCommand},
+    {"ports",
+     "      Lists COM1 to COM9 as the window numbers them: each port's\n"
+     "      device, its maker and product, and marks for a pin in the\n"
+     "      settings file, no device, and a device you may not open. With\n"
+     "      --watch, finds the clone cable as Radio > Find cable does.",
+     kPortsOptions,
+     {},
+     RunPortsCommand},
     // Memory editing (cli_editing.cpp).
     {"edit",
      "      Changes one channel, VFO or the call channel as the channel\n"

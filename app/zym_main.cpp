@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/qt/ini_profile.h"
+#include "platform/qt/qt_serial_devices.h"
 #include "platform/qt/qt_serial_driver.h"
 #include "platform/qt/qt_ui.h"
 #include "shell/startup.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   memtrel::qt::IniProfile profile(memtrel::qt::IniProfile::DefaultPath());
   memtrel::qt::QtSerialDriver serial(profile, "Ports");
   memtrel::App app(ui, profile, serial);
+  memtrel::qt::QtSerialDevices devices;
+  app.devices = &devices;
 
   memtrel::StartupInfo info;
   info.executable_path =

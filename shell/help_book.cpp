@@ -12,6 +12,7 @@
 #include "paging/page_codes.h"
 #include "paging/paging_options.h"
 #include "paging/tx_messages.h"
+#include "transfer/cable_finder.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
 
@@ -36,6 +37,7 @@ platform::HelpBook HelpBookFor(RadioModel model) {
   book.topics = {
       {kTxMessagesHelpContext, "tx_messages.html"},
       {kReceiveHelpContext, "get_data.html"},
+      {kFindCableHelpContext, "cable_finder.html"},
       {kSendHelpContext, "send_data.html"},
       {kSendDoneHelpContext, "send_done.html"},
       {kPageCodesHelpContext, "page_codes.html"},

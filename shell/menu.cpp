@@ -15,6 +15,7 @@
 #include "shell/panel.h"
 #include "shell/print.h"
 #include "state/undo.h"
+#include "transfer/cable_finder.h"
 #include "transfer/serial_port.h"
 
 namespace memtrel {
@@ -55,6 +56,8 @@ void RedoCommand(App& app) {
 void ComPortSetup(App& app) {
   SetupSerialPort(app, app.main_window, kCloneLineSettings);
 }
+
+void FindCableCommand(App& app) { FindCable(app, app.main_window); }
 
 void ViewMemories(App& app) { ShowChannelList(app); }
 void EditVfoA(App& app) { EditVfoOrCallChannel(app, kEditVfoA); }
@@ -102,6 +105,7 @@ constexpr CommandRow kCommands[] = {
      false, "", "Get data"},
     {kRadioMenu, "&Send data to...", kCmdSendData, kYes, SendDataToRadio},
     {kRadioMenu, "&Com port setup...", kCmdComPortSetup, kNo, ComPortSetup},
+    {kRadioMenu, "&Find cable...", kCmdFindCable, kNo, FindCableCommand},
     {kMemoryMenu, "&View...", kCmdMemoryView, kYes, ViewMemories, false, "",
      "Memory List", true},
     {kMemoryMenu, "&Merge from...", kCmdMerge, kYes, MergeMemories, false, "",

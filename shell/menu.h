@@ -34,6 +34,7 @@ enum Command : int {
   kCmdGetData = 105,
   kCmdSendData = 106,
   kCmdComPortSetup = 107,
+  kCmdFindCable = 108,
   kCmdMemoryView = 112,
   kCmdMerge = 113,
   kCmdPageCodes = 114,

@@ -25,6 +25,7 @@
 #include "platform/output_window.h"
 #include "platform/printer.h"
 #include "platform/profile.h"
+#include "platform/serial_devices.h"
 #include "platform/serial_driver.h"
 #include "platform/single_instance.h"
 #include "platform/windows.h"
@@ -87,6 +88,9 @@ struct AppCore {
   // The serial port, open across transfers; the state of one transfer lives
   // in the transfer's own objects.
   PortState port;
+  // The serial devices the system lists, for the cable finder and the marks
+  // of the port setup; none in tests that do not look at them.
+  platform::SerialDeviceLister* devices = nullptr;
 
   // The command line and the diagnostics options.
   std::string command_line;

@@ -1,10 +1,11 @@
 // The controls of the transfer dialogs, as their procedures address them:
-// the port setup, the receive and the two send dialogs.
+// the port setup, the cable finder, the receive and the two send dialogs.
 #ifndef MEMTREL_TRANSFER_DIALOG_CONTROLS_H_
 #define MEMTREL_TRANSFER_DIALOG_CONTROLS_H_
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "transfer/cable_finder.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
 #include "transfer/serial_port.h"
@@ -19,6 +20,19 @@ inline constexpr platform::ControlSpec kDlgProcSetupPortControls[] = {
 };
 inline constexpr platform::DialogSpec kDlgProcSetupPortDialog{
     kSetupPortTemplate, kDlgProcSetupPortControls};
+
+inline constexpr platform::ControlSpec kDlgFindCableControls[] = {
+    {kFindCableText, platform::ControlKind::kLabel, "", ""},
+    {kFindCableDevices, platform::ControlKind::kListBox, "", ""},
+    {kFindCableSkip, platform::ControlKind::kButton, "It is unplugged", ""},
+    {kFindCableAgain, platform::ControlKind::kButton, "Try again", ""},
+    {platform::kIdOk, platform::ControlKind::kDefaultButton, "Use this port",
+     ""},
+    {platform::kIdCancel, platform::ControlKind::kButton, "Close", ""},
+    {platform::kIdHelp, platform::ControlKind::kButton, "Help", ""},
+};
+inline constexpr platform::DialogSpec kDlgFindCableDialog{
+    kFindCableTemplate, kDlgFindCableControls};
 
 inline constexpr platform::ControlSpec kDlgReadFT11Controls[] = {
     {kProgressControl, platform::ControlKind::kOwnerDrawn, "", ""},

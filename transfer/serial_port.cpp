@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/serial_driver.h"
+#include "transfer/cable_finder.h"
 #include "transfer/transfer.h"
 
 namespace memtrel {
@@ -41,15 +42,29 @@ std::string OpenFailureText(int number, int result) {
   return PortName(number) + ": " + std::string(OpenFailureReason(result));
 }
 
+std::string OpenFailureMessage(const AppCore& app, int number, int result) {
+  std::string text = OpenFailureText(number, result);
+  if (app.devices == nullptr) return text;
+  const std::string name = PortName(number);
+  const std::string device = app.serial.DeviceFor(name);
+  const platform::DeviceAccess access =
+      device.empty() ? platform::DeviceAccess{} : app.devices->Check(device);
+  if (std::string detail = OpenFailureDetail(name, device, access);
+      !detail.empty()) {
+    text += "\n\n" + detail;
+  }
+  return text;
+}
+
 bool OpenSerialPort(AppCore& app, platform::Window* owner,
                     std::string_view settings) {
   if (app.port.is_open) CloseSerialPort(app);
   if (app.port.number == 0) return false;
   const int id = OpenClonePort(app, owner, settings);
   if (id < 0) {
-    app.messages.ShowMessage(owner, OpenFailureText(app.port.number, id),
-                             platform::kDefaultCaption, kTransferErrorIcon,
-                             Buttons::kOk);
+    app.messages.ShowMessage(
+        owner, OpenFailureMessage(app, app.port.number, id),
+        platform::kDefaultCaption, kTransferErrorIcon, Buttons::kOk);
     return false;
   }
   return true;
@@ -101,38 +116,45 @@ bool SetupSerialPort(App& app, platform::Window* owner,
     int choice =
         app.dialogs.RunModalDialog(kSetupPortTemplate, owner, procedure);
     if (choice < 0 || choice > kMaxPortNumber) return app.port.is_open;
-
-    const bool was_open = app.port.is_open;
-    const std::int16_t previous_number = app.port.number;
-    platform::LineState previous_state;
-    bool have_previous_state = false;
-    if (was_open) {
-      have_previous_state = app.serial.GetState(app.port.id, previous_state);
-      CloseSerialPort(app);
-    }
-
-    app.port.number = static_cast<std::int16_t>(choice);
-    if (choice == 0 || OpenSerialPort(app, owner, settings)) {
-      if (app.port.number != previous_number) {
-        app.profile.Write(app.texts().title_base, "Com",
-                          std::to_string(app.port.number));
-      }
+    if (SwitchSerialPort(app, owner, settings, choice)) {
       return app.port.is_open;
     }
+  }
+}
 
-    // The new port did not open (its message was shown): go back to the port
-    // that was in use, as it was set up, and let the user choose again.
-    app.port.number = previous_number;
-    if (was_open) {
-      int id = app.serial.Open(PortName(previous_number), kInputQueueSize,
-                               kOutputQueueSize);
-      if (id >= 0) {
-        app.port.is_open = true;
-        app.port.id = static_cast<std::int16_t>(id);
-        if (have_previous_state) app.serial.SetState(id, previous_state);
-      }
+bool SwitchSerialPort(AppCore& app, platform::Window* owner,
+                      std::string_view settings, int number) {
+  const bool was_open = app.port.is_open;
+  const std::int16_t previous_number = app.port.number;
+  platform::LineState previous_state;
+  bool have_previous_state = false;
+  if (was_open) {
+    have_previous_state = app.serial.GetState(app.port.id, previous_state);
+    CloseSerialPort(app);
+  }
+
+  app.port.number = static_cast<std::int16_t>(number);
+  if (number == 0 || OpenSerialPort(app, owner, settings)) {
+    if (app.port.number != previous_number) {
+      app.profile.Write(app.texts().title_base, "Com",
+                        std::to_string(app.port.number));
+    }
+    return true;
+  }
+
+  // The new port did not open (its message was shown): go back to the port
+  // that was in use, as it was set up.
+  app.port.number = previous_number;
+  if (was_open) {
+    int id = app.serial.Open(PortName(previous_number), kInputQueueSize,
+                             kOutputQueueSize);
+    if (id >= 0) {
+      app.port.is_open = true;
+      app.port.id = static_cast<std::int16_t>(id);
+      if (have_previous_state) app.serial.SetState(id, previous_state);
     }
   }
+  return false;
 }
 
 void DlgProcSetupPort::OnInit(platform::Dialog& dialog) {
@@ -146,6 +168,13 @@ void DlgProcSetupPort::OnInit(platform::Dialog& dialog) {
     // the cable without looking anything up, and which stand for nothing.
     std::string text = PortName(n);
     std::string device = app_.serial.DeviceFor(text);
+    // A device the user may not open, or a pin to one that is not there, is
+    // marked, so that the choice is not a guess.
+    std::string mark;
+    if (!device.empty() && app_.devices != nullptr) {
+      mark = DeviceMark(app_.devices->Check(device));
+    }
+    if (!mark.empty()) device += ": " + mark;
     text += "  (" + (device.empty() ? std::string("no device") : device) + ")";
     dialog.ListAdd(kPortList, text);
   }

@@ -31,6 +31,11 @@ bool IsSerialPortOpen(const AppCore& app);
 // The Com port setup command; returns whether a port is open at its end.
 bool SetupSerialPort(App& app, platform::Window* owner,
                      std::string_view settings);
+// Makes port number (0 for none) the port in use and remembers it as the
+// profile's Com; when it does not open (its message shown), the port in use
+// stays as it was and the result is false.
+bool SwitchSerialPort(AppCore& app, platform::Window* owner,
+                      std::string_view settings, int number);
 
 // The device name of port number n: "COM1".."COM9".
 std::string PortName(int number);
@@ -38,6 +43,9 @@ std::string PortName(int number);
 // The message for a failed open of port number n with the open result:
 // "COM2: Device in use." and the like.
 std::string OpenFailureText(int number, int result);
+// The message of a failed open as the window shows it: OpenFailureText, then
+// why and the cure when the system tells more (see OpenFailureDetail).
+std::string OpenFailureMessage(const AppCore& app, int number, int result);
 // The reason alone: "Device in use.".
 std::string_view OpenFailureReason(int result);
 

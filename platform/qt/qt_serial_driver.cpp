@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSerialPort>
-#include <QSerialPortInfo>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +22,7 @@
 #endif
 
 #include "platform/dialog.h"
+#include "platform/qt/qt_serial_devices.h"
 
 namespace memtrel::qt {
 
@@ -255,13 +255,9 @@ std::string QtSerialDriver::DeviceFor(std::string_view name) const {
       pinned && !pinned->empty()) {
     return *pinned;
   }
-  std::vector<std::string> devices;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    devices.push_back(info.systemLocation().toStdString());
-  }
-  devices = OrderPorts(std::move(devices));
+  const std::vector<platform::SerialDevice> devices = QtSerialDevices().List();
   if (static_cast<std::size_t>(number) > devices.size()) return {};
-  return devices[number - 1];
+  return devices[number - 1].path;
 }
 
 QtSerialDriver::Port* QtSerialDriver::Find(int id) {

@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ContextCase{109, "Paging options"},
                     ContextCase{110, "Merge memories"},
                     ContextCase{111, "VFO and call channel editor"},
+                    ContextCase{201, "Finding the clone cable"},
                     // a number no dialog uses falls back to the contents
                     ContextCase{0, "Contents"}, ContextCase{999, "Contents"}),
     [](const testing::TestParamInfo<ContextCase>& info) {

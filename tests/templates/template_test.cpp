@@ -60,7 +60,7 @@ const DialogSpec kDialogSpecs[] = {
     kEditMemoryDialog,  kEditVfoDialog,      kListMemoryDialog,
     kMergeMemDialog,    kPageCodesDialog,    kTxMessagesDialog,
     kPageOptionsDialog, kAutoDialDialog,     kPrintingDialog,
-    kDebugEditDialog,
+    kDebugEditDialog,   kDlgFindCableDialog,
 };
 
 struct ControlCase {
@@ -213,6 +213,7 @@ const DialogCase kDialogs[] = {
     {"DlgMain", false, ""},
     {"DlgAbout", true, "About Yaesu FT-11R Memtrel"},
     {"DlgProcSetupPort", true, "Setup Port"},
+    {"DlgFindCable", true, "Find Cable"},
     {"DlgReadFT11", true, "Get Data from Radio"},
     {"DlgWriteFT11", true, "Send Data to Radio"},
     {"DlgWriteFT11Done", true, "Send Data Completed"},
@@ -382,6 +383,7 @@ const StaticCase kStatics[] = {
     {"DlgMain", " Lock Switch Controls "},
     {"DlgMain", " Toggles "},
     {"DlgProcSetupPort", "Serial Port"},
+    {"DlgFindCable", "Serial devices now:"},
     {"DlgReadFT11", "Start the radio \"CLN TX\" mode:"},
     {"DlgReadFT11", "1. Turn on radio while pressing the F/M key."},
     {"DlgReadFT11", "2. Verify the radio display is flashing all segments."},
