@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "document/text.h"
+
 namespace memtrel::platform {
 namespace {
 
@@ -48,15 +50,10 @@ std::uint64_t HashName(std::string_view name) {
 // first bytes cut at a whole UTF-8 character, and the hash of the whole name.
 // The writer's process id and a counter follow.
 std::string TemporaryPrefix(const std::string& name) {
-  std::size_t end = std::min(name.size(), kNamePartLimit);
-  while (end > 0 && end < name.size() &&
-         (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
-    --end;
-  }
   char hash[24];
   std::snprintf(hash, sizeof hash, "%016llx",
                 static_cast<unsigned long long>(HashName(name)));
-  return "." + name.substr(0, end) + "~" + hash + ".";
+  return "." + std::string(CutUtf8(name, kNamePartLimit)) + "~" + hash + ".";
 }
 
 SaveStepHook save_step_hook = nullptr;
