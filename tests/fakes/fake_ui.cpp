@@ -370,6 +370,13 @@ int FakeDialog::TimerPeriod(int timer_id) const {
 
 void FakeDialog::Init() { procedure_.OnInit(*this); }
 
+bool FakeDialog::PressKey(platform::CommandKey key) {
+  auto it = command_keys_.find(key);
+  if (ended_ || it == command_keys_.end()) return false;
+  procedure_.OnCommand(*this, it->second, platform::Notification::kClicked);
+  return true;
+}
+
 bool FakeDialog::Click(int id) {
   if (ended_) return false;
   // Enter and Escape send OK and Cancel whether or not the form has them.
