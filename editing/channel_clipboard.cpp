@@ -19,8 +19,7 @@ ChannelPaste PasteChannelsCsv(RadioDocument& doc, int k, std::string_view text,
   ChannelPaste paste;
   const int count = GetChannelCount(doc);
   if (k < 1 || k > count) return paste;
-  paste.error =
-      ReadChannelsCsv(text, doc, rules, paste.import, count + 1 - k);
+  paste.error = ReadChannelsCsv(text, doc, rules, paste.import, count + 1 - k);
   if (paste.error != CsvReadError::kNone || paste.import.imported == 0) {
     return paste;
   }

@@ -161,7 +161,8 @@ std::optional<int> ToneIndexOf(std::string_view text, std::string& reason) {
 
 // Tabs separate the columns when the first line has tabs and no comma.
 char Separator(std::string_view text) {
-  const std::string_view first_line = text.substr(0, text.find_first_of("\r\n"));
+  const std::string_view first_line =
+      text.substr(0, text.find_first_of("\r\n"));
   const bool tabs = first_line.find('\t') != std::string_view::npos &&
                     first_line.find(',') == std::string_view::npos;
   return tabs ? '\t' : ',';

@@ -25,8 +25,8 @@ void QtClipboard::SetText(std::string_view text) {
 void QtClipboard::SetCsvText(std::string_view text) {
   auto* data = new QMimeData;
   data->setText(ToQString(text));
-  data->setData(kCsvMimeType, QByteArray(text.data(),
-                                         static_cast<qsizetype>(text.size())));
+  data->setData(kCsvMimeType,
+                QByteArray(text.data(), static_cast<qsizetype>(text.size())));
   // The clipboard owns the data from here on.
   QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -70,12 +70,14 @@ class ChannelClipboardTest : public EditingTest,
   // channel with a comment holding a comma and quotes, a skipped one.
   void FillSource(RadioDocument& doc) {
     using enum OffsetKind;
-    Put(doc, 3, Values("146.940", 12, true, false, kMinus, "", false, "RPT",
-                       "club, \"north\""));
-    Put(doc, 4, Values("147.300", 20, true, true, kTxFrequency, "144.500",
-                       false, "SPLIT", ""));
-    Put(doc, 5, Values("145.500", -1, false, false, kSimplex, "", true, "",
-                       "calling"));
+    Put(doc, 3,
+        Values("146.940", 12, true, false, kMinus, "", false, "RPT",
+               "club, \"north\""));
+    Put(doc, 4,
+        Values("147.300", 20, true, true, kTxFrequency, "144.500", false,
+               "SPLIT", ""));
+    Put(doc, 5,
+        Values("145.500", -1, false, false, kSimplex, "", true, "", "calling"));
   }
   std::optional<EditorValues> At(const RadioDocument& doc, int k) {
     return ReadEditorValues(doc, k, 0);
@@ -130,8 +132,9 @@ TEST_P(ChannelClipboardTest, PasteIntoAnotherFilePlacesTheSameChannels) {
     // Another file: the blank one, channel into - 1 + k programmed before.
     RadioDocument other = BlankOf(app_.model);
     if (GetParam()) SwitchAlphaNumericMode(other);
-    Put(other, into, Values("146.000", -1, false, false, OffsetKind::kSimplex,
-                            "", false, "", ""));
+    Put(other, into,
+        Values("146.000", -1, false, false, OffsetKind::kSimplex, "", false, "",
+               ""));
     app_.document = other;
     app_.changed = false;
     Show([&](FakeDialog& d) {
@@ -175,8 +178,9 @@ TEST_P(ChannelClipboardTest, PasteOfSeveralRowsFillsConsecutiveChannels) {
     SCOPED_TRACE(text);
     app_.document = BlankOf(app_.model);
     if (GetParam()) SwitchAlphaNumericMode(app_.document);
-    Put(app_.document, 11, Values("146.000", -1, false, false,
-                                  OffsetKind::kSimplex, "", false, "", ""));
+    Put(app_.document, 11,
+        Values("146.000", -1, false, false, OffsetKind::kSimplex, "", false, "",
+               ""));
     ui_.clipboard_text = text;
     Show([&](FakeDialog& d) {
       d.Select(kListChannels, 9);

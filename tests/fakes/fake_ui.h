@@ -107,7 +107,7 @@ class FakeDialog : public platform::Dialog {
   void Tick(int timer_id = 1);
   void Close();
   // The key pressed in the dialog: its command, when the procedure asked for
-  // one. Returns whether a command was sent.
+  // one and no edit has the focus. Returns whether a command was sent.
   bool PressKey(platform::CommandKey key);
   // Delivers the serial notifications posted so far; returns how many.
   int DeliverSerial();
