@@ -1,8 +1,10 @@
 #include "editing/channel_list_dialog.h"
 
 #include "document/channels.h"
+#include "editing/channel_clipboard.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
+#include "editing/csv_channels_dialog.h"
 #include "state/edit_runner.h"
 
 namespace memtrel {
@@ -53,6 +55,8 @@ void DlgProcListMemory::OnInit(platform::Dialog& dialog) {
   dialog.SetTabStops(kListHeading, stops);
   dialog.SetTabStops(kListChannels, stops);
   FillChannelList(dialog, app_.scratch, 0);
+  dialog.AddCommandKey(platform::CommandKey::kCopy, kListCopy);
+  dialog.AddCommandKey(platform::CommandKey::kPaste, kListPaste);
 }
 
 bool DlgProcListMemory::OnCommand(platform::Dialog& dialog, int id,
@@ -78,6 +82,12 @@ bool DlgProcListMemory::OnCommand(platform::Dialog& dialog, int id,
       return true;
     case kListDelete:
       Delete(dialog);
+      return true;
+    case kListCopy:
+      Copy(dialog);
+      return true;
+    case kListPaste:
+      Paste(dialog);
       return true;
     case kListOk:
       Ok(dialog);
@@ -164,6 +174,56 @@ void DlgProcListMemory::InsertBlank(platform::Dialog& dialog) {
   InsertBlankChannel(app_.scratch, k);
   FillChannelList(dialog, app_.scratch, k);
   dialog.ListSetTopIndex(kListChannels, top);
+}
+
+void DlgProcListMemory::Copy(platform::Dialog& dialog) {
+  const int k = SelectedChannel(dialog);
+  const std::string text =
+      k < 1 ? std::string() : CopyChannelsCsv(app_.scratch, k, k);
+  if (text.empty()) {
+    app_.messages.Beep();
+    return;
+  }
+  app_.clipboard.SetCsvText(text);
+}
+
+void DlgProcListMemory::Paste(platform::Dialog& dialog) {
+  const int k = SelectedChannel(dialog);
+  if (k < 1 || k > GetChannelCount(app_.scratch)) {
+    app_.messages.Beep();
+    return;
+  }
+  const auto show = [&](std::string_view text, platform::Icon icon) {
+    app_.messages.ShowMessage(&dialog, text, app_.texts().title_base, icon,
+                              platform::Buttons::kOk);
+  };
+  const std::string text = app_.clipboard.GetText();
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    show(kClipboardEmptyText, platform::Icon::kStop);
+    return;
+  }
+  const ChannelPaste paste = PasteChannelsCsv(
+      app_.scratch, k, text, {app_.model, app_.allow_any_frequency});
+  if (paste.error != CsvReadError::kNone) {
+    show(CsvReadMessage(paste.error, kClipboardName), platform::Icon::kStop);
+    return;
+  }
+  if (paste.placed == 0) {
+    show(paste.import.reports.empty() ? std::string(kClipboardEmptyText)
+                                      : CsvReportMessage(paste.import),
+         platform::Icon::kStop);
+    return;
+  }
+  {
+    RedrawOff redraw(dialog, kListChannels);
+    for (int i = paste.first; i < paste.first + paste.placed; ++i) {
+      SetChannelListLine(dialog, kListChannels, app_.scratch, i);
+    }
+    dialog.ListSelect(kListChannels, k - 1);
+  }
+  if (!paste.import.reports.empty()) {
+    show(CsvReportMessage(paste.import), platform::Icon::kInformation);
+  }
 }
 
 void DlgProcListMemory::Ok(platform::Dialog& dialog) {

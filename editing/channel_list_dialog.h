@@ -1,6 +1,7 @@
 // The "Memory Channels" dialog: every memory channel as one line of a list
 // box, with buttons that edit, move, clear, insert and delete channels on the
-// scratch document through the rules of channel_list.h.
+// scratch document through the rules of channel_list.h, and copy and paste
+// channels as CSV through the clipboard (channel_clipboard.h).
 #ifndef MEMTREL_EDITING_CHANNEL_LIST_DIALOG_H_
 #define MEMTREL_EDITING_CHANNEL_LIST_DIALOG_H_
 
@@ -25,6 +26,9 @@ inline constexpr int kListInsertBlank = 105;
 inline constexpr int kListOk = 106;
 inline constexpr int kListClear = 107;
 inline constexpr int kListEdit = 1;
+// Copy and Paste, also Ctrl+C and Ctrl+V in the dialog.
+inline constexpr int kListCopy = 108;
+inline constexpr int kListPaste = 109;
 
 inline constexpr int kHelpChannelList = 106;
 
@@ -44,6 +48,8 @@ inline constexpr platform::ControlSpec kListMemoryControls[] = {
     {kListClear, platform::ControlKind::kButton, "Clear", ""},
     {kListInsertBlank, platform::ControlKind::kButton, "Insert Blank", ""},
     {kListDelete, platform::ControlKind::kButton, "Delete", ""},
+    {kListCopy, platform::ControlKind::kButton, "Copy", ""},
+    {kListPaste, platform::ControlKind::kButton, "Paste", ""},
     {platform::kIdHelp, platform::ControlKind::kButton, "Help", ""},
 };
 inline constexpr platform::DialogSpec kListMemoryDialog{kListMemoryTemplate,
@@ -72,6 +78,8 @@ class DlgProcListMemory : public platform::DialogProcedure {
   void Clear(platform::Dialog& dialog);
   void Delete(platform::Dialog& dialog);
   void InsertBlank(platform::Dialog& dialog);
+  void Copy(platform::Dialog& dialog);
+  void Paste(platform::Dialog& dialog);
   void Ok(platform::Dialog& dialog);
   void Cancel(platform::Dialog& dialog);
 

@@ -136,6 +136,15 @@ std::optional<int> ToneIndexOf(std::string_view text, std::string& reason) {
   return index;
 }
 
+// Tabs separate the columns when the first line has tabs and no comma.
+char Separator(std::string_view text) {
+  const std::string_view first_line =
+      text.substr(0, text.find_first_of("\r\n"));
+  const bool tabs = first_line.find('\t') != std::string_view::npos &&
+                    first_line.find(',') == std::string_view::npos;
+  return tabs ? '\t' : ',';
+}
+
 CsvRowResult Refuse(CsvRowResult result, std::string reason) {
   result.imported = false;
   result.reasons.assign(1, std::move(reason));
@@ -146,7 +155,8 @@ CsvRowResult Refuse(CsvRowResult result, std::string reason) {
 
 // ---- Plain CSV ----
 
-CsvReadError ParseCsv(std::string_view text, std::vector<CsvRecord>& records) {
+CsvReadError ParseCsv(std::string_view text, std::vector<CsvRecord>& records,
+                      char separator) {
   records.clear();
   if (text.size() > kMaxCsvFileSize) return CsvReadError::kTooLarge;
   if (text.find('\0') != std::string_view::npos) return CsvReadError::kNotText;
@@ -199,7 +209,7 @@ CsvReadError ParseCsv(std::string_view text, std::vector<CsvRecord>& records) {
       field.clear();
       quoted = true;
       field_started = true;
-    } else if (c == ',') {
+    } else if (c == separator) {
       if (!end_field()) return CsvReadError::kTooManyFields;
     } else if (line_end) {
       if (crlf) ++i;
@@ -238,7 +248,7 @@ std::string CsvField(std::string_view text) {
 
 // ---- Export ----
 
-std::string WriteChannelsCsv(const RadioDocument& doc) {
+std::string WriteChannelsCsv(const RadioDocument& doc, int first, int last) {
   std::string out(kCsvHeader);
   out += '\n';
   const int step = GetTuneStep(doc);
@@ -247,7 +257,8 @@ std::string WriteChannelsCsv(const RadioDocument& doc) {
           ? kTuneStepTexts[step]
           : "";
   const std::string power = PowerText(doc);
-  for (int k = 1; k <= GetChannelCount(doc); ++k) {
+  if (last <= 0) last = GetChannelCount(doc);
+  for (int k = std::max(first, 1); k <= last; ++k) {
     if (!IsChannelProgrammed(doc, k)) continue;
     const std::optional<EditorValues> values = ReadEditorValues(doc, k, 0);
     const std::uint8_t* record = GetChannelRecord(doc, k);
@@ -605,7 +616,8 @@ CsvRowResult ConvertCsvRow(const std::vector<std::string>& fields,
 }
 
 CsvReadError ReadChannelsCsv(std::string_view text, const RadioDocument& target,
-                             const FrequencyRules& rules, CsvImport& import) {
+                             const FrequencyRules& rules, CsvImport& import,
+                             int room) {
   import = CsvImport{};
   // Spreadsheets on Windows write their 8-bit character set: a file that is
   // no UTF-8 text is read as Windows-1252, and the report says so.
@@ -616,7 +628,7 @@ CsvReadError ReadChannelsCsv(std::string_view text, const RadioDocument& target,
     text = decoded;
   }
   std::vector<CsvRecord> records;
-  if (const CsvReadError error = ParseCsv(text, records);
+  if (const CsvReadError error = ParseCsv(text, records, Separator(text));
       error != CsvReadError::kNone) {
     return error;
   }
@@ -631,7 +643,8 @@ CsvReadError ReadChannelsCsv(std::string_view text, const RadioDocument& target,
   if (IsAlphaNumericMode(target)) SwitchAlphaNumericMode(staging);
   SetRepeaterOffset(staging, GetRepeaterOffsetKhz(target));
   SetTuneStep(staging, GetTuneStep(target));
-  const int capacity = GetChannelCount(staging);
+  const int channels = GetChannelCount(staging);
+  const int capacity = room > 0 ? std::min(room, channels) : channels;
 
   CsvImport result;
   result.read_as_windows1252 = windows1252;
@@ -643,8 +656,12 @@ CsvReadError ReadChannelsCsv(std::string_view text, const RadioDocument& target,
                                      GetRepeaterOffsetKhz(staging), rules);
     if (row.imported && next > capacity) {
       row.imported = false;
-      row.reasons.assign(1, "more channels than the radio holds (" +
-                                std::to_string(capacity) + ")");
+      row.reasons.assign(
+          1, capacity < channels
+                 ? "more channels than fit from the selected channel on (" +
+                       std::to_string(capacity) + ")"
+                 : "more channels than the radio holds (" +
+                       std::to_string(capacity) + ")");
     }
     if (row.imported) {
       const EditorOutcome outcome =

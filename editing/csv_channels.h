@@ -52,8 +52,10 @@ enum class CsvReadError {
 
 // Splits text into records: a UTF-8 byte-order mark is skipped, CRLF, LF
 // and CR all end lines, quoted fields may hold commas, doubled quotes and
-// line ends, and lines holding nothing but blanks are dropped.
-CsvReadError ParseCsv(std::string_view text, std::vector<CsvRecord>& records);
+// line ends, and lines holding nothing but blanks are dropped. A spreadsheet's
+// copied cells come with tabs for separator.
+CsvReadError ParseCsv(std::string_view text, std::vector<CsvRecord>& records,
+                      char separator = ',');
 
 // One field written for CSV: quoted when it holds a comma, a quote, a line
 // end or blanks at either end.
@@ -62,8 +64,9 @@ std::string CsvField(std::string_view text);
 // ---- Export ----
 
 // The CSV text of every programmed memory channel of doc, header first, one
-// LF-ended line per channel.
-std::string WriteChannelsCsv(const RadioDocument& doc);
+// LF-ended line per channel; with last above 0, of channels first..last only.
+std::string WriteChannelsCsv(const RadioDocument& doc, int first = 1,
+                             int last = 0);
 
 // ---- Import ----
 
@@ -116,10 +119,13 @@ struct CsvImport {
 // Reads CSV text for target: every row goes through ConvertCsvRow, and the
 // rows that pass become channels 1, 2, ... of a document with target's
 // model, channel mode, repeater offset and tune step, which is the merge
-// source. Rows beyond that document's channels are refused. On an error
-// nothing is imported (import is left empty).
+// source. Rows beyond that document's channels, or beyond room channels when
+// room is above 0, are refused. A header line with tabs and no comma makes
+// tabs the separator (cells copied from a spreadsheet). On an error nothing
+// is imported (import is left empty).
 CsvReadError ReadChannelsCsv(std::string_view text, const RadioDocument& target,
-                             const FrequencyRules& rules, CsvImport& import);
+                             const FrequencyRules& rules, CsvImport& import,
+                             int room = 0);
 // The same for a file; reads no more than kMaxCsvFileSize + 1 bytes.
 CsvReadError ReadChannelsCsvFile(const std::string& path,
                                  const RadioDocument& target,

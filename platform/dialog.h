@@ -31,6 +31,12 @@ enum class Notification {
   kSelectionChanged  // list or combo selection changed by the user
 };
 
+// Keys a dialog can take as commands of its own.
+enum class CommandKey {
+  kCopy,   // the system's copy key (Ctrl+C)
+  kPaste,  // the system's paste key (Ctrl+V)
+};
+
 // Serial notification bits delivered to OnSerial.
 inline constexpr int kSerialReceive = 0x0001;
 inline constexpr int kSerialTransmit = 0x0002;
@@ -105,6 +111,11 @@ class Dialog : public Window, public SerialListener {
   virtual void Repaint(int id) = 0;
   // The size of a control's client area in pixels.
   virtual Size ControlSize(int id) const = 0;
+
+  // From now on the key sends command id (as kClicked) to the procedure
+  // while the dialog is the active window; an edit with the focus keeps the
+  // keys it uses itself.
+  virtual void AddCommandKey(CommandKey /*key*/, int /*id*/) {}
 
   // Delivers serial notification bits to the procedure on the dialog's own
   // thread of control, after the caller has returned.

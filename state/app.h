@@ -16,6 +16,7 @@
 #include <string>
 
 #include "document/radio_document.h"
+#include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
@@ -128,7 +129,8 @@ struct App : AppCore {
         file_dialogs(ui),
         printing(ui),
         help(ui),
-        instance(ui) {}
+        instance(ui),
+        clipboard(ui) {}
 
   // The windowed program's services.
   platform::Dialogs& dialogs;
@@ -137,6 +139,7 @@ struct App : AppCore {
   platform::Printing& printing;
   platform::Help& help;
   platform::SingleInstance& instance;
+  platform::Clipboard& clipboard;
 
   // Windows.
   platform::MainWindow* main_window = nullptr;

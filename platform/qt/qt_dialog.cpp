@@ -427,6 +427,16 @@ void QtDialog::ConnectControls() {
   }
 }
 
+void QtDialog::AddCommandKey(platform::CommandKey key, int id) {
+  const QKeySequence sequence = key == platform::CommandKey::kCopy
+                                    ? QKeySequence(QKeySequence::Copy)
+                                    : QKeySequence(QKeySequence::Paste);
+  auto* shortcut = new QShortcut(sequence, root_);
+  shortcut->setContext(Qt::WindowShortcut);
+  connect(shortcut, &QShortcut::activated, this,
+          [this, id] { Command(id, Notification::kClicked); });
+}
+
 int QtDialog::IdOf(QObject* object) const {
   auto it = ids_.find(object);
   return it == ids_.end() ? 0 : it->second;

@@ -105,6 +105,7 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   void Repaint(int id) override;
   platform::Size ControlSize(int id) const override;
   void PostSerialNotification(int bits) override;
+  void AddCommandKey(platform::CommandKey key, int id) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -23,6 +23,7 @@
 #include "platform/modal_delay.h"
 #include "platform/printer.h"
 #include "platform/qt/form_registry.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_output_window.h"
 #include "platform/single_instance.h"
 #include "platform/windows.h"
@@ -43,7 +44,8 @@ class QtUi : public QObject,
              public platform::FileDialogs,
              public platform::Printing,
              public platform::Help,
-             public platform::SingleInstance {
+             public platform::SingleInstance,
+             public QtClipboard {
   Q_OBJECT
 
  public:

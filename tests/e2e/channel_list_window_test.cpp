@@ -1,14 +1,19 @@
 // The channel list and the channel editor on the real Qt host, offscreen: a
 // script selects a row, presses Edit, types a new receive frequency into the
 // editor, presses OK there and in the list, and checks the line on screen and
-// the document the list committed.
+// the document the list committed; and Ctrl+C and Ctrl+V in the list through
+// the system clipboard.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -19,6 +24,7 @@
 #include "editing/channel_editor.h"
 #include "editing/channel_list.h"
 #include "editing/channel_list_dialog.h"
+#include "editing/csv_channels.h"
 #include "platform/qt/qt_ui.h"
 #include "state/app.h"
 #include "tests/fakes/fake_profile.h"
@@ -156,6 +162,70 @@ TEST(ChannelListWindowTest, EditFromTheListChangesTheLineAndTheDocument) {
     EXPECT_EQ(FormatChannelListLine(app.document, k),
               FormatChannelListLine(before, k));
   }
+}
+
+// Ctrl+C and Ctrl+V pressed in the list go through the system clipboard:
+// the copy is the export's header and row, offered as text and as CSV, and
+// the paste places the channel, which OK commits.
+TEST(ChannelListWindowTest, CtrlCAndCtrlVGoThroughTheSystemClipboard) {
+  QtUi ui;
+  fakes::FakeProfile profile;
+  fakes::FakeSerialDriver serial;
+  App app(ui, profile, serial);
+  BlankDocument(app.document, RadioModel::kFt11);
+  Program(app.document, 5, "146.52");
+  const RadioDocument before = app.document;
+  QGuiApplication::clipboard()->clear();
+
+  QStringList unexpected;
+  QString copied;
+  QString copied_csv;
+  bool done = false;
+  QTimer poll;
+  poll.setInterval(kPollMs);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box =
+            qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      unexpected << box->text();
+      box->close();
+      return;
+    }
+    QWidget* window = VisibleWindow("Memory Channels");
+    auto* list = Control<QListWidget>(window, kListChannels);
+    if (done || list == nullptr || list->count() == 0) return;
+    done = true;
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) unexpected << "not active";
+    list->setFocus();
+    list->setCurrentRow(4);  // channel 5
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    copied = QGuiApplication::clipboard()->text();
+    if (data != nullptr) copied_csv = QString::fromUtf8(data->data("text/csv"));
+    list->setCurrentRow(9);  // channel 10
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    PostClick(Control<QPushButton>(window, kListOk));
+  });
+  poll.start();
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [&] {
+    unexpected << "timed out";
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  deadline.start(kDeadlineMs);
+  ShowChannelList(app);
+  poll.stop();
+  deadline.stop();
+
+  EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join("\n").toStdString();
+  const std::string expected = WriteChannelsCsv(before, 5, 5);
+  EXPECT_EQ(copied.toStdString(), expected);
+  EXPECT_EQ(copied_csv.toStdString(), expected);
+  EXPECT_EQ(expected.rfind(std::string(kCsvHeader) + "\n5,,146.520000,", 0),
+            0u);
+  EXPECT_TRUE(app.changed);
+  EXPECT_EQ(FormatChannelListLine(app.document, 10), "10\t146.520\t\t\t\t\t");
 }
 
 }  // namespace

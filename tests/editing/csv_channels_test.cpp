@@ -556,6 +556,32 @@ TEST(CsvImportTest, CommentsAreWindows1252InTheDocument) {
   EXPECT_EQ(ReadFixedText(doc, kCommentOffset, kCommentRecordSize), "caf\xE9");
 }
 
+// The first line decides the separator: tabs when it has tabs and no comma
+// (a spreadsheet's copied cells), else commas; the other character is then
+// part of a field.
+TEST(CsvImportTest, TabsSeparateWhenTheHeaderHasNoComma) {
+  const struct {
+    const char* text;
+    const char* comment;
+  } cases[] = {
+      {"Frequency\tComment\n146.52\tclub, north\n", "club, north"},
+      {"Frequency\tComment\r\n146.52\t\"a\tb\"\r\n", "a b"},
+      {"Frequency,Comment\n146.52,a\tb\n", "a b"},
+      {"\xEF\xBB\xBF"
+       "Frequency\tSkip\tComment\n146.52\tS\tx\n",
+       "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    RadioDocument doc = BlankOf(RadioModel::kFt11);
+    const CsvImport import = ImportInto(doc, c.text);
+    EXPECT_EQ(import.imported, 1);
+    ASSERT_EQ(Channels(doc).size(), 1u);
+    EXPECT_EQ(Channels(doc)[0].rx, 146520);
+    EXPECT_EQ(Channels(doc)[0].comment, c.comment);
+  }
+}
+
 // Hostile and broken files: no crash, and a refused file imports nothing.
 TEST(CsvImportTest, HostileFilesAreRefusedWhole) {
   const struct {

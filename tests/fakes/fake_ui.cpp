@@ -364,6 +364,18 @@ int FakeDialog::TimerPeriod(int timer_id) const {
 
 void FakeDialog::Init() { procedure_.OnInit(*this); }
 
+bool FakeDialog::PressKey(platform::CommandKey key) {
+  auto it = command_keys_.find(key);
+  if (ended_ || it == command_keys_.end()) return false;
+  // An edit with the focus copies and pastes its own text.
+  const auto focused = focus_ == 0 || table_ == nullptr
+                           ? nullptr
+                           : platform::FindControl(*table_, focus_);
+  if (focused != nullptr && platform::IsEditKind(focused->kind)) return false;
+  procedure_.OnCommand(*this, it->second, platform::Notification::kClicked);
+  return true;
+}
+
 bool FakeDialog::Click(int id) {
   if (ended_) return false;
   // Enter and Escape send OK and Cancel whether or not the form has them.

@@ -24,6 +24,7 @@
 #include "platform/printer.h"
 #include "platform/single_instance.h"
 #include "platform/windows.h"
+#include "tests/fakes/fake_clipboard.h"
 #include "tests/fakes/fake_output_window.h"
 #include "tests/fakes/fake_printer.h"
 
@@ -94,6 +95,9 @@ class FakeDialog : public platform::Dialog {
   void Repaint(int id) override;
   platform::Size ControlSize(int id) const override;
   void PostSerialNotification(int bits) override;
+  void AddCommandKey(platform::CommandKey key, int id) override {
+    command_keys_[key] = id;
+  }
 
   // Acting as the user. Each does nothing once the dialog has ended.
   void Init();
@@ -106,6 +110,9 @@ class FakeDialog : public platform::Dialog {
   void DoubleClick(int id, int index);
   void Tick(int timer_id = 1);
   void Close();
+  // The key pressed in the dialog: its command, when the procedure asked for
+  // one and no edit has the focus. Returns whether a command was sent.
+  bool PressKey(platform::CommandKey key);
   // Delivers the serial notifications posted so far; returns how many.
   int DeliverSerial();
 
@@ -157,6 +164,7 @@ class FakeDialog : public platform::Dialog {
   mutable std::map<int, Control> controls_;
   std::map<int, int> timers_;
   std::map<int, bool> auto_check_;
+  std::map<platform::CommandKey, int> command_keys_;
   std::deque<int> pending_serial_;
   std::string caption_;
   bool ended_ = false;
@@ -229,7 +237,8 @@ class FakeUi : public platform::MessageBoxes,
                public platform::FileDialogs,
                public platform::Printing,
                public platform::Help,
-               public platform::SingleInstance {
+               public platform::SingleInstance,
+               public FakeClipboard {
  public:
   struct Message {
     platform::Window* owner;

@@ -82,6 +82,7 @@ class FakeHost {
   platform::Dialog& dialog() { return *dialog_; }
   void Type(int id, std::string_view text) { dialog_->Type(id, text); }
   void Click(int id) { dialog_->Click(id); }
+  void PressKey(platform::CommandKey key) { dialog_->PressKey(key); }
   bool HasFocus(int id) { return dialog_->focus() == id; }
   bool AnyControlFocused() { return dialog_->focus() != 0; }
   bool Redrawing(int id) { return dialog_->control(id).redraw; }
@@ -140,6 +141,14 @@ class QtHost {
     }
   }
   void Click(int id) { Widget<QAbstractButton>(id)->click(); }
+  // Ctrl+C or Ctrl+V where the focus is.
+  void PressKey(platform::CommandKey key) {
+    QWidget* target = dialog_->widget()->focusWidget();
+    if (target == nullptr) target = dialog_->widget();
+    QTest::keyClick(target,
+                    key == platform::CommandKey::kCopy ? Qt::Key_C : Qt::Key_V,
+                    Qt::ControlModifier);
+  }
   bool HasFocus(int id) { return dialog_->control(id)->hasFocus(); }
   bool AnyControlFocused() {
     QWidget* focused = dialog_->widget()->focusWidget();
@@ -198,6 +207,29 @@ class DialogContractTest : public testing::Test {
 
 using Hosts = testing::Types<FakeHost, QtHost>;
 TYPED_TEST_SUITE(DialogContractTest, Hosts);
+
+// Copy and paste keys reach the procedure as the commands it named, except
+// in an edit with the focus, which copies and pastes its own text.
+TYPED_TEST(DialogContractTest, CommandKeysSendTheirCommands) {
+  platform::Dialog& d = this->dialog;
+  auto& commands = this->host.procedure.commands;
+  d.SetFocus(kList);
+  commands.clear();  // the edit's lost focus on Qt
+  this->host.PressKey(platform::CommandKey::kCopy);
+  EXPECT_TRUE(commands.empty());
+  d.AddCommandKey(platform::CommandKey::kCopy, kOther);
+  d.AddCommandKey(platform::CommandKey::kPaste, 200);
+  this->host.PressKey(platform::CommandKey::kCopy);
+  this->host.PressKey(platform::CommandKey::kPaste);
+  const std::vector<std::pair<int, Notification>> expected = {
+      {kOther, Notification::kClicked}, {200, Notification::kClicked}};
+  EXPECT_EQ(commands, expected);
+  commands.clear();
+  d.SetFocus(kEdit);
+  this->host.PressKey(platform::CommandKey::kCopy);
+  this->host.PressKey(platform::CommandKey::kPaste);
+  EXPECT_TRUE(commands.empty());
+}
 
 TYPED_TEST(DialogContractTest, ListsAddInsertAndDeleteAsAListBoxDoes) {
   platform::Dialog& d = this->dialog;
