@@ -119,8 +119,7 @@ std::string UntitledPath(const std::string& data_dir) {
 bool ConfirmSaveChanges(App& app, platform::Window* owner) {
   StorePanelSettings(app);
   if (!app.changed) return true;
-  const std::string question =
-      app.document_name + " has been changed.\nSave file before closing?";
+  const std::string question = SaveChangesQuestion(app.document_name);
   switch (app.messages.ShowMessage(owner, question, app.texts().title_base,
                                    platform::Icon::kQuestion,
                                    platform::Buttons::kYesNoCancel)) {

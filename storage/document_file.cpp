@@ -88,4 +88,8 @@ void ShowDataFileError(platform::MessageBoxes& boxes, platform::Window* owner,
                     platform::Buttons::kOk);
 }
 
+std::string SaveChangesQuestion(const std::string& document_name) {
+  return document_name + " has been changed.\nSave file before closing?";
+}
+
 }  // namespace memtrel

@@ -44,6 +44,10 @@ SaveIfChangedResult SaveIfChanged(RadioDocument& doc,
                                   const RadioDocument& as_read,
                                   const std::string& path);
 
+// What every face asks before a changed document is closed or replaced,
+// document_name being the name its title bar shows.
+std::string SaveChangesQuestion(const std::string& document_name);
+
 // Shows error the one way every face shows it: one message in the program's
 // words, stop icon, OK, captioned with the model's title, owned by owner.
 void ShowDataFileError(platform::MessageBoxes& boxes, platform::Window* owner,

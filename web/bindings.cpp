@@ -146,7 +146,7 @@ class Core : private TransferHost,
   }
   // What the desktop asks before a changed document is closed.
   std::string SaveQuestion() const {
-    return app_.document_name + " has been changed.\nSave file before closing?";
+    return SaveChangesQuestion(app_.document_name);
   }
 
   // --- The settings panel ----------------------------------------------
