@@ -30,7 +30,7 @@ WEB_LDFLAGS := -Os -lembind -sMODULARIZE=1 -sEXPORT_NAME=createMemtrel \
   -sINITIAL_MEMORY=4MB -sTOTAL_STACK=512KB -sFILESYSTEM=0
 
 .PHONY: all
-all: $(WEB_DIR)/memtrel.js $(addprefix $(WEB_DIR)/,$(WEB_STATIC))
+all: $(WEB_DIR)/memtrel.js $(WEB_DIR)/ui_texts.js $(addprefix $(WEB_DIR)/,$(WEB_STATIC))
 
 $(WEB_OBJ)/%.o: %.cpp
 	@mkdir -p $(dir $@)
@@ -38,6 +38,13 @@ $(WEB_OBJ)/%.o: %.cpp
 
 $(WEB_DIR)/memtrel.js: $(WEB_OBJECTS)
 	$(EMXX) $(WEB_OBJECTS) $(WEB_LDFLAGS) -o $@
+
+# The titles and fixed words of the desktop's forms the page shows.
+UI_FORMS := DlgReadFT11 DlgWriteFT11 DlgWriteFT11Done DlgPageCodes DlgTxMsg \
+  DlgAutoDial DlgPageOptions DlgMergeMem
+$(WEB_DIR)/ui_texts.js: web/ui_texts.py $(patsubst %,resources/%.ui,$(UI_FORMS))
+	@mkdir -p $(dir $@)
+	python3 web/ui_texts.py resources $@ $(UI_FORMS)
 
 $(WEB_DIR)/%: web/page/%
 	@mkdir -p $(dir $@)

@@ -1,7 +1,10 @@
 // The page: shows what the core (memtrel.wasm) returns and passes on what the
-// user does. Every rule, check, list text and message comes from the core;
-// this file only draws controls, moves bytes between files, the serial port
+// user does. Every rule, check, list text and message comes from the core,
+// the forms' titles and fixed words from the desktop's forms (ui_texts.js,
+// written at build time from resources/*.ui); this file only draws controls, moves bytes between files, the serial port
 // and the core, and keeps the 60 ms transfer tick.
+
+import { kForms } from './ui_texts.js';
 
 const $ = (selector) => document.querySelector(selector);
 
@@ -30,32 +33,19 @@ const kGroups = {
   group_comment: ' Comment ', group_merge_from: ' Merge From ',
   group_merge_to: ' Merge To ', group_rx_message_memory: ' RX Message Memory ',
 };
-const kFormTitles = {
-  DlgPageCodes: 'DTMF Page Codes', DlgTxMsg: 'Transmit Message Memories',
-  DlgAutoDial: 'Auto Dial Memories', DlgPageOptions: 'Paging Options',
-  DlgMergeMem: 'Merge Memories',
-};
 // Forms whose controls 201..210 (and 301..310) are the rows 1..10.
 const kRowForms = {
   DlgPageCodes: { head: ['#', 'Page Code', 'Decode'], last: '0' },
   DlgTxMsg: { head: null, last: '10' },
   DlgAutoDial: { head: ['#', 'Name', 'Number'], last: '0' },
 };
-const kReceiveSteps = ['Start the radio "CLN TX" mode:',
-  '1. Turn on radio while pressing the F/M key.',
-  '2. Verify the radio display is flashing all segments.',
-  '3. Press the radio Up Arrow key.'];
-const kSendSteps = ['Start the radio "CLN RX" mode:',
-  '1. Turn on radio while pressing the F/M key.',
-  '2. Verify the radio display is flashing all segments.',
-  '3. Press the radio Down Arrow key.',
-  '4. Set template fields to match radio.',
-  '5. Click the OK button.'];
-const kSendDoneText = 'If the radio display is now in operational mode then the ' +
-  'download was successful.  If the display shows "Err" or is still flashing, ' +
-  'then the radio memory was not changed and you should retry.\n\nNote: Some ' +
-  'models turn off after the transfer is completed.  Any "Err" status will be ' +
-  'reported when the radio is turned on.';
+// The transfer forms' words, as the desktop's forms have them.
+const formLabels = (form, names) => names.map((name) => kForms[form].labels[name]);
+const kSteps = ['label_mode', 'label_step1', 'label_step2', 'label_step3', 'label_step4',
+  'label_step5'];
+const kReceiveSteps = formLabels('DlgReadFT11', kSteps.slice(0, 4));
+const kSendSteps = formLabels('DlgWriteFT11', kSteps);
+const kSendDoneText = formLabels('DlgWriteFT11Done', ['label_result', 'label_note']).join('\n\n');
 // The clone line: 9600 baud, 8 data bits, no parity, 2 stop bits.
 const kLine = { baudRate: 9600, dataBits: 8, parity: 'none', stopBits: 2, bufferSize: 4096 };
 const kTickMs = 60;
@@ -525,7 +515,7 @@ function openForm(name, argument) {
   const body = $('#form-body');
   const title = document.createElement('h3');
   drawControls(name, body);
-  title.textContent = core.formCaption() || kFormTitles[name] || '';
+  title.textContent = core.formCaption() || (kForms[name] ? kForms[name].title : '');
   body.prepend(title);
   const dialog = $('#form-dialog');
   // Enter presses the default button (OK), as in a dialog box; the form
@@ -691,7 +681,7 @@ async function getData() {
   if (!(await confirmSaveChanges())) return;
   const port = await requestPort();
   if (!port) return;
-  openTransferDialog('Get Data from Radio', kReceiveSteps, false);
+  openTransferDialog(kForms.DlgReadFT11.title, kReceiveSteps, false);
   $('#transfer-cancel').onclick = () => core.cancel();
   try {
     await runTransfer(port, () => core.startReceive());
@@ -706,7 +696,7 @@ async function getData() {
 }
 
 function sendData() {
-  openTransferDialog('Send Data to Radio', kSendSteps, true);
+  openTransferDialog(kForms.DlgWriteFT11.title, kSendSteps, true);
   $('#use-template').checked = localStorage.getItem('memtrel-use-template') !== '0';
   $('#template-name').textContent = template ? template.name : 'None';
   $('#browse-template').onclick = async () => {
@@ -738,7 +728,7 @@ function sendData() {
     busy = false;
     if (state && state.outcome === 'done') {
       $('#transfer-dialog').close();
-      showMessage(kSendDoneText, 'Send Data Completed', 4, Buttons.ok);
+      showMessage(kSendDoneText, kForms.DlgWriteFT11Done.title, 4, Buttons.ok);
     } else if (state && state.outcome) {
       $('#transfer-dialog').close();
     } else {
@@ -802,7 +792,16 @@ function wire() {
 
 async function start() {
   // memtrel.js is a classic script loaded with defer: it has run by now.
-  Module = await window.createMemtrel();
+  // The page's head started compiling the module; instantiate that one
+  // (the loader would fetch and compile it again otherwise).
+  const compiled = window.memtrelWasm;
+  Module = await window.createMemtrel(compiled ? {
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)));
+      return {};
+    },
+  } : {});
   const chosen = new URLSearchParams(location.search).get('model') ||
     localStorage.getItem('memtrel-model') || '11';
   const model = chosen === '41' ? 41 : 11;
@@ -812,8 +811,11 @@ async function start() {
   $('#loading').hidden = true;
   document.body.dataset.ready = '1';
   performance.mark('memtrel-ready');
+  // The service worker fetches every file again: not before the page is up.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+    if (document.readyState === 'complete') register();
+    else window.addEventListener('load', register, { once: true });
   }
 }
 

@@ -3,7 +3,7 @@
 // store is refreshed from the network behind them, so a new version shows on
 // the visit after it was published.
 const kStore = 'memtrel-page';
-const kFiles = ['./', 'index.html', 'app.js', 'style.css', 'memtrel.js',
+const kFiles = ['./', 'index.html', 'app.js', 'ui_texts.js', 'style.css', 'memtrel.js',
   'memtrel.wasm', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
