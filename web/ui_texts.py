@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes ui_texts.js: the titles and the fixed labels (label_*) of the
-desktop's forms the page shows, read from resources/*.ui, so the page shows
-the desktop's own words and never a second copy of them.
+"""Writes ui_texts.js: the titles, the fixed labels (label_*), the words
+beside controls (a label's buddy: control id -> text, the mnemonic's & taken
+out) and the group boxes' titles of the desktop's forms the page shows, read
+from resources/*.ui, so the page shows the desktop's own words and never a
+second copy of them.
 
     python3 web/ui_texts.py resources OUT.js Form...
 """
@@ -11,16 +13,29 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 
+def without_mnemonic(text):
+    return text.replace('&&', '\0').replace('&', '').replace('\0', '&')
+
+
 def form_texts(path):
     form = ET.parse(path).getroot().find('widget')
     title = form.find("property[@name='windowTitle']/string")
-    labels = {}
-    for label in form.iter('widget'):
-        name = label.get('name', '')
-        text = label.find("property[@name='text']/string")
-        if label.get('class') == 'QLabel' and name.startswith('label_') and text is not None:
-            labels[name] = text.text or ''
-    return {'title': title.text if title is not None else '', 'labels': labels}
+    labels, buddies, groups = {}, {}, {}
+    for widget in form.iter('widget'):
+        name = widget.get('name', '')
+        kind = widget.get('class')
+        text = widget.find("property[@name='text']/string")
+        buddy = widget.find("property[@name='buddy']/cstring")
+        if kind == 'QLabel' and text is not None:
+            if name.startswith('label_'):
+                labels[name] = text.text or ''
+            if buddy is not None and buddy.text.startswith('c'):
+                buddies[buddy.text[1:]] = without_mnemonic(text.text or '')
+        group_title = widget.find("property[@name='title']/string")
+        if kind == 'QGroupBox' and name.startswith('group_') and group_title is not None:
+            groups[name] = group_title.text or ''
+    return {'title': title.text if title is not None else '', 'labels': labels,
+            'buddies': buddies, 'groups': groups}
 
 
 def main():

@@ -40,7 +40,7 @@ $(WEB_DIR)/memtrel.js: $(WEB_OBJECTS)
 	$(EMXX) $(WEB_OBJECTS) $(WEB_LDFLAGS) -o $@
 
 # The titles and fixed words of the desktop's forms the page shows.
-UI_FORMS := DlgReadFT11 DlgWriteFT11 DlgWriteFT11Done DlgPageCodes DlgTxMsg \
+UI_FORMS := DlgEditMemory DlgReadFT11 DlgWriteFT11 DlgWriteFT11Done DlgPageCodes DlgTxMsg \
   DlgAutoDial DlgPageOptions DlgMergeMem
 $(WEB_DIR)/ui_texts.js: web/ui_texts.py $(patsubst %,resources/%.ui,$(UI_FORMS))
 	@mkdir -p $(dir $@)

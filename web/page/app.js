@@ -19,25 +19,21 @@ const Note = { clicked: 0, changed: 1, lostFocus: 2, doubleClicked: 3, selection
 const Answer = { ok: 0, cancel: 1, yes: 2, no: 3, retry: 4 };
 const Buttons = { ok: 0, okCancel: 1, yesNo: 2, yesNoCancel: 3, retryCancel: 4 };
 
-// What the dialog templates say beside controls that carry no text of their
-// own, the group boxes' captions and the forms' titles.
-const kLabels = {
-  DlgEditMemory: { 105: 'Receive', 104: 'Transmit', 111: 'Tone (Hz)', 103: 'Alpha' },
-  DlgMergeMem: { 102: 'Available memories:', 103: 'Selected:', 104: 'Comment key',
-    107: 'Starting memory channel' },
-  DlgPageCodes: { 101: 'Personal ID (P)' },
-  DlgPageOptions: { 108: 'Page Alert' },
+// What the forms say beside controls that carry no text of their own: the
+// desktop's labels of them (kForms), and beside the controls no label names.
+const kUnnamedLabels = {
+  DlgEditMemory: { 103: 'Alpha' },
+  DlgMergeMem: { 102: 'Available memories:', 103: 'Selected:' },
 };
-const kGroups = {
-  group_frequency: ' Frequency ', group_ctcss: ' CTCSS ', group_options: ' Options ',
-  group_comment: ' Comment ', group_merge_from: ' Merge From ',
-  group_merge_to: ' Merge To ', group_rx_message_memory: ' RX Message Memory ',
-};
-// Forms whose controls 201..210 (and 301..310) are the rows 1..10.
+const labelsOf = (name) => ({ ...(kForms[name] ? kForms[name].buddies : {}),
+  ...(kUnnamedLabels[name] || {}) });
+const kGroups = Object.assign({}, ...Object.values(kForms).map((form) => form.groups));
+// Forms whose controls 201..210 (and 301..310) are the rows 1..10, each
+// row led by the label of its control 2xx, under the form's column heads.
 const kRowForms = {
-  DlgPageCodes: { head: ['#', 'Page Code', 'Decode'], last: '0' },
-  DlgTxMsg: { head: null, last: '10' },
-  DlgAutoDial: { head: ['#', 'Name', 'Number'], last: '0' },
+  DlgPageCodes: { head: ['label_number_0', 'label_page_code_0', 'label_decode_0'] },
+  DlgTxMsg: { head: null },
+  DlgAutoDial: { head: ['label_number_0', 'label_name_0', 'label_dial_number_0'] },
 };
 // The transfer forms' words, as the desktop's forms have them.
 const formLabels = (form, names) => names.map((name) => kForms[form].labels[name]);
@@ -232,7 +228,7 @@ function printList() {
 function drawControls(name, container) {
   container.replaceChildren();
   const controls = core.controls();
-  const labels = kLabels[name] || {};
+  const labels = labelsOf(name);
   const groups = new Map();
   const rows = kRowForms[name];
   let rowTable = null;
@@ -243,12 +239,12 @@ function drawControls(name, container) {
         rowTable.className = 'rows';
         if (rows.head) {
           const head = rowTable.createTHead().insertRow();
-          rows.head.forEach((text) => { head.insertCell().textContent = text; });
+          formLabels(name, rows.head).forEach((text) => { head.insertCell().textContent = text; });
         }
         const body = rowTable.createTBody();
         for (let k = 1; k <= 10; k++) {
           const row = body.insertRow();
-          row.insertCell().textContent = k === 10 ? rows.last : String(k);
+          row.insertCell().textContent = labels[200 + k] || '';
         }
         container.append(rowTable);
       }
@@ -280,7 +276,8 @@ function drawControls(name, container) {
       groups.set(`c${control.id}`, fieldset);
       continue;
     }
-    const element = makeControl(control, labels[control.id]);
+    const inRow = rows && control.id > 200 && control.id < 400;
+    const element = makeControl(control, inRow ? undefined : labels[control.id]);
     if (control.kind === Kind.button || control.kind === Kind.defaultButton) {
       buttons.append(element);
     } else {
