@@ -164,6 +164,18 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), false);
   });
 
+  await t.test('New on the changed document asks the core\'s question; Cancel keeps it', async () => {
+    await page.click('#cmd-new');
+    await page.waitForSelector('#save-question[open]');
+    assert.match(await page.$eval('#save-question-text', (p) => p.textContent),
+      /^\S.* has been changed\.\nSave file before closing\?$/);
+    await page.click('#save-question button[value="cancel"]');
+    await page.waitForSelector('#save-question:not([open])');
+    const rows = await page.$$eval('#channel-table tbody tr', (trs) => trs.map((tr) => tr.innerText));
+    assert.match(rows[1], /^2\s+146\.940/);
+    assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), false);
+  });
+
   await t.test('the editor changes channel 3; Save writes the desktop\'s bytes', async () => {
     await page.click('#channel-table tbody tr:nth-child(3)', { clickCount: 2 });
     await page.waitForSelector('#form-dialog[open]');
@@ -197,6 +209,9 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     link.device = radio.device;
     await page.click('#cmd-send');
     await page.waitForSelector('#transfer-dialog[open]');
+    // The steps are the desktop's send form's, read from its .ui file.
+    const steps = await page.$eval('#transfer-steps', (box) => box.innerText);
+    assert.match(steps, /^Start the radio "CLN RX" mode:\n[^]*\n5\. Click the OK button\.$/);
     await page.$eval('#use-template', (box) => { box.checked = false; });
     alerts.length = 0;
     await page.click('#transfer-ok');
