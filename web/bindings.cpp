@@ -15,6 +15,7 @@
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "document/received_image.h"
+#include "document/text.h"
 #include "editing/channel_editor.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
@@ -326,7 +327,14 @@ class Core : private TransferHost,
   // form's end value once it ended (null while it stays open).
   val SetText(int id, const std::string& text) {
     if (!form_) return val::null();
-    form_->At(id).text = text;
+    WebControl& control = form_->At(id);
+    // A text the file cannot hold is refused with a beep, as the desktop's
+    // edit refuses the character.
+    if (control.windows1252_only && !EncodeWindows1252(text).complete) {
+      ui_.Beep();
+      return val::null();
+    }
+    control.text = text;
     return Command(id, 1);
   }
   val SetChecked(int id, bool checked) {

@@ -41,6 +41,7 @@ struct WebControl {
   std::vector<std::string> items;
   int selection = -1;
   int limit = 0;  // 0: no limit
+  bool windows1252_only = false;  // its text goes into the file
 };
 
 // A dialog held in memory, built from a control table. The page reads its
@@ -70,6 +71,7 @@ class WebDialog : public platform::Dialog {
   std::string GetText(int id) const override;
   void SetText(int id, std::string_view text) override;
   void SetTextLimit(int id, int limit) override { At(id).limit = limit; }
+  void SetWindows1252Only(int id) override { At(id).windows1252_only = true; }
   bool IsChecked(int id) const override;
   void SetChecked(int id, bool checked) override { At(id).checked = checked; }
   void Enable(int id, bool enabled) override { At(id).enabled = enabled; }
