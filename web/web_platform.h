@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/profile.h"
@@ -134,8 +135,14 @@ class WebUi : public platform::MessageBoxes,
               public platform::FileDialogs,
               public platform::Printing,
               public platform::Help,
-              public platform::SingleInstance {
+              public platform::SingleInstance,
+              public platform::Clipboard {
  public:
+  // The clipboard of the desktop's copy and paste: held in the page's
+  // session (the page has no copy and paste of channels yet).
+  void SetText(std::string_view text) override { clipboard_.assign(text); }
+  std::string GetText() const override { return clipboard_; }
+
   void SetMessageHandler(MessageHandler handler) {
     handler_ = std::move(handler);
   }
@@ -201,6 +208,7 @@ class WebUi : public platform::MessageBoxes,
  private:
   MessageHandler handler_;
   std::function<void()> beep_;
+  std::string clipboard_;
 };
 
 // The profile of a page session: in memory (the page keeps what it wants to
