@@ -29,6 +29,7 @@
 #include "paging/paging_options.h"
 #include "paging/tx_messages.h"
 #include "state/app.h"
+#include "state/undo.h"
 #include "storage/document_file.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
@@ -115,11 +116,8 @@ class Core : private TransferHost,
   bool Untitled() const { return app_.untitled; }
 
   void NewDocument() {
-    BlankDocument(app_.document, app_.model);
-    app_.document_name = std::string(kUntitledName);
-    app_.changed = false;
-    app_.untitled = true;
-    ShowPanel();
+    BlankNewDocument();
+    StartHistory(app_);
   }
 
   // Reads a radio data file's bytes with the core's checks; on failure its
@@ -127,7 +125,10 @@ class Core : private TransferHost,
   bool Open(const std::string& name, const std::string& bytes) {
     if (!Decode(name, bytes, app_.scratch)) return false;
     app_.document = app_.scratch;
-    MarkSaved(name);
+    if (!name.empty()) app_.document_name = name;
+    app_.changed = false;
+    app_.untitled = false;
+    StartHistory(app_);
     ShowPanel();
     return true;
   }
@@ -144,11 +145,33 @@ class Core : private TransferHost,
     if (!name.empty()) app_.document_name = name;
     app_.changed = false;
     app_.untitled = false;
+    MarkDocumentSaved(app_);
   }
   // What the desktop asks before a changed document is closed.
   std::string SaveQuestion() const {
     return SaveChangesQuestion(app_.document_name);
   }
+
+  // --- Undo and redo ----------------------------------------------------
+  // Takes back (brings back) the last step; false when there was none. The
+  // panel is stored first, so that a setting typed but not yet stored is a
+  // step of its own and Undo takes that one back first.
+  bool Undo() {
+    StorePanel();
+    if (!UndoChange(app_)) return false;
+    ShowPanel();
+    return true;
+  }
+  bool Redo() {
+    StorePanel();
+    if (!RedoChange(app_)) return false;
+    ShowPanel();
+    return true;
+  }
+  // The names of the steps Undo and Redo would take ("" when none), as the
+  // desktop's Edit menu shows them after "Undo" and "Redo".
+  std::string UndoName() const { return std::string(app_.history.UndoName()); }
+  std::string RedoName() const { return std::string(app_.history.RedoName()); }
 
   // --- The settings panel ----------------------------------------------
   // Every setting of the panel model: {name, label, kind (0 list, 1 switch,
@@ -240,7 +263,9 @@ class Core : private TransferHost,
   // step that cannot be done beeps, and one that would leave channel 1
   // empty is told and not done. True when the document changed.
   bool ListCommand(const std::string& command, int k) {
-    RadioDocument before = app_.document;
+    // A setting changed in the panel is a step of its own, before this one.
+    StorePanel();
+    const DocumentSnapshot before = TakeSnapshot(app_);
     RadioDocument& doc = app_.document;
     bool done = false;
     if (command == "up") {
@@ -269,14 +294,17 @@ class Core : private TransferHost,
       return false;
     }
     if (!ChannelListCanClose(doc)) {
-      app_.document = before;
+      app_.document = before.document;
       ui_.ShowMessage(nullptr, kChannelOneRequiredText, app_.texts().title_base,
                       platform::Icon::kStop, platform::Buttons::kOk);
       return false;
     }
     RefreshOperatingRecord(doc);
-    if (doc != before) app_.changed = true;
-    return doc != before;
+    if (doc == before.document) return false;
+    app_.changed = true;
+    RecordChange(app_, ChannelChangeName(before.document, doc, "Memory List"),
+                 before);
+    return true;
   }
 
   // --- Forms: the desktop's dialogs on an in-memory dialog --------------
@@ -286,26 +314,47 @@ class Core : private TransferHost,
   bool OpenForm(const std::string& name, int argument) {
     form_procedure_.reset();
     form_.reset();
+    // A setting changed in the panel is a step of its own, before the
+    // form's.
+    StorePanel();
+    form_before_ = TakeSnapshot(app_);
+    form_names_channel_ = false;
     app_.scratch = app_.document;
     form_scratch_ = true;
     if (name == "DlgEditMemory") {
       form_ = std::make_unique<WebDialog>(kEditMemoryControls);
       form_procedure_ = std::make_unique<DlgProcEditMemory>(app_, argument);
+      // The step names as the desktop's menu and channel list name them.
+      if (argument == kEditVfoA) {
+        form_step_ = "Edit VFO A";
+      } else if (argument == kEditVfoB) {
+        form_step_ = "Edit VFO B";
+      } else if (argument == kEditCallChannel) {
+        form_step_ = "Edit Call Channel";
+      } else {
+        form_step_ = "Memory List";
+        form_names_channel_ = true;
+      }
     } else if (name == "DlgPageCodes") {
       form_ = std::make_unique<WebDialog>(kPageCodesControls);
       form_procedure_ = std::make_unique<DlgProcPageCodes>(app_);
+      form_step_ = "Page Codes";
     } else if (name == "DlgTxMsg") {
       form_ = std::make_unique<WebDialog>(kTxMessagesControls);
       form_procedure_ = std::make_unique<DlgProcTxMsg>(app_);
+      form_step_ = "Transmit Messages";
     } else if (name == "DlgAutoDial") {
       form_ = std::make_unique<WebDialog>(kAutoDialControls);
       form_procedure_ = std::make_unique<DlgProcAutoDial>(app_);
+      form_step_ = "Autodial";
     } else if (name == "DlgPageOptions") {
       form_ = std::make_unique<WebDialog>(kPageOptionsControls);
       form_procedure_ = std::make_unique<DlgProcPageOptions>(app_);
+      form_step_ = "Paging Options";
     } else if (name == "DlgMergeMem" && merge_source_) {
       // Merge works on the document itself.
       form_scratch_ = false;
+      form_step_ = merge_step_;
       form_ = std::make_unique<WebDialog>(kMergeMemControls);
       form_procedure_ = std::make_unique<DlgProcMergeMem>(app_, *merge_source_);
     } else {
@@ -384,6 +433,7 @@ class Core : private TransferHost,
       return false;
     }
     merge_source_ = std::make_unique<MergeSource>(std::move(source));
+    merge_step_ = "Merge";
     return true;
   }
   // Reads a CSV channel list as Import does, with its messages; true when
@@ -412,6 +462,7 @@ class Core : private TransferHost,
                       platform::Icon::kInformation, platform::Buttons::kOk);
     }
     merge_source_ = std::make_unique<MergeSource>(std::move(import.source));
+    merge_step_ = "Import";
     return true;
   }
   std::string ExportCsv() {
@@ -434,13 +485,19 @@ class Core : private TransferHost,
   // Get data: a new document, then the radio's image into it. False when the
   // port could not be armed (its message was shown).
   bool StartReceive() {
+    StorePanel();
     if (!OpenPort()) return false;
-    NewDocument();
+    // From here on the previous document is gone, whatever happens next:
+    // the whole receive is one step, which brings it back.
+    receive_before_ = std::make_unique<DocumentSnapshot>(TakeSnapshot(app_));
+    BlankNewDocument();
     app_.scratch = app_.document;
     ResetTransfer();
     receiver_ = std::make_unique<Receiver>(app_, Host(), Observer(),
                                            app_.scratch.Image());
-    return StartTransfer([this] { return receiver_->Start(); });
+    const bool started = StartTransfer([this] { return receiver_->Start(); });
+    if (!started) RecordReceive();
+    return started;
   }
   // Send data: the document's image, with the template file's bytes when
   // use_template (its name and bytes; an empty name is no template chosen).
@@ -535,6 +592,22 @@ class Core : private TransferHost,
     return static_cast<std::size_t>(setting.which);
   }
 
+  // A blank untitled document, its history not touched.
+  void BlankNewDocument() {
+    BlankDocument(app_.document, app_.model);
+    app_.document_name = std::string(kUntitledName);
+    app_.changed = false;
+    app_.untitled = true;
+    ShowPanel();
+  }
+
+  // Records the receive as one step once it is over, whatever its outcome.
+  void RecordReceive() {
+    if (!receive_before_) return;
+    RecordChange(app_, "Get data", *receive_before_);
+    receive_before_.reset();
+  }
+
   void ShowPanel() {
     panel_ = ReadPanelValues(app_.document);
   }
@@ -542,6 +615,7 @@ class Core : private TransferHost,
   // Writes what the panel shows into the document, as the desktop's panel
   // does before every command that reads the document.
   void StorePanel() {
+    const DocumentSnapshot before = TakeSnapshot(app_);
     const PanelOutcome outcome = StorePanelValues(app_.document, panel_);
     if (outcome.repeater_offset_shown) {
       panel_.repeater_offset = *outcome.repeater_offset_shown;
@@ -550,16 +624,19 @@ class Core : private TransferHost,
       panel_.comment = *outcome.comment_shown;
     }
     if (outcome.changed) app_.changed = true;
+    RecordChange(app_, "Settings", before);
   }
 
   void ToggleAlphaNumeric() {
     StorePanel();
+    const DocumentSnapshot before = TakeSnapshot(app_);
     if (SwitchAlphaNumericMode(app_.document) == AlphaNumericSwitch::kRefused) {
       ui_.ShowMessage(nullptr, kAlphaNumericRefusalText,
                       kAlphaNumericRefusalCaption, platform::Icon::kStop,
                       platform::Buttons::kOk);
     } else {
       app_.changed = true;
+      RecordChange(app_, "A/N display", before);
     }
     const PanelValues shown = ReadPanelValues(app_.document);
     panel_.switches = shown.switches;
@@ -590,6 +667,12 @@ class Core : private TransferHost,
       app_.document = app_.scratch;
       app_.changed = true;
     }
+    RecordChange(app_,
+                 form_names_channel_
+                     ? ChannelChangeName(form_before_.document, app_.document,
+                                         form_step_)
+                     : form_step_,
+                 form_before_);
     form_procedure_.reset();
     form_.reset();
     return true;
@@ -661,8 +744,10 @@ class Core : private TransferHost,
         app_.changed = true;
         ShowPanel();
       }
+      RecordReceive();
       return;
     }
+    RecordReceive();
     if (result.outcome == TransferOutcome::kFailed && !result.retry_declined) {
       ui_.ShowMessage(nullptr, result.message, platform::kDefaultCaption,
                       kTransferErrorIcon, platform::Buttons::kOk);
@@ -683,7 +768,15 @@ class Core : private TransferHost,
   std::unique_ptr<platform::DialogProcedure> form_procedure_;
   std::string form_name_;
   bool form_scratch_ = true;
+  // The open form's undo step: the document before it and the step's name
+  // (named after the one channel changed, when form_names_channel_).
+  DocumentSnapshot form_before_;
+  std::string form_step_;
+  bool form_names_channel_ = false;
   std::unique_ptr<MergeSource> merge_source_;
+  std::string merge_step_ = "Merge";
+  // The document a receive replaced, until the receive is over.
+  std::unique_ptr<DocumentSnapshot> receive_before_;
 
   std::unique_ptr<Receiver> receiver_;
   std::unique_ptr<Sender> sender_;
@@ -709,6 +802,10 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("save", &Core::Save)
       .function("markSaved", &Core::MarkSaved)
       .function("saveQuestion", &Core::SaveQuestion)
+      .function("undo", &Core::Undo)
+      .function("redo", &Core::Redo)
+      .function("undoName", &Core::UndoName)
+      .function("redoName", &Core::RedoName)
       .function("channelLines", &Core::ChannelLines)
       .function("listCommand", &Core::ListCommand)
       .function("panelSettings", &Core::PanelSettingsTable)
