@@ -341,3 +341,95 @@ test('the panel\'s A/N switch converts the list, or is refused as on the desktop
   assert.equal(refused.core.panelValues()['alpha-numeric'], false);
   assert.equal(refused.core.changed(), false);
 });
+
+test('each change is an undo step named as the desktop names it; undo and redo walk the bytes and the changed mark', async () => {
+  const dir = scratchDir();
+  const { core } = await openCore(baseFile(dir));
+  const states = [core.save()];
+  assert.equal(core.undoName(), '');
+  assert.equal(core.undo(), false);
+
+  // A list command, the editor's OK and the panel, each its own step.
+  const steps = [
+    ['Edit Memory Channel 3', () => assert.ok(core.listCommand('clear', 3))],
+    ['Memory List', () => assert.ok(core.listCommand('up', 3))],
+    ['Edit Memory Channel 5', () => {
+      core.openForm('DlgEditMemory', 5);
+      fillForm(core, [['text', 105, '146.52'], ['leave', 105], ['click', Ok]]);
+    }],
+    ['Settings', () => core.setPanelValue('beeper-tone', true)],
+  ];
+  for (const [name, step] of steps) {
+    step();
+    assert.equal(core.undoName(), name);
+    assert.equal(core.changed(), true);
+    states.push(core.save());
+  }
+  // A form whose OK changes nothing and a refused list step leave no step.
+  core.openForm('DlgEditMemory', 2);
+  fillForm(core, [['click', Ok]]);
+  assert.equal(core.listCommand('up', 1), false);
+  assert.equal(core.undoName(), 'Settings');
+
+  // Undo walks back through every state to the file as opened, unchanged.
+  for (let k = steps.length - 1; k >= 0; k--) {
+    assert.ok(core.undo());
+    assert.equal(core.redoName(), steps[k][0]);
+    assertSameBytes(core.save(), states[k], `undo ${steps[k][0]}`);
+  }
+  assert.equal(core.changed(), false);
+  assert.equal(core.undo(), false);
+  assert.equal(core.panelValues()['beeper-tone'], false);
+
+  // Redo brings them back; the panel shows the redone setting.
+  for (let k = 0; k < steps.length; k++) assert.ok(core.redo());
+  assertSameBytes(core.save(), states[steps.length], 'redo all');
+  assert.equal(core.panelValues()['beeper-tone'], true);
+  assert.equal(core.redo(), false);
+
+  // Saved here: undoing past the save is changed, redoing to it is not.
+  core.markSaved('base.rdf');
+  assert.equal(core.changed(), false);
+  core.undo();
+  assert.equal(core.changed(), true);
+  core.redo();
+  assert.equal(core.changed(), false);
+
+  // A new step drops what could be redone.
+  core.undo();
+  core.listCommand('delete', 2);
+  assert.equal(core.redoName(), '');
+
+  // New starts a fresh history.
+  core.newDocument();
+  assert.equal(core.undoName(), '');
+  assert.equal(core.undo(), false);
+  assert.equal(core.changed(), false);
+});
+
+test('merge, import and the A/N switch are steps of their own names', async () => {
+  const dir = scratchDir();
+  const file = baseFile(dir);
+  const { core } = await openCore(file);
+  const before = core.save();
+  // Merge everything from the same file into a blank document.
+  core.newDocument();
+  const blank = core.save();
+  assert.ok(core.loadMerge('base.rdf', readFileSync(file)));
+  assert.ok(core.openForm('DlgMergeMem', 0));
+  fillForm(core, [['click', Ok]]);
+  assert.equal(core.undoName(), 'Merge');
+  core.undo();
+  assertSameBytes(core.save(), blank, 'undo merge');
+  assert.ok(core.importCsv('list.csv', (await openCore(file)).core.exportCsv()));
+  core.openForm('DlgMergeMem', 0);
+  fillForm(core, [['click', Ok]]);
+  assert.equal(core.undoName(), 'Import');
+  assert.equal(core.redoName(), '');
+  core.setPanelValue('alpha-numeric', true);
+  assert.equal(core.undoName(), 'A/N display');
+  core.undo();
+  core.undo();
+  assertSameBytes(core.save(), blank, 'undo import');
+  assert.notDeepEqual(before, blank);
+});
