@@ -97,6 +97,28 @@ function refreshAll() {
 
 function refreshChanged() {
   $('#changed-mark').hidden = !core.changed();
+  refreshUndo();
+}
+
+// Undo and Redo name the step they would take ("Undo Merge"), as the
+// desktop's Edit menu does, and are greyed when there is none.
+function refreshUndo() {
+  for (const [id, word, name] of [['#cmd-undo', 'Undo', core.undoName()],
+    ['#cmd-redo', 'Redo', core.redoName()]]) {
+    const button = $(id);
+    button.textContent = name ? `${word} ${name}` : word;
+    if (document.body.dataset.ready) button.disabled = !name;
+  }
+}
+
+function undoRedo(redo) {
+  // A form open, or a transfer running, owns the document.
+  if ($('#form-dialog').open || core.transferState().active) return;
+  if (redo ? core.redo() : core.undo()) {
+    refreshAll();
+  } else {
+    beep();
+  }
 }
 
 // Asks what the desktop asks before a changed document is closed; false
@@ -785,6 +807,22 @@ function wire() {
   document.querySelectorAll('nav button').forEach((button) => { button.disabled = false; });
   $('#cmd-receive').disabled = !serial;
   $('#cmd-send').disabled = !serial;
+  $('#cmd-undo').onclick = () => undoRedo(false);
+  $('#cmd-redo').onclick = () => undoRedo(true);
+  // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; a text box keeps its own.
+  document.addEventListener('keydown', (event) => {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+    const key = event.key.toLowerCase();
+    if (key !== 'z' && key !== 'y') return;
+    const target = event.target;
+    if (target && (target.isContentEditable ||
+      target.tagName === 'TEXTAREA' ||
+      (target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit']
+        .includes(target.type)))) return;
+    if (document.querySelector('dialog[open]')) return;
+    event.preventDefault();
+    undoRedo(key === 'y' || event.shiftKey);
+  });
 }
 
 async function start() {
@@ -807,6 +845,7 @@ async function start() {
   wire();
   $('#loading').hidden = true;
   document.body.dataset.ready = '1';
+  refreshUndo();
   performance.mark('memtrel-ready');
   // The service worker fetches every file again: not before the page is up.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -193,6 +193,17 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     await page.type('#form-body input[data-id="103"]', 'park');
     await page.keyboard.press('Enter');
     await page.waitForSelector('#form-dialog:not([open])');
+    // Undo names the step; Ctrl+Z takes it back and Ctrl+Y brings it back.
+    const row3 = () => page.$eval('#channel-table tbody tr:nth-child(3)', (tr) => tr.innerText);
+    assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Edit Memory Channel 3');
+    const edited = await row3();
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    assert.notEqual(await row3(), edited);
+    assert.equal(await page.$eval('#cmd-redo', (b) => b.textContent), 'Redo Edit Memory Channel 3');
+    await page.keyboard.press('y');
+    await page.keyboard.up('Control');
+    assert.equal(await row3(), edited);
     await page.click('#channel-table tbody tr:nth-child(3)');
     // The picture of the page in the README (web/screenshot.png) is this one.
     await page.screenshot({ path: process.env.MEMTREL_SCREENSHOT || path.join(dir, 'screenshot.png') });
