@@ -54,6 +54,15 @@ test('receive from the radio', async (t) => {
     const desktop = await desktopReceive(dir, [file, '--fast']);
     assert.ok(desktop.bytes, desktop.stderr);
     assertSameBytes(saved, desktop.bytes);
+    // The whole receive is one step; Undo gives back the document it
+    // replaced, unchanged, and Redo the received one.
+    assert.equal(core.undoName(), 'Get data');
+    assert.ok(core.undo());
+    assert.equal(core.changed(), false);
+    assertSameBytes(core.save(), (await newCore(11)).core.save());
+    assert.ok(core.redo());
+    assertSameBytes(core.save(), saved);
+    assert.equal(core.changed(), true);
   });
 
   await t.test('paced as at 9600 baud, with a pause in the middle', async () => {
@@ -78,6 +87,8 @@ test('receive from the radio', async (t) => {
       assert.deepEqual(messages.map((m) => [m.text, m.caption, m.buttons]),
         [[fault.text, 'Communications Error', 4]]);
       assert.equal(core.changed(), false);
+      // A blank document replaced by a blank one is no step.
+      assert.equal(core.undoName(), '');
       const desktop = await desktopReceive(dir, [file, '--fast', ...fault.args]);
       assert.match(desktop.stderr, new RegExp(`Communications Error: ${fault.text}`));
     });
