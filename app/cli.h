@@ -103,10 +103,6 @@ struct CliCommand {
   void (*more_help)(std::ostream& out) = nullptr;
 };
 
-// The length of the valid UTF-8 character that starts at text[i], its code
-// point in code; 0 when the bytes there are no valid character (a stray
-// continuation byte, a cut or overlong sequence, a surrogate).
-std::size_t Utf8Character(std::string_view text, std::size_t i, char32_t& code);
 
 // What is wrong with a typed text that goes into the file as typed, named
 // what in the message: bytes that are no UTF-8, a control character, or more

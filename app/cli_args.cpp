@@ -3,21 +3,14 @@
 #include <ostream>
 
 #include "app/cli.h"
+#include "document/text.h"
 
 namespace memtrel {
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower;
-}
-
 std::optional<RadioModel> ModelFromName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = ToLowerAscii(name);
   if (lower == "ft11") return RadioModel::kFt11;
   if (lower == "ft41") return RadioModel::kFt41;
   return std::nullopt;
@@ -104,7 +97,7 @@ std::optional<std::string> TakeValue(const CliOption& option,
       }
       break;
     case CliValue::kChoice: {
-      const std::string lower = Lower(value);
+      const std::string lower = ToLowerAscii(value);
       for (std::size_t i = 0; i < option.choices.size(); ++i) {
         if (lower == option.choices[i]) {
           out.choices[std::string(option.name)] = static_cast<int>(i);
@@ -138,7 +131,7 @@ std::optional<std::string> StoredTextProblem(std::string_view what,
   long characters = 0;
   for (std::size_t i = 0; i < text.size(); ++characters) {
     char32_t code = 0;
-    const std::size_t length = Utf8Character(text, i, code);
+    const std::size_t length = DecodeUtf8Character(text, i, code);
     if (length == 0) {
       return std::string(what) + " holds bytes that are no UTF-8 text";
     }
@@ -154,42 +147,6 @@ std::optional<std::string> StoredTextProblem(std::string_view what,
            std::to_string(characters) + " ('" + std::string(text) + "')";
   }
   return std::nullopt;
-}
-
-std::size_t Utf8Character(std::string_view text, std::size_t i,
-                          char32_t& code) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  char32_t smallest = 0;
-  if (lead < 0x80) {
-    code = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-    smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-    smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-    smallest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t n = 1; n < length; ++n) {
-    const unsigned char next = static_cast<unsigned char>(text[i + n]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  if (code < smallest || code > 0x10FFFF ||
-      (code >= 0xD800 && code <= 0xDFFF)) {
-    return 0;
-  }
-  return length;
 }
 
 bool CliArguments::Has(std::string_view name) const {
