@@ -328,7 +328,7 @@ bool DlgProcFindCable::OnCommand(platform::Dialog& dialog, int id,
       return true;
     case platform::kIdHelp:
       app_.help.Show(app_.help_path, platform::HelpCommand::kContext,
-                   kFindCableHelpContext);
+                     kFindCableHelpContext);
       return true;
     default:
       return false;

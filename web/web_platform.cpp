@@ -8,11 +8,11 @@ namespace memtrel::web {
 using platform::ControlKind;
 
 WebDialog::WebDialog(std::span<const platform::ControlSpec> controls) {
-  for (const platform::ControlSpec& spec : controls) {
-    WebControl& control = At(spec.id);
-    control.kind = spec.kind;
-    control.group = std::string(spec.group);
-    control.text = std::string(spec.text);
+  for (const platform::ControlSpec& declared : controls) {
+    WebControl& control = At(declared.id);
+    control.kind = declared.kind;
+    control.group = std::string(declared.group);
+    control.text = std::string(declared.text);
   }
 }
 

@@ -161,6 +161,18 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// Closes fd after a write; ok says whether everything so far went well. A
+// close that fails counts as a failed write too (the system may report a
+// full disk only then); error holds the first failure's errno.
+SaveResult CloseWritten(int fd, bool ok, int& error) {
+  if (!ok) error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  return ok ? SaveResult::kSaved : SaveResult::kWriteFailed;
+}
+
 // Truncates and rewrites the device or new file path names (creating it
 // when create is set): what is there holds no document to keep.
 SaveResult WriteInPlace(const std::string& path, std::string_view contents,
@@ -180,12 +192,7 @@ SaveResult WriteInPlace(const std::string& path, std::string_view contents,
   if (ok && ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode)) {
     ok = ::fsync(fd) == 0;
   }
-  if (!ok) error = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  return ok ? SaveResult::kSaved : SaveResult::kWriteFailed;
+  return CloseWritten(fd, ok, error);
 }
 
 // Overwrites the existing regular file path with contents from its first
@@ -199,21 +206,16 @@ SaveResult Overwrite(const std::string& path, std::string_view contents,
     error = errno;
     return SaveResult::kCannotCreate;
   }
-  bool ok = WriteContents(fd, contents,
-                          with_steps ? std::optional(SaveStep::kFileHalfWritten)
-                                     : std::nullopt);
+  bool ok = WriteContents(
+      fd, contents,
+      with_steps ? std::optional(SaveStep::kFileHalfWritten) : std::nullopt);
   struct stat written {};
   if (ok && ::fstat(fd, &written) == 0 &&
       static_cast<std::uint64_t>(written.st_size) > contents.size()) {
     ok = ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0;
   }
   if (ok) ok = ::fsync(fd) == 0;
-  if (!ok) error = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  return ok ? SaveResult::kSaved : SaveResult::kWriteFailed;
+  return CloseWritten(fd, ok, error);
 }
 
 // Rewrites the existing regular file target in place (see SaveFile): the
@@ -241,9 +243,8 @@ SaveResult SaveInPlace(const std::string& target, std::string_view contents,
     if (ok) {
       Step(SaveStep::kTemporaryWritten);
       // The copy takes its complete name at once, by a rename.
-      copy = JoinPath(folder,
-                      prefix + std::to_string(::getpid()) + "." +
-                          std::string(kCopyTail));
+      copy = JoinPath(folder, prefix + std::to_string(::getpid()) + "." +
+                                  std::string(kCopyTail));
       ok = ::rename(temporary.c_str(), copy.c_str()) == 0;
       if (!ok) error = errno;
     }

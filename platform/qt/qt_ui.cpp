@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -180,23 +179,6 @@ bool IsWithin(const QWidget* widget, const QWidget* outer) {
     if (up == outer) return true;
   }
   return false;
-}
-
-// Gives a window that was just shown the time to appear (the window manager
-// places and maps it), so that a box opened over it at once finds it where
-// the user sees it. Input waits meanwhile.
-void WaitUntilExposed(QWidget* widget) {
-  QWidget* window = widget != nullptr ? widget->window() : nullptr;
-  if (window == nullptr || !window->isVisible() || window->isMinimized()) {
-    return;
-  }
-  QElapsedTimer clock;
-  clock.start();
-  while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
-         clock.elapsed() < 1000) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-  }
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // A message box sizes itself to its text alone; a short text under a long

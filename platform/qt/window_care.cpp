@@ -86,10 +86,14 @@ void PlaceFrameInside(QWidget* window, const QRect& wanted, const QRect& area) {
   window->setGeometry(QRect(x, y, width, height) - margins);
 }
 
-void KeepOnScreen(QWidget* window) {
-  if (window == nullptr || !window->isWindow() || !window->isVisible()) return;
-  // The window manager frames and places the window as it maps it; input
-  // waits for the moment that takes.
+// Gives a window that was just shown the time to appear (the window manager
+// places and maps it), so that a box opened over it at once finds it where
+// the user sees it. Input waits meanwhile.
+void WaitUntilExposed(QWidget* widget) {
+  QWidget* window = widget != nullptr ? widget->window() : nullptr;
+  if (window == nullptr || !window->isVisible() || window->isMinimized()) {
+    return;
+  }
   QElapsedTimer clock;
   clock.start();
   while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
@@ -97,6 +101,12 @@ void KeepOnScreen(QWidget* window) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
   }
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void KeepOnScreen(QWidget* window) {
+  if (window == nullptr || !window->isWindow() || !window->isVisible()) return;
+  // The window manager frames and places the window as it maps it.
+  WaitUntilExposed(window);
   const QRect area = AvailableArea(window);
   const QRect frame = window->frameGeometry();
   if (area.isValid() && !area.contains(frame)) {

@@ -40,6 +40,11 @@ QRect AvailableArea(const QWidget* window);
 // window manager gave the window once shown, and an estimate before.
 void PlaceFrameInside(QWidget* window, const QRect& wanted, const QRect& area);
 
+// Gives a window that was just shown the time to appear (the window manager
+// places and maps it), so that a box opened over it at once finds it where
+// the user sees it. Input waits meanwhile.
+void WaitUntilExposed(QWidget* widget);
+
 // Keeps a top-level window that was just shown wholly inside the available
 // area: it is placed again once the window manager has framed it (the
 // frame is known only then).
