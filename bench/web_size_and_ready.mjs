@@ -20,8 +20,8 @@ const require = createRequire(path.join(top, 'web', 'package.json'));
 const puppeteer = require('puppeteer-core');
 
 // What a first visit downloads (the service worker fetches the same files).
-const kPageFiles = ['index.html', 'app.js', 'ui_texts.js', 'style.css', 'memtrel.js',
-  'memtrel.wasm', 'manifest.webmanifest', 'icon.svg', 'sw.js'];
+const kPageFiles = ['index.html', 'style.css', 'memtrel.js', 'memtrel.wasm',
+  'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const kBare = '<!doctype html><html><head><meta charset="utf-8"><title>bare</title></head>' +
   '<body><script>performance.mark("memtrel-ready")</script></body></html>';
 

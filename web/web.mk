@@ -1,6 +1,8 @@
 # The browser face: the core compiled with Debian's emscripten into one
-# WebAssembly module (build-web/memtrel.js and memtrel.wasm) beside the static
-# page. Run from the top folder: make -f web/web.mk (or `make web`).
+# WebAssembly module (build-web/memtrel.wasm) beside the static page, whose one
+# script (build-web/memtrel.js) is the module's loader, the desktop forms'
+# words and the page's code. Run from the top folder: make -f web/web.mk (or
+# `make web`).
 
 WEB_DIR ?= build-web
 WEB_OBJ ?= build-web-obj
@@ -21,7 +23,7 @@ WEB_SOURCES := \
   web/bindings.cpp web/web_platform.cpp web/file_save.cpp
 
 WEB_OBJECTS := $(patsubst %.cpp,$(WEB_OBJ)/%.o,$(WEB_SOURCES))
-WEB_STATIC  := index.html app.js style.css manifest.webmanifest sw.js icon.svg
+WEB_STATIC  := index.html style.css manifest.webmanifest sw.js icon.svg
 WEB_CXXFLAGS := -std=c++20 -Os -Wall -Wextra -I. -MMD -MP
 # No file system: the page hands the core bytes, never paths (half the
 # loader's size).
@@ -30,19 +32,31 @@ WEB_LDFLAGS := -Os -lembind -sMODULARIZE=1 -sEXPORT_NAME=createMemtrel \
   -sINITIAL_MEMORY=4MB -sTOTAL_STACK=512KB -sFILESYSTEM=0
 
 .PHONY: all
-all: $(WEB_DIR)/memtrel.js $(WEB_DIR)/ui_texts.js $(addprefix $(WEB_DIR)/,$(WEB_STATIC))
+all: $(WEB_DIR)/memtrel.js $(WEB_DIR)/memtrel.wasm $(addprefix $(WEB_DIR)/,$(WEB_STATIC))
 
 $(WEB_OBJ)/%.o: %.cpp
 	@mkdir -p $(dir $@)
 	$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
 
-$(WEB_DIR)/memtrel.js: $(WEB_OBJECTS)
+# em++ writes the loader and the module beside the objects.
+$(WEB_OBJ)/memtrel.js: $(WEB_OBJECTS)
 	$(EMXX) $(WEB_OBJECTS) $(WEB_LDFLAGS) -o $@
+
+$(WEB_DIR)/memtrel.wasm: $(WEB_OBJ)/memtrel.js
+	@mkdir -p $(dir $@)
+	cp $(WEB_OBJ)/memtrel.wasm $@
+
+# One script, run in one go: between separate deferred scripts the browser
+# may lay out and paint the page before the core has drawn it.
+# Node loads the same file for the loader (the page starts only in a browser).
+$(WEB_DIR)/memtrel.js: $(WEB_OBJ)/memtrel.js $(WEB_OBJ)/ui_texts.js web/page/app.js
+	@mkdir -p $(dir $@)
+	cat $^ > $@
 
 # The titles and fixed words of the desktop's forms the page shows.
 UI_FORMS := DlgEditMemory DlgReadFT11 DlgWriteFT11 DlgWriteFT11Done DlgPageCodes DlgTxMsg \
-  DlgAutoDial DlgPageOptions DlgMergeMem
-$(WEB_DIR)/ui_texts.js: web/ui_texts.py $(patsubst %,resources/%.ui,$(UI_FORMS))
+  DlgAutoDial DlgPageOptions DlgMergeMem DlgListMemory
+$(WEB_OBJ)/ui_texts.js: web/ui_texts.py $(patsubst %,resources/%.ui,$(UI_FORMS))
 	@mkdir -p $(dir $@)
 	python3 web/ui_texts.py resources $@ $(UI_FORMS)
 

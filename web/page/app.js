@@ -1,10 +1,10 @@
 // The page: shows what the core (memtrel.wasm) returns and passes on what the
 // user does. Every rule, check, list text and message comes from the core,
-// the forms' titles and fixed words from the desktop's forms (ui_texts.js,
-// written at build time from resources/*.ui); this file only draws controls, moves bytes between files, the serial port
-// and the core, and keeps the 60 ms transfer tick.
-
-import { kForms } from './ui_texts.js';
+// the forms' titles and fixed words from the desktop's forms (kForms, written
+// at build time from resources/*.ui); this file only draws controls, moves
+// bytes between files, the serial port and the core, and keeps the 60 ms
+// transfer tick. The build puts it after the core's loader and kForms in the
+// page's one script, build-web/memtrel.js.
 
 const $ = (selector) => document.querySelector(selector);
 
@@ -19,14 +19,8 @@ const Note = { clicked: 0, changed: 1, lostFocus: 2, doubleClicked: 3, selection
 const Answer = { ok: 0, cancel: 1, yes: 2, no: 3, retry: 4 };
 const Buttons = { ok: 0, okCancel: 1, yesNo: 2, yesNoCancel: 3, retryCancel: 4 };
 
-// What the forms say beside controls that carry no text of their own: the
-// desktop's labels of them (kForms), and beside the controls no label names.
-const kUnnamedLabels = {
-  DlgEditMemory: { 103: 'Alpha' },
-  DlgMergeMem: { 102: 'Available memories:', 103: 'Selected:' },
-};
-const labelsOf = (name) => ({ ...(kForms[name] ? kForms[name].buddies : {}),
-  ...(kUnnamedLabels[name] || {}) });
+// What the forms say beside controls that carry no text of their own.
+const labelsOf = (name) => (kForms[name] ? kForms[name].buddies : {});
 const kGroups = Object.assign({}, ...Object.values(kForms).map((form) => form.groups));
 // Forms whose controls 201..210 (and 301..310) are the rows 1..10, each
 // row led by the label of its control 2xx, under the form's column heads.
@@ -83,7 +77,9 @@ function makeCore(model) {
   core.setBeepHandler(beep);
   fileHandle = null;
   selected = 0;
-  localStorage.setItem('memtrel-model', String(model));
+  if (localStorage.getItem('memtrel-model') !== String(model)) {
+    localStorage.setItem('memtrel-model', String(model));
+  }
   refreshAll();
 }
 
@@ -759,6 +755,18 @@ function sendData() {
 }
 
 // --- Start ------------------------------------------------------------------
+// The channel list's title, column heads and buttons say what the desktop's
+// Memory Channels form says.
+function nameChannelList() {
+  const form = kForms.DlgListMemory;
+  $('#channels h2').textContent = form.title;
+  $('#channel-table thead tr').replaceChildren(...form.labels.c100.trim().split(/\s+/)
+    .map((head) => Object.assign(document.createElement('th'), { textContent: head })));
+  document.querySelectorAll('.list-buttons button').forEach((button) => {
+    button.textContent = form.buttons[button.dataset.id];
+  });
+}
+
 function wire() {
   $('#cmd-new').onclick = newDocument;
   $('#cmd-open').onclick = openDocument;
@@ -826,14 +834,20 @@ function wire() {
 }
 
 async function start() {
-  // memtrel.js is a classic script loaded with defer: it has run by now.
-  // The page's head started compiling the module; instantiate that one
-  // (the loader would fetch and compile it again otherwise).
-  const compiled = window.memtrelWasm;
-  Module = await window.createMemtrel(compiled ? {
+  // The head's script fetched and compiled the module while the page loaded.
+  // A compiled module is instantiated at once, so the core starts and the
+  // page is drawn in this same task, with no paint of the empty page between.
+  let compiled = null;
+  try { compiled = await window.memtrelWasm; } catch { compiled = null; }
+  Module = await createMemtrel(compiled ? {
     instantiateWasm(imports, receive) {
-      compiled.then((module) => WebAssembly.instantiate(module, imports)
-        .then((instance) => receive(instance, module)));
+      let instance = null;
+      try { instance = new WebAssembly.Instance(compiled, imports); } catch { instance = null; }
+      if (instance) {
+        receive(instance, compiled);
+      } else {
+        WebAssembly.instantiate(compiled, imports).then((made) => receive(made, compiled));
+      }
       return {};
     },
   } : {});
@@ -841,6 +855,7 @@ async function start() {
     localStorage.getItem('memtrel-model') || '11';
   const model = chosen === '41' ? 41 : 11;
   $('#model').value = String(model);
+  nameChannelList();
   makeCore(model);
   wire();
   $('#loading').hidden = true;
@@ -855,4 +870,6 @@ async function start() {
   }
 }
 
-start();
+// Under Node (the tests load this script for the core's loader) there is no
+// page to start.
+if (typeof document !== 'undefined') start();

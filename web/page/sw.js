@@ -3,8 +3,8 @@
 // store is refreshed from the network behind them, so a new version shows on
 // the visit after it was published.
 const kStore = 'memtrel-page';
-const kFiles = ['./', 'index.html', 'app.js', 'ui_texts.js', 'style.css', 'memtrel.js',
-  'memtrel.wasm', 'manifest.webmanifest', 'icon.svg'];
+const kFiles = ['./', 'index.html', 'style.css', 'memtrel.js', 'memtrel.wasm',
+  'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kStore).then((store) => store.addAll(kFiles))
