@@ -451,6 +451,14 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args,
       return CliUsageError(err, command, *problem);
     }
   }
+  // A transmit message holds six characters: a longer one is refused, as a
+  // long --name is, never cut short.
+  if (key->name == "tx-message" && values.size() > 1) {
+    if (std::optional<std::string> problem = StoredTextProblem(
+            "tx-message TEXT", values[1], static_cast<long>(kTxMessageLength))) {
+      return CliUsageError(err, command, *problem);
+    }
+  }
   const std::optional<bool> decode = args.OnOff("--decode");
   std::optional<int> number;
   if (key->numbered) {

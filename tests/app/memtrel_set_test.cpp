@@ -272,8 +272,8 @@ TEST_F(MemtrelSetTest, EachKeyStoresItsRowAndSaves) {
       {{"personal-id", "987"},
        "Personal ID: 987",
        [](RadioDocument& doc) { PutPageCode(doc, kPersonalIdEntry, "987"); }},
-      // Upper case, six characters, as the dialog's edit takes them.
-      {{"tx-message", "2", "hi there"},
+      // Upper case, as the dialog's edit takes it.
+      {{"tx-message", "2", "hi the"},
        "TX message 2: HI THE",
        [](RadioDocument& doc) {
          PutTxMessage(doc, 2, "HI THE");
@@ -601,6 +601,12 @@ TEST_F(MemtrelSetTest, WrongArgumentsAreUsageErrors) {
        "tx-message VALUE holds bytes that are no UTF-8 text"},
       {{"autodial", "2", "555", "--name", "A\tB"},
        "--name holds a control character"},
+      // A message longer than the radio's six characters is refused, not
+      // cut; letters are counted, not bytes.
+      {{"tx-message", "3", "hi there"},
+       "tx-message TEXT takes at most 6 characters, not 8 ('hi there')"},
+      {{"tx-message", "3", "\xC3\xA9t\xC3\xA9 \xC3\xA0 X"},
+       "tx-message TEXT takes at most 6 characters, not 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
