@@ -225,9 +225,12 @@ class Core : private TransferHost,
   // once; a typed text when the box is left (PanelStore) or before the
   // document is read. The A/N switch converts the channel list, or is
   // refused with its message.
-  void SetPanelValue(const std::string& name, val value) {
+  // Returns false when the value is refused: a comment with a letter the
+  // file cannot hold, refused with a beep as the desktop's edit refuses it
+  // (the page shows the comment as it was).
+  bool SetPanelValue(const std::string& name, val value) {
     const PanelSetting* setting = FindPanelSetting(name);
-    if (setting == nullptr) return;
+    if (setting == nullptr) return false;
     switch (setting->kind) {
       case PanelSettingKind::kList:
         panel_.list(setting->list) = value.as<int>();
@@ -235,18 +238,25 @@ class Core : private TransferHost,
       case PanelSettingKind::kSwitch:
         if (setting->which == RadioSwitch::kAlphaNumericMode) {
           ToggleAlphaNumeric();
-          return;
+          return true;
         }
         panel_.switches[SwitchSlot(*setting)] = value.as<bool>();
         break;
       case PanelSettingKind::kRepeaterOffset:
         panel_.repeater_offset = value.as<std::string>();
-        return;
-      case PanelSettingKind::kComment:
-        panel_.comment = value.as<std::string>();
-        return;
+        return true;
+      case PanelSettingKind::kComment: {
+        std::string comment = value.as<std::string>();
+        if (!EncodeWindows1252(comment).complete) {
+          ui_.Beep();
+          return false;
+        }
+        panel_.comment = std::move(comment);
+        return true;
+      }
     }
     StorePanel();
+    return true;
   }
   void PanelStore() { StorePanel(); }
 

@@ -373,8 +373,17 @@ function makeControl(control, label) {
   return wrap;
 }
 
+// Shows in the box being typed in the text the core holds, after the core
+// refused what was typed (a letter a radio data file cannot hold): the caret
+// stays where the refused letters were.
+function takeBack(input, text) {
+  const at = Math.max(0, input.selectionStart - (input.value.length - text.length));
+  input.value = text;
+  input.setSelectionRange(at, at);
+}
+
 // Writes the core's control state into the drawn elements; the element being
-// typed in keeps its text (the core has it already).
+// typed in keeps its text and caret unless the core refused it.
 function sync(container, typing = null) {
   for (const control of core.controls()) {
     const element = container.querySelector(`[data-id="${control.id}"]:not(button)`) ||
@@ -393,7 +402,11 @@ function sync(container, typing = null) {
       element.textContent = control.text;
     } else if (element.tagName === 'INPUT') {
       if (control.limit > 0) element.maxLength = control.limit;
-      if (element !== typing) element.value = control.text;
+      if (element !== typing) {
+        element.value = control.text;
+      } else if (element.value !== control.text) {
+        takeBack(element, control.text);
+      }
       const list = element.list;
       if (list && list.childElementCount !== control.items.length) {
         list.replaceChildren(...control.items.map((text) => new Option(text)));
@@ -486,7 +499,9 @@ function drawPanel() {
         list.append(...setting.choices.map((text) => new Option(text)));
         wrap.append(list);
       }
-      input.oninput = () => core.setPanelValue(name, input.value);
+      input.oninput = () => {
+      if (!core.setPanelValue(name, input.value)) takeBack(input, core.panelValues()[name]);
+    };
       // Leaving the box stores it, and shows what was stored.
       input.onchange = () => {
         core.panelStore();

@@ -190,7 +190,9 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.equal(await page.$eval('#form-dialog', (dialog) => dialog.open), true);
     await page.click(receive, { clickCount: 3 });
     await page.type(receive, '147.33');
-    await page.type('#form-body input[data-id="103"]', 'park');
+    // A letter a radio data file cannot hold is refused and taken back.
+    await page.type('#form-body input[data-id="103"]', 'paΩrk');
+    assert.equal(await page.$eval('#form-body input[data-id="103"]', (i) => i.value), 'PARK');
     await page.keyboard.press('Enter');
     await page.waitForSelector('#form-dialog:not([open])');
     // Undo names the step; Ctrl+Z takes it back and Ctrl+Y brings it back.

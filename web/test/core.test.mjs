@@ -12,7 +12,7 @@ const Cancel = 2;
 const Answer = { ok: 0, cancel: 1, yes: 2, no: 3 };
 // memtrel set's keys that go after "paging-option" and "setting".
 const kPagingOptions = ['one-touch-paging', 'page-alert'];
-const kSettings = ['tune-step', 'repeater-offset', 'beeper-tone'];
+const kSettings = ['tune-step', 'repeater-offset', 'beeper-tone', 'comment'];
 
 // A file with a few programmed channels, made by the desktop program.
 function baseFile(dir, model = 'ft11') {
@@ -70,6 +70,14 @@ const editCases = [
     page: (core) => {
       core.openForm('DlgEditMemory', 3);
       fillForm(core, [['text', 105, ''], ['click', Ok]]);
+    },
+  },
+  {
+    name: 'panel: a comment keeps every Windows-1252 letter typed',
+    cli: [['set', 'comment', 'Café ±5 ½']],
+    page: (core) => {
+      assert.equal(core.setPanelValue('comment', 'Café ±5 ½'), true);
+      core.panelStore();
     },
   },
   {
@@ -182,6 +190,28 @@ test('refused input gets the desktop\'s message and changes nothing', async (t) 
     assert.equal(core.open('short.rdf', short), false);
     assert.equal(messages[2].text, 'Radio data file has invalid format');
     assertSameBytes(core.save(), before);
+  });
+
+  await t.test('a letter a radio data file cannot hold: refused with a beep', async () => {
+    const cli = memtrel('set', path.join(dir, 'base.rdf'), 'setting', 'comment', 'Ωmega');
+    assert.equal(cli.status, 1);
+    const { core } = await openCore(base);
+    let beeps = 0;
+    core.setBeepHandler(() => { beeps += 1; });
+    assert.equal(core.setPanelValue('comment', 'Ωmega'), false);
+    assert.equal(beeps, 1);
+    assert.equal(core.panelValues().comment, '');
+    core.panelStore();
+    // The channel editor's alpha box refuses the letter the same way.
+    core.openForm('DlgEditMemory', 2);
+    const alpha = () => core.controls().find((control) => control.id === 103).text;
+    const before = alpha();
+    assert.equal(core.setText(103, `${before}Ω`), null);
+    assert.equal(beeps, 2);
+    assert.equal(alpha(), before);
+    assert.notEqual(fillForm(core, [['click', Ok]]), null);
+    assert.equal(core.changed(), false);
+    assertSameBytes(core.save(), readFileSync(base));
   });
 
   await t.test('a list step that would leave channel 1 empty', async () => {
