@@ -1,7 +1,9 @@
 // The browser face's two figures, measured in one run with Debian's headless
 // Chromium: everything the page downloads, gzip-compressed as a static host
 // serves it, and the time until the page takes input beside a bare HTML page
-// loaded the same way (median of alternating cold loads), as a ratio.
+// loaded the same way (median of alternating cold loads), as a ratio. The
+// page's own HTML and style without its script is loaded the same way too:
+// what the browser takes for the page before any of its code runs.
 //
 //   node bench/web_size_and_ready.mjs [build-web] [runs]
 import { createRequire } from 'node:module';
@@ -35,6 +37,12 @@ for (const name of kPageFiles) {
 }
 console.log(`total download, gzipped: ${(total / 1024).toFixed(1)} KB (goal: under 150 KB)`);
 
+// The page without its scripts, ready when its HTML is parsed.
+const shell = readFileSync(path.join(folder, 'index.html'), 'utf8')
+  .replace(/<script[^>]*>[\s\S]*?<\/script>\n?/g, '')
+  .replace(/<link rel="preload"[^>]*>\n?/g, '')
+  .replace('</body>', '<script>performance.mark("memtrel-ready")</script>\n</body>');
+
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 const compressed = new Map();
@@ -42,6 +50,10 @@ const server = http.createServer((request, response) => {
   const name = new URL(request.url, 'http://x').pathname;
   if (name === '/bare.html') {
     response.writeHead(200, { 'Content-Type': 'text/html' }).end(kBare);
+    return;
+  }
+  if (name === '/shell.html') {
+    response.writeHead(200, { 'Content-Type': 'text/html' }).end(shell);
     return;
   }
   const file = path.join(folder, name === '/' ? 'index.html' : name);
@@ -85,14 +97,19 @@ const median = (values) => {
 };
 await load(`${base}/`);  // warm the browser itself
 const bare = [];
+const shellOnly = [];
 const page = [];
 for (let i = 0; i < runs; i++) {
   bare.push(await load(`${base}/bare.html`));
+  shellOnly.push(await load(`${base}/shell.html`));
   page.push(await load(`${base}/`));
 }
 await browser.close();
 server.close();
 const bareMs = median(bare);
+const shellMs = median(shellOnly);
 const pageMs = median(page);
 console.log(`ready, median of ${runs} cold loads: bare page ${bareMs.toFixed(1)} ms, ` +
   `Memtrel ${pageMs.toFixed(1)} ms, ratio ${(pageMs / bareMs).toFixed(2)}x (goal: 1.5x or less)`);
+console.log(`  the page's HTML and style alone, no script: ${shellMs.toFixed(1)} ms, ` +
+  `ratio ${(shellMs / bareMs).toFixed(2)}x`);
