@@ -1,8 +1,8 @@
 // The page in Debian's headless Chromium: a stand-in for navigator.serial
 // carries its bytes to the simulated radio on a pseudo-terminal. Receive,
 // edit a channel, save, send, and compare the bytes with what the desktop
-// program makes of the same steps; then the page once more without a
-// network.
+// program makes of the same steps; the page in a browser without Web
+// Serial; then the page once more without a network.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { closeSync, constants, existsSync, mkdtempSync, openSync, readFileSync,
@@ -232,6 +232,26 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.equal((await radio.exited).code, 0);
     assert.match(alerts.join('\n'), /Send Data Completed/);
     assertSameBytes(readFileSync(out).subarray(...kImage), readFileSync(expected).subarray(...kImage));
+  });
+
+  await t.test('a browser without Web Serial says so and still edits', async () => {
+    const plain = await browser.newPage();
+    await plain.evaluateOnNewDocument(() => { delete Navigator.prototype.serial; });
+    await plain.goto(url);
+    await plain.waitForSelector('body[data-ready="1"]');
+    assert.equal(await plain.$eval('#no-serial', (notice) => notice.hidden), false);
+    for (const id of ['#cmd-receive', '#cmd-send']) {
+      assert.equal(await plain.$eval(id, (button) => button.disabled), true, id);
+    }
+    await plain.click('#channel-table tbody tr:nth-child(2)', { clickCount: 2 });
+    await plain.waitForSelector('#form-dialog[open]');
+    await plain.type('#form-body input[data-id="105"]', '146.52');
+    await plain.keyboard.press('Enter');
+    await plain.waitForSelector('#form-dialog:not([open])');
+    assert.match(await plain.$eval('#channel-table tbody tr:nth-child(2)', (tr) => tr.innerText),
+      /146\.520/);
+    assert.equal(await plain.$eval('#changed-mark', (mark) => mark.hidden), false);
+    await plain.close();
   });
 
   await t.test('after the first visit the page opens without a network', async () => {
