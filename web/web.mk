@@ -60,6 +60,13 @@ $(WEB_OBJ)/ui_texts.js: web/ui_texts.py $(patsubst %,resources/%.ui,$(UI_FORMS))
 	@mkdir -p $(dir $@)
 	python3 web/ui_texts.py resources $@ $(UI_FORMS)
 
+# The service worker's store is named after the build: a digest of the files
+# it stores.
+WEB_STORED := index.html style.css memtrel.js memtrel.wasm manifest.webmanifest icon.svg
+$(WEB_DIR)/sw.js: web/page/sw.js $(addprefix $(WEB_DIR)/,$(WEB_STORED))
+	@mkdir -p $(dir $@)
+	sed "s/@BUILD@/$$(cat $(addprefix $(WEB_DIR)/,$(WEB_STORED)) | sha256sum | cut -c1-16)/" $< > $@
+
 $(WEB_DIR)/%: web/page/%
 	@mkdir -p $(dir $@)
 	cp $< $@

@@ -1,33 +1,35 @@
-// Keeps the page working offline: every file of the page is stored on the
-// first visit; later visits are answered from the store at once and the
-// store is refreshed from the network behind them, so a new version shows on
-// the visit after it was published.
-const kStore = 'memtrel-page';
+// Keeps the page working offline. The files of one build are stored together,
+// in a store named after the build, when the worker is installed; every visit
+// is then answered from that store, so a page never mixes files of two builds
+// (the loader and the module must be of one build). The browser looks for a
+// new sw.js on each visit: a new build's worker stores all of its files beside
+// the old store, takes over, and drops the old store. A new version shows on
+// the visit after that.
+const kBuild = '@BUILD@';
+const kStorePrefix = 'memtrel-page';
+const kStore = `${kStorePrefix}-${kBuild}`;
 const kFiles = ['./', 'index.html', 'style.css', 'memtrel.js', 'memtrel.wasm',
   'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kStore).then((store) => store.addAll(kFiles))
+  // Past the browser's HTTP cache, so that no file of an older build slips in.
+  event.waitUntil(caches.open(kStore)
+    .then((store) => store.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' }))))
     .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(self.clients.claim());
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names
+      .filter((name) => name.startsWith(kStorePrefix) && name !== kStore)
+      .map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
 });
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  event.respondWith(caches.open(kStore).then(async (store) => {
-    const stored = await store.match(request, { ignoreSearch: true });
-    const fresh = fetch(request).then((response) => {
-      if (response.ok) store.put(request, response.clone());
-      return response;
-    });
-    if (stored) {
-      fresh.catch(() => {});
-      return stored;
-    }
-    return fresh;
-  }));
+  event.respondWith(caches.open(kStore)
+    .then((store) => store.match(request, { ignoreSearch: true }))
+    .then((stored) => stored || fetch(request)));
 });

@@ -2,11 +2,11 @@
 // carries its bytes to the simulated radio on a pseudo-terminal. Receive,
 // edit a channel, save, send, and compare the bytes with what the desktop
 // program makes of the same steps; the page in a browser without Web
-// Serial; then the page once more without a network.
+// Serial; then the page once more without a network, and after a new build.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { closeSync, constants, existsSync, mkdtempSync, openSync, readFileSync,
-  readSync, writeSync } from 'node:fs';
+import { closeSync, constants, cpSync, existsSync, mkdtempSync, openSync, readFileSync,
+  readSync, writeFileSync, writeSync } from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -16,12 +16,14 @@ import { startRadio } from './pty_bridge.mjs';
 const kChromium = process.env.MEMTREL_CHROMIUM || '/usr/bin/chromium';
 const kImage = [1980, 1980 + 2032];
 
-// Serves the built folder as any static host would.
-function serve(folder) {
+// Serves the built folder (site.folder, which a test may swap for another
+// build) as any static host would.
+function serve(site) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
     '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
     '.webmanifest': 'application/manifest+json' };
   const server = http.createServer((request, response) => {
+    const { folder } = site;
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(folder, name.endsWith('/') ? `${name}index.html` : name);
     if (!file.startsWith(folder) || !existsSync(file)) {
@@ -121,7 +123,8 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
   await desktopRadio.exited;
   assert.equal(memtrel('edit', expected, '3', '--rx', '147.33', '--name', 'park').status, 0);
 
-  const server = await serve(webDir);
+  const site = { folder: webDir };
+  const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await puppeteer.launch({
     executablePath: kChromium,
@@ -262,6 +265,41 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     await page.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
     const lines = await page.$$eval('#channel-table tbody tr', (trs) => trs.length);
     assert.equal(lines, 150);
+    await page.setOfflineMode(false);
+  });
+
+  await t.test('a new build on the host replaces the stored one whole', async () => {
+    const stores = () => page.evaluate(async () => (await caches.keys())
+      .filter((name) => name.startsWith('memtrel-page')));
+    const [first] = await stores();
+    // The next build: another worker version, and a page that says so.
+    const next = path.join(dir, 'next-build');
+    cpSync(webDir, next, { recursive: true });
+    const index = path.join(next, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8')
+      .replace('<title>', '<meta name="memtrel-build" content="next">\n<title>'));
+    const worker = path.join(next, 'sw.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8')
+      .replace(/const kBuild = '[^']*'/, "const kBuild = 'next'"));
+    site.folder = next;
+    const build = () => page.$eval('meta[name="memtrel-build"]', (meta) => meta.content)
+      .catch(() => 'first');
+    // This visit still shows the stored build; its worker finds the new one.
+    await page.reload();
+    await page.waitForSelector('body[data-ready="1"]');
+    assert.equal(await build(), 'first');
+    for (let i = 0; i < 200 && (await stores()).join() !== 'memtrel-page-next'; i++) {
+      await new Promise((r) => setTimeout(r, 25));
+    }
+    assert.deepEqual(await stores(), ['memtrel-page-next'], `was ${first}`);
+    // The visit after shows the new build, with the network and without.
+    await page.reload();
+    await page.waitForSelector('body[data-ready="1"]');
+    assert.equal(await build(), 'next');
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
+    assert.equal(await build(), 'next');
     await page.setOfflineMode(false);
   });
 
