@@ -47,6 +47,30 @@ std::string CsvReportMessage(const CsvImport& import) {
   return text;
 }
 
+bool ShowCsvImportOutcome(platform::MessageBoxes& messages,
+                          platform::Window* owner, std::string_view caption,
+                          std::string_view file, CsvReadError error,
+                          const CsvImport& import) {
+  const auto show = [&](const std::string& text, platform::Icon icon) {
+    messages.ShowMessage(owner, text, caption, icon, platform::Buttons::kOk);
+  };
+  if (error != CsvReadError::kNone) {
+    show(CsvReadMessage(error, file), platform::Icon::kStop);
+    return false;
+  }
+  if (import.imported == 0) {
+    show(import.reports.empty()
+             ? "The file holds no channels:\n" + std::string(file)
+             : CsvReportMessage(import),
+         platform::Icon::kStop);
+    return false;
+  }
+  if (!import.reports.empty() || import.read_as_windows1252) {
+    show(CsvReportMessage(import), platform::Icon::kInformation);
+  }
+  return true;
+}
+
 void ExportChannelsCsv(App& app) {
   platform::FileDialogOptions options;
   options.title = "Export Channels (CSV)";
@@ -95,21 +119,10 @@ void ImportChannelsCsv(App& app) {
   CsvImport import;
   const CsvReadError error = ReadChannelsCsvFile(
       choice->path, app.document, {app.model, app.allow_any_frequency}, import);
-  if (error != CsvReadError::kNone) {
-    ShowCsvMessage(app, CsvReadMessage(error, choice->path),
-                   platform::Icon::kStop);
+  if (!ShowCsvImportOutcome(app.messages, app.main_window,
+                            app.texts().title_base, choice->path, error,
+                            import)) {
     return;
-  }
-  if (import.imported == 0) {
-    ShowCsvMessage(app,
-                   import.reports.empty()
-                       ? "The file holds no channels:\n" + choice->path
-                       : CsvReportMessage(import),
-                   platform::Icon::kStop);
-    return;
-  }
-  if (!import.reports.empty() || import.read_as_windows1252) {
-    ShowCsvMessage(app, CsvReportMessage(import), platform::Icon::kInformation);
   }
   DlgProcMergeMem procedure(app, import.source);
   app.dialogs.RunModalDialog(kMergeMemTemplate, app.main_window, procedure);

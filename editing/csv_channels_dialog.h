@@ -6,6 +6,7 @@
 #define MEMTREL_EDITING_CSV_CHANNELS_DIALOG_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editing/csv_channels.h"
@@ -19,6 +20,15 @@ inline constexpr std::size_t kCsvReportsShown = 15;
 
 // The message box text listing the rows an import refused or changed.
 std::string CsvReportMessage(const CsvImport& import);
+
+// What Import shows once the file is read, through messages: the read
+// error, a file with no channel to take, or the rows it refused or changed
+// and a file read as Windows-1252; file names the file as the face knows it.
+// True when channels can be merged.
+bool ShowCsvImportOutcome(platform::MessageBoxes& messages,
+                          platform::Window* owner, std::string_view caption,
+                          std::string_view file, CsvReadError error,
+                          const CsvImport& import);
 
 // File > "Export channels (CSV)...".
 void ExportChannelsCsv(App& app);

@@ -447,29 +447,17 @@ class Core : private TransferHost,
     return true;
   }
   // Reads a CSV channel list as Import does, with its messages; true when
-  // channels can be merged (then OpenForm("DlgMergeMem")).
+  // channels can be merged (then OpenForm("DlgMergeMem")). text is the file's
+  // bytes (a Uint8Array): a file that is no UTF-8 text is read as
+  // Windows-1252.
   bool ImportCsv(const std::string& name, const std::string& text) {
     StorePanel();
     CsvImport import;
-    const std::string_view caption = app_.texts().title_base;
     const CsvReadError error = ReadChannelsCsv(
         text, app_.document, {app_.model, app_.allow_any_frequency}, import);
-    if (error != CsvReadError::kNone) {
-      ui_.ShowMessage(nullptr, CsvReadMessage(error, name), caption,
-                      platform::Icon::kStop, platform::Buttons::kOk);
+    if (!ShowCsvImportOutcome(ui_, nullptr, app_.texts().title_base, name,
+                              error, import)) {
       return false;
-    }
-    if (import.imported == 0) {
-      ui_.ShowMessage(nullptr,
-                      import.reports.empty()
-                          ? "The file holds no channels:\n" + name
-                          : CsvReportMessage(import),
-                      caption, platform::Icon::kStop, platform::Buttons::kOk);
-      return false;
-    }
-    if (!import.reports.empty()) {
-      ui_.ShowMessage(nullptr, CsvReportMessage(import), caption,
-                      platform::Icon::kInformation, platform::Buttons::kOk);
     }
     merge_source_ = std::make_unique<MergeSource>(std::move(import.source));
     merge_step_ = "Import";

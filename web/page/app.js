@@ -224,8 +224,10 @@ async function mergeFile() {
 async function importCsv() {
   const picked = await pickFile('.csv', 'CSV Files');
   if (!picked) return;
-  const text = await picked.file.text();
-  if (core.importCsv(picked.file.name, text)) openForm('DlgMergeMem', 0);
+  // The file's bytes as they are: the core reads a file that is no UTF-8
+  // text as Windows-1252, as the desktop does, and says so.
+  const bytes = new Uint8Array(await picked.file.arrayBuffer());
+  if (core.importCsv(picked.file.name, bytes)) openForm('DlgMergeMem', 0);
   refreshAll();
 }
 

@@ -300,7 +300,7 @@ test('CSV export and import give the desktop\'s text and bytes', async (t) => {
     const cli = memtrel('import', expected, csv, '--start', '10');
     assert.equal(cli.status, 0, cli.stderr);
     const { core, messages } = await openCore(base);
-    assert.ok(core.importCsv('in.csv', readFileSync(csv, 'utf8')));
+    assert.ok(core.importCsv('in.csv', readFileSync(csv)));
     // The rows left out are listed before the merge, as on the desktop.
     assert.match(messages[0].text, /^2 of 3 channels can be imported; 1 cannot\./);
     assert.ok(messages[0].text.includes('999'));
@@ -308,6 +308,24 @@ test('CSV export and import give the desktop\'s text and bytes', async (t) => {
     assert.equal(fillForm(core, [['text', 107, '10'], ['click', Ok]]), 0);
     assertSameBytes(core.save(), readFileSync(expected));
   });
+  await t.test('a Windows-1252 file keeps its letters, as memtrel reads it', async () => {
+    const csv = path.join(dir, 'ansi.csv');
+    writeFileSync(csv, Buffer.from('Location,Frequency,Comment\n1,146.520,"Caf\xe9 \xb15"\n',
+      'latin1'));
+    const expected = path.join(dir, 'ansi.rdf');
+    copyFileSync(base, expected);
+    const cli = memtrel('import', expected, csv, '--start', '20');
+    assert.equal(cli.status, 0, cli.stderr);
+    const { core, messages } = await openCore(base);
+    assert.ok(core.importCsv('ansi.csv', readFileSync(csv)));
+    assert.ok(messages.some((m) => m.text.includes('read as Windows-1252')),
+      JSON.stringify(messages));
+    core.openForm('DlgMergeMem', 0);
+    assert.equal(fillForm(core, [['text', 107, '20'], ['click', Ok]]), 0);
+    assertSameBytes(core.save(), readFileSync(expected));
+    assert.ok(readFileSync(expected).includes(Buffer.from('Caf\xe9 \xb15', 'latin1')));
+  });
+
   await t.test('a file with no Frequency column is refused', async () => {
     const { core, messages } = await openCore(base);
     assert.equal(core.importCsv('x.csv', 'a,b\n1,2\n'), false);
