@@ -294,7 +294,7 @@ bool StoreSetting(RadioDocument& doc, const SetRequest& request,
     if (CountUtf8Characters(value) >
         static_cast<std::size_t>(kPanelCommentLimit)) {
       request.err << "memtrel set: the comment is cut to its first "
-                << kPanelCommentLimit << " characters\n";
+                  << kPanelCommentLimit << " characters\n";
     }
   }
   switch (StorePanelSetting(doc, *setting, value)) {
@@ -454,8 +454,9 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args,
   // A transmit message holds six characters: a longer one is refused, as a
   // long --name is, never cut short.
   if (key->name == "tx-message" && values.size() > 1) {
-    if (std::optional<std::string> problem = StoredTextProblem(
-            "tx-message TEXT", values[1], static_cast<long>(kTxMessageLength))) {
+    if (std::optional<std::string> problem =
+            StoredTextProblem("tx-message TEXT", values[1],
+                              static_cast<long>(kTxMessageLength))) {
       return CliUsageError(err, command, *problem);
     }
   }

@@ -14,7 +14,7 @@
 #include "app/cli_print.h"
 #include "editing/channel_editor.h"
 #include "editing/merge.h"
-#include "platform/posix/posix_file_locks.h"
+#include "platform/file_lock.h"
 
 namespace memtrel {
 
@@ -330,8 +330,7 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out,
   // change, or this one over its.
   std::unique_ptr<platform::FileLock> lock;
   if (const std::string* file = ChangedFile(*command, args)) {
-    posix::PosixFileLocks locks;
-    if (locks.Lock(*file, kLockPatience, lock) ==
+    if (platform::SystemFileLocks().Lock(*file, kLockPatience, lock) ==
         platform::LockResult::kInUse) {
       err << "memtrel " << command->name << ": " << *file
           << " is in use by another program\n";

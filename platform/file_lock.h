@@ -34,6 +34,10 @@ class FileLocks {
                           std::unique_ptr<FileLock>& lock) = 0;
 };
 
+// The operating system's file locks, as every program of this system takes
+// them (platform/posix/).
+FileLocks& SystemFileLocks();
+
 }  // namespace memtrel::platform
 
 #endif  // MEMTREL_PLATFORM_FILE_LOCK_H_

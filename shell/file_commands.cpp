@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "document/radio_document.h"
+#include "platform/file_lock.h"
 #include "platform/file_save.h"
-#include "platform/posix/posix_file_locks.h"
 #include "shell/panel.h"
 #include "state/undo.h"
 #include "storage/document_file.h"
@@ -185,9 +185,8 @@ bool SaveDocument(App& app) {
   // Held from the check for another program's change to the end of the
   // save, so that a command changing the file cannot slip in between.
   std::unique_ptr<platform::FileLock> lock;
-  posix::PosixFileLocks locks;
-  if (locks.Lock(app.document_path, kLockPatience, lock) ==
-      platform::LockResult::kInUse) {
+  if (platform::SystemFileLocks().Lock(app.document_path, kLockPatience,
+                                       lock) == platform::LockResult::kInUse) {
     app.messages.ShowMessage(app.main_window,
                              app.document_name +
                                  " is in use by another program.\nIt was not "

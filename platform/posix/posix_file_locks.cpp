@@ -74,3 +74,12 @@ platform::LockResult PosixFileLocks::Lock(
 }
 
 }  // namespace memtrel::posix
+
+namespace memtrel::platform {
+
+FileLocks& SystemFileLocks() {
+  static posix::PosixFileLocks locks;
+  return locks;
+}
+
+}  // namespace memtrel::platform
