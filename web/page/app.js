@@ -888,5 +888,12 @@ async function start() {
 }
 
 // Under Node (the tests load this script for the core's loader) there is no
-// page to start.
-if (typeof document !== 'undefined') start();
+// page to start. A page whose module cannot be loaded or started says so in
+// place of its Loading line.
+if (typeof document !== 'undefined') {
+  start().catch((error) => {
+    $('#loading').textContent = 'Memtrel cannot start in this browser: its WebAssembly ' +
+      `module (memtrel.wasm) could not be loaded or run (${error && error.message ? error.message : error}). ` +
+      'Reload the page; if this stays, use a current Chromium, Chrome, Edge, Firefox or Safari.';
+  });
+}

@@ -257,6 +257,20 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     await plain.close();
   });
 
+  await t.test('a page whose module cannot be loaded says so', async () => {
+    const broken = await browser.createBrowserContext();
+    const lost = await broken.newPage();
+    await lost.setRequestInterception(true);
+    lost.on('request', (request) => {
+      if (request.url().endsWith('.wasm')) request.abort(); else request.continue();
+    });
+    await lost.goto(url);
+    await lost.waitForFunction(() => document.querySelector('#loading').textContent
+      .startsWith('Memtrel cannot start'), { timeout: 10000 });
+    assert.equal(await lost.$eval('body', (body) => body.dataset.ready), undefined);
+    await broken.close();
+  });
+
   await t.test('after the first visit the page opens without a network', async () => {
     // The worker stored every file of the page when it was installed.
     await page.evaluate(() => navigator.serviceWorker.ready);
