@@ -193,27 +193,10 @@ void DlgProcListMemory::Paste(platform::Dialog& dialog) {
     app_.messages.Beep();
     return;
   }
-  const auto show = [&](std::string_view text, platform::Icon icon) {
-    app_.messages.ShowMessage(&dialog, text, app_.texts().title_base, icon,
-                              platform::Buttons::kOk);
-  };
-  const std::string text = app_.clipboard.GetText();
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-    show(kClipboardEmptyText, platform::Icon::kStop);
-    return;
-  }
-  const ChannelPaste paste = PasteChannelsCsv(
-      app_.scratch, k, text, {app_.model, app_.allow_any_frequency});
-  if (paste.error != CsvReadError::kNone) {
-    show(CsvReadMessage(paste.error, kClipboardName), platform::Icon::kStop);
-    return;
-  }
-  if (paste.placed == 0) {
-    show(paste.import.reports.empty() ? std::string(kClipboardEmptyText)
-                                      : CsvReportMessage(paste.import),
-         platform::Icon::kStop);
-    return;
-  }
+  const ChannelPaste paste = PasteChannelsOrSayWhyNot(
+      app_.messages, &dialog, app_.texts().title_base, app_.scratch, k,
+      app_.clipboard.GetText(), {app_.model, app_.allow_any_frequency});
+  if (paste.placed == 0) return;
   {
     RedrawOff redraw(dialog, kListChannels);
     for (int i = paste.first; i < paste.first + paste.placed; ++i) {
@@ -222,7 +205,9 @@ void DlgProcListMemory::Paste(platform::Dialog& dialog) {
     dialog.ListSelect(kListChannels, k - 1);
   }
   if (!paste.import.reports.empty()) {
-    show(CsvReportMessage(paste.import), platform::Icon::kInformation);
+    app_.messages.ShowMessage(
+        &dialog, CsvReportMessage(paste.import), app_.texts().title_base,
+        platform::Icon::kInformation, platform::Buttons::kOk);
   }
 }
 

@@ -71,6 +71,30 @@ bool ShowCsvImportOutcome(platform::MessageBoxes& messages,
   return true;
 }
 
+ChannelPaste PasteChannelsOrSayWhyNot(platform::MessageBoxes& messages,
+                                      platform::Window* owner,
+                                      std::string_view caption,
+                                      RadioDocument& doc, int k,
+                                      std::string_view text,
+                                      const FrequencyRules& rules) {
+  const auto stop = [&](const std::string& message) {
+    messages.ShowMessage(owner, message, caption, platform::Icon::kStop,
+                         platform::Buttons::kOk);
+  };
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    stop(std::string(kClipboardEmptyText));
+    return {};
+  }
+  ChannelPaste paste = PasteChannelsCsv(doc, k, text, rules);
+  if (paste.error != CsvReadError::kNone) {
+    stop(CsvReadMessage(paste.error, kClipboardName));
+  } else if (paste.placed == 0) {
+    stop(paste.import.reports.empty() ? std::string(kClipboardEmptyText)
+                                      : CsvReportMessage(paste.import));
+  }
+  return paste;
+}
+
 void ExportChannelsCsv(App& app) {
   platform::FileDialogOptions options;
   options.title = "Export Channels (CSV)";

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/channel_clipboard.h"
 #include "editing/csv_channels.h"
 #include "state/app.h"
 
@@ -29,6 +30,20 @@ bool ShowCsvImportOutcome(platform::MessageBoxes& messages,
                           platform::Window* owner, std::string_view caption,
                           std::string_view file, CsvReadError error,
                           const CsvImport& import);
+
+// Paste at channel k of doc as the channel list's Paste does: a blank text is
+// the clipboard holding no channels; otherwise the text's channels are
+// placed from k on, and when none could be, why is shown (the text
+// unreadable, every row refused). Returns what was placed (nothing when
+// stopped). The report of the rows refused or changed, when channels were
+// placed, is the caller's to show (CsvReportMessage) once the list shows
+// them.
+ChannelPaste PasteChannelsOrSayWhyNot(platform::MessageBoxes& messages,
+                                      platform::Window* owner,
+                                      std::string_view caption,
+                                      RadioDocument& doc, int k,
+                                      std::string_view text,
+                                      const FrequencyRules& rules);
 
 // File > "Export channels (CSV)...".
 void ExportChannelsCsv(App& app);

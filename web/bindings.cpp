@@ -16,6 +16,7 @@
 #include "document/radio_document.h"
 #include "document/received_image.h"
 #include "document/text.h"
+#include "editing/channel_clipboard.h"
 #include "editing/channel_editor.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
@@ -317,6 +318,46 @@ class Core : private TransferHost,
     return true;
   }
 
+  // --- The channel list's Copy and Paste --------------------------------
+  // The text Copy puts on the clipboard for channel k: the export's CSV of
+  // that channel, header first. "" with a beep when k is no programmed
+  // channel.
+  std::string CopyChannel(int k) {
+    StorePanel();
+    const std::string text =
+        k < 1 ? std::string() : CopyChannelsCsv(app_.document, k, k);
+    if (text.empty()) ui_.Beep();
+    return text;
+  }
+  // Paste of the clipboard's text at channel k, as the channel list's Paste
+  // does, with its messages; true when channels were placed (one step).
+  bool PasteChannels(int k, const std::string& text) {
+    StorePanel();
+    if (k < 1 || k > GetChannelCount(app_.document)) {
+      ui_.Beep();
+      return false;
+    }
+    const DocumentSnapshot before = TakeSnapshot(app_);
+    const std::string_view caption = app_.texts().title_base;
+    const ChannelPaste paste =
+        PasteChannelsOrSayWhyNot(ui_, nullptr, caption, app_.document, k, text,
+                                 {app_.model, app_.allow_any_frequency});
+    if (paste.placed == 0) return false;
+    RefreshOperatingRecord(app_.document);
+    if (app_.document != before.document) {
+      app_.changed = true;
+      RecordChange(
+          app_,
+          ChannelChangeName(before.document, app_.document, "Memory List"),
+          before);
+    }
+    if (!paste.import.reports.empty()) {
+      ui_.ShowMessage(nullptr, CsvReportMessage(paste.import), caption,
+                      platform::Icon::kInformation, platform::Buttons::kOk);
+    }
+    return true;
+  }
+
   // --- Forms: the desktop's dialogs on an in-memory dialog --------------
   // Opens the named dialog ("DlgEditMemory" with a channel number, the
   // paging forms, "DlgMergeMem" after LoadMerge or ImportCsv); false when
@@ -606,9 +647,7 @@ class Core : private TransferHost,
     receive_before_.reset();
   }
 
-  void ShowPanel() {
-    panel_ = ReadPanelValues(app_.document);
-  }
+  void ShowPanel() { panel_ = ReadPanelValues(app_.document); }
 
   // Writes what the panel shows into the document, as the desktop's panel
   // does before every command that reads the document.
@@ -806,6 +845,8 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("redoName", &Core::RedoName)
       .function("channelLines", &Core::ChannelLines)
       .function("listCommand", &Core::ListCommand)
+      .function("copyChannel", &Core::CopyChannel)
+      .function("pasteChannels", &Core::PasteChannels)
       .function("panelSettings", &Core::PanelSettingsTable)
       .function("panelValues", &Core::PanelValuesShown)
       .function("setPanelValue", &Core::SetPanelValue)

@@ -603,6 +603,35 @@ function listCommand(command) {
   if (row) row.scrollIntoView({ block: 'nearest' });
 }
 
+// Copy puts the selected channel on the clipboard as the core writes it
+// (CSV); Paste places the clipboard's channels from the selected one on.
+async function copyChannel() {
+  const text = core.copyChannel(selected);
+  if (!text) return;
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    showMessage('The browser did not let this page write to the clipboard.', core.title(), 1,
+      Buttons.ok);
+  }
+}
+
+async function pasteChannels() {
+  if (selected < 1) { beep(); return; }
+  let text;
+  try {
+    text = await navigator.clipboard.readText();
+  } catch {
+    showMessage('The browser did not let this page read the clipboard.', core.title(), 1,
+      Buttons.ok);
+    return;
+  }
+  if (core.pasteChannels(selected, text)) {
+    drawChannels();
+    refreshChanged();
+  }
+}
+
 function editChannel() {
   if (selected < 1) { beep(); return; }
   openForm('DlgEditMemory', selected);
@@ -804,6 +833,8 @@ function wire() {
   $('#list-clear').onclick = () => listCommand('clear');
   $('#list-insert').onclick = () => listCommand('insert');
   $('#list-delete').onclick = () => listCommand('delete');
+  $('#list-copy').onclick = copyChannel;
+  $('#list-paste').onclick = pasteChannels;
   const table = $('#channel-table tbody');
   table.onclick = (event) => {
     const row = event.target.closest('tr');
@@ -835,18 +866,23 @@ function wire() {
   $('#cmd-undo').onclick = () => undoRedo(false);
   $('#cmd-redo').onclick = () => undoRedo(true);
   // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; a text box keeps its own.
+  // Ctrl+C and Ctrl+V copy and paste channels, unless text is selected on the
+  // page (Ctrl+C copies that, as anywhere).
   document.addEventListener('keydown', (event) => {
     if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
     const key = event.key.toLowerCase();
-    if (key !== 'z' && key !== 'y') return;
+    if (!['z', 'y', 'c', 'v'].includes(key)) return;
     const target = event.target;
     if (target && (target.isContentEditable ||
-      target.tagName === 'TEXTAREA' ||
+      target.tagName === 'TEXTAREA' || target.tagName === 'SELECT' ||
       (target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit']
         .includes(target.type)))) return;
     if (document.querySelector('dialog[open]')) return;
+    if (key === 'c' && !window.getSelection().isCollapsed) return;
     event.preventDefault();
-    undoRedo(key === 'y' || event.shiftKey);
+    if (key === 'c') copyChannel();
+    else if (key === 'v') pasteChannels();
+    else undoRedo(key === 'y' || event.shiftKey);
   });
 }
 

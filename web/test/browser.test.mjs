@@ -38,10 +38,10 @@ function serve(site) {
   });
 }
 
-// What the page sees as Web Serial and the file pickers: the port's bytes go
-// to window.__serialWrite (the test's pseudo-terminal), the test pushes what
-// the radio sends with window.__serialPush, and a save lands in
-// window.__saved.
+// What the page sees as Web Serial, the clipboard and the file pickers: the
+// port's bytes go to window.__serialWrite (the test's pseudo-terminal), the
+// test pushes what the radio sends with window.__serialPush, the clipboard
+// is window.__clipboard, and a save lands in window.__saved.
 function standIns() {
   class StandInPort {
     async open(options) {
@@ -63,6 +63,14 @@ function standIns() {
   const serial = new EventTarget();
   serial.requestPort = async () => new StandInPort();
   Object.defineProperty(navigator, 'serial', { value: serial, configurable: true });
+  window.__clipboard = '';
+  Object.defineProperty(navigator, 'clipboard', {
+    value: {
+      writeText: async (text) => { window.__clipboard = text; },
+      readText: async () => window.__clipboard,
+    },
+    configurable: true,
+  });
   window.showSaveFilePicker = async ({ suggestedName }) => ({
     name: suggestedName,
     createWritable: async () => {
@@ -235,6 +243,31 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.equal((await radio.exited).code, 0);
     assert.match(alerts.join('\n'), /Send Data Completed/);
     assertSameBytes(readFileSync(out).subarray(...kImage), readFileSync(expected).subarray(...kImage));
+  });
+
+  await t.test('Copy and Paste put a channel on the clipboard and back', async () => {
+    const row = (k) => page.$eval(`#channel-table tbody tr:nth-child(${k})`,
+      (tr) => [...tr.cells].slice(1).map((cell) => cell.textContent));
+    assert.deepEqual(await page.$$eval('.list-buttons button', (buttons) =>
+      buttons.map((button) => button.textContent)),
+    ['Edit', 'Move Up', 'Move Down', 'Clear', 'Insert Blank', 'Delete', 'Copy', 'Paste']);
+    await page.click('#channel-table tbody tr:nth-child(2)');
+    await page.click('#list-copy');
+    assert.match(await page.evaluate(() => window.__clipboard), /^Location,/);
+    await page.click('#channel-table tbody tr:nth-child(12)');
+    await page.click('#list-paste');
+    assert.deepEqual(await row(12), await row(2));
+    assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Edit Memory Channel 12');
+    // Ctrl+Z takes it back; Ctrl+V pastes again, Ctrl+Z once more.
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    assert.deepEqual(await row(12), ['', '', '', '', '', '']);
+    await page.keyboard.press('v');
+    await page.waitForFunction(() => document.querySelector('#channel-table tbody tr:nth-child(12)')
+      .cells[1].textContent !== '');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), true);
   });
 
   await t.test('a browser without Web Serial says so and still edits', async () => {

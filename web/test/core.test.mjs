@@ -337,6 +337,45 @@ test('CSV export and import give the desktop\'s text and bytes', async (t) => {
   });
 });
 
+test('Copy and Paste in the channel list, as the desktop\'s', async (t) => {
+  const dir = scratchDir();
+  const base = baseFile(dir);
+  const exported = path.join(dir, 'out.csv');
+  assert.equal(memtrel('export', base, exported).status, 0);
+  const [header, ...rows] = readFileSync(exported, 'utf8').trimEnd().split('\n');
+
+  await t.test('Copy is the export\'s header and the channel\'s line', async () => {
+    const { core } = await openCore(base);
+    const copied = core.copyChannel(2).trimEnd().split('\n');
+    assert.deepEqual(copied, [header, rows.find((row) => row.startsWith('2,'))]);
+    let beeps = 0;
+    core.setBeepHandler(() => { beeps += 1; });
+    assert.equal(core.copyChannel(40), '');
+    assert.equal(beeps, 1);
+  });
+
+  await t.test('Paste places the channel at the selected one, as one step', async () => {
+    const { core } = await openCore(base);
+    const text = core.copyChannel(2);
+    assert.ok(core.pasteChannels(10, text));
+    const lines = core.channelLines();
+    assert.equal(lines[9].split('\t').slice(1).join('\t'), lines[1].split('\t').slice(1).join('\t'));
+    assert.equal(core.undoName(), 'Edit Memory Channel 10');
+    assert.ok(core.undo());
+    assertSameBytes(core.save(), readFileSync(base));
+  });
+
+  await t.test('a clipboard with no channels, or none that fits, changes nothing', async () => {
+    const { core, messages } = await openCore(base);
+    assert.equal(core.pasteChannels(10, ' \r\n'), false);
+    assert.equal(messages.at(-1).text, 'The clipboard holds no channels.');
+    assert.equal(core.pasteChannels(10, 'Location,Frequency\n1,999\n'), false);
+    assert.match(messages.at(-1).text, /^0 of 1 channels can be imported; 1 cannot\./);
+    assert.equal(core.changed(), false);
+    assertSameBytes(core.save(), readFileSync(base));
+  });
+});
+
 test('the memory list is the text memtrel list prints', async () => {
   const dir = scratchDir();
   const base = baseFile(dir);
