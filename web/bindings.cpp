@@ -359,9 +359,10 @@ class Core : private TransferHost,
   }
 
   // --- Forms: the desktop's dialogs on an in-memory dialog --------------
-  // Opens the named dialog ("DlgEditMemory" with a channel number, the
-  // paging forms, "DlgMergeMem" after LoadMerge or ImportCsv); false when
-  // it ended at once.
+  // Opens the named dialog ("DlgEditMemory" with a channel number,
+  // "DlgEditVfo" with -1 for VFO A, -2 for VFO B or 0 for the call channel,
+  // the paging forms, "DlgMergeMem" after LoadMerge or ImportCsv); false
+  // when it ended at once or there is no such form.
   bool OpenForm(const std::string& name, int argument) {
     form_procedure_.reset();
     form_.reset();
@@ -372,20 +373,26 @@ class Core : private TransferHost,
     form_names_channel_ = false;
     app_.scratch = app_.document;
     form_scratch_ = true;
-    if (name == "DlgEditMemory") {
+    form_refreshes_record_ = false;
+    // The step names as the desktop's menu and channel list name them.
+    if (name == "DlgEditMemory" && argument >= 1 &&
+        argument <= GetChannelCount(app_.document)) {
       form_ = std::make_unique<WebDialog>(kEditMemoryControls);
       form_procedure_ = std::make_unique<DlgProcEditMemory>(app_, argument);
-      // The step names as the desktop's menu and channel list name them.
-      if (argument == kEditVfoA) {
-        form_step_ = "Edit VFO A";
-      } else if (argument == kEditVfoB) {
-        form_step_ = "Edit VFO B";
-      } else if (argument == kEditCallChannel) {
-        form_step_ = "Edit Call Channel";
-      } else {
-        form_step_ = "Memory List";
-        form_names_channel_ = true;
-      }
+      form_step_ = "Memory List";
+      form_names_channel_ = true;
+      form_refreshes_record_ = true;
+    } else if (name == "DlgEditVfo" &&
+               (argument == kEditVfoA || argument == kEditVfoB ||
+                argument == kEditCallChannel)) {
+      // VFO A (-1), VFO B (-2) or the call channel (0), on the desktop's
+      // VFO form, which has no alpha, comment, skip or mask.
+      form_ = std::make_unique<WebDialog>(kEditVfoControls);
+      form_procedure_ = std::make_unique<DlgProcEditMemory>(app_, argument);
+      form_step_ = argument == kEditVfoA   ? "Edit VFO A"
+                   : argument == kEditVfoB ? "Edit VFO B"
+                                           : "Edit Call Channel";
+      form_refreshes_record_ = true;
     } else if (name == "DlgPageCodes") {
       form_ = std::make_unique<WebDialog>(kPageCodesControls);
       form_procedure_ = std::make_unique<DlgProcPageCodes>(app_);
@@ -701,6 +708,9 @@ class Core : private TransferHost,
     if (!form_ || !form_->ended()) return false;
     const int result = form_->result();
     if (form_scratch_ && result >= 0 && app_.scratch != app_.document) {
+      // The channel and VFO editors bring the radio's operating record in
+      // line with what they changed, as the desktop's editors do.
+      if (form_refreshes_record_) RefreshOperatingRecord(app_.scratch);
       app_.document = app_.scratch;
       app_.changed = true;
     }
@@ -810,6 +820,8 @@ class Core : private TransferHost,
   DocumentSnapshot form_before_;
   std::string form_step_;
   bool form_names_channel_ = false;
+  // Whether the form's end brings the operating record in line.
+  bool form_refreshes_record_ = false;
   std::unique_ptr<MergeSource> merge_source_;
   std::string merge_step_ = "Merge";
   // The document a receive replaced, until the receive is over.

@@ -54,9 +54,9 @@ $(WEB_DIR)/memtrel.js: $(WEB_OBJ)/memtrel.js $(WEB_OBJ)/ui_texts.js web/page/app
 	cat $^ > $@
 
 # The titles and fixed words of the desktop's forms the page shows.
-UI_FORMS := DlgEditMemory DlgReadFT11 DlgWriteFT11 DlgWriteFT11Done DlgPageCodes DlgTxMsg \
+UI_FORMS := DlgEditMemory DlgEditVfo DlgReadFT11 DlgWriteFT11 DlgWriteFT11Done DlgPageCodes DlgTxMsg \
   DlgAutoDial DlgPageOptions DlgMergeMem DlgListMemory
-$(WEB_OBJ)/ui_texts.js: web/ui_texts.py $(patsubst %,resources/%.ui,$(UI_FORMS))
+$(WEB_OBJ)/ui_texts.js: web/ui_texts.py web/web.mk $(patsubst %,resources/%.ui,$(UI_FORMS))
 	@mkdir -p $(dir $@)
 	python3 web/ui_texts.py resources $@ $(UI_FORMS)
 

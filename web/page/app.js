@@ -825,7 +825,7 @@ function wire() {
   $('#cmd-receive').onclick = getData;
   $('#cmd-send').onclick = sendData;
   document.querySelectorAll('[data-form]').forEach((button) => {
-    button.onclick = () => openForm(button.dataset.form, 0);
+    button.onclick = () => openForm(button.dataset.form, Number(button.dataset.argument || 0));
   });
   $('#list-edit').onclick = editChannel;
   $('#list-up').onclick = () => listCommand('up');

@@ -65,6 +65,28 @@ const editCases = [
     },
   },
   {
+    // The radio's operating record follows the VFO it shows, as memtrel's
+    // edit and the desktop's editor keep it.
+    name: 'VFO A, VFO B and the call channel on the VFO form',
+    cli: [['edit', 'vfo-a', '--rx', '146.52', '--tone', '100', '--encode', 'on'],
+      ['edit', 'vfo-b', '--rx', '147.0', '--offset', 'plus'], ['edit', 'call', '--rx', '145.5']],
+    page: (core) => {
+      assert.ok(core.openForm('DlgEditVfo', -1));
+      assert.equal(core.controls().some((control) => control.id === 103), false);
+      assert.equal(fillForm(core, [['text', 105, '146.52'], ['leave', 105],
+        ['select', 111, toneIndex(core, '100.0')], ['check', 113, true], ['click', Ok]]), 1);
+      assert.equal(core.undoName(), 'Edit VFO A');
+      core.openForm('DlgEditVfo', -2);
+      fillForm(core, [['text', 105, '147.0'], ['leave', 105], ['check', 109, true], ['click', Ok]]);
+      core.openForm('DlgEditVfo', 0);
+      fillForm(core, [['text', 105, '145.5'], ['leave', 105], ['click', Ok]]);
+      assert.equal(core.undoName(), 'Edit Call Channel');
+      // The channel form is for channels, the VFO form for the VFOs.
+      assert.equal(core.openForm('DlgEditMemory', -1), false);
+      assert.equal(core.openForm('DlgEditVfo', 5), false);
+    },
+  },
+  {
     name: 'editor: an empty receive frequency clears the channel',
     cli: [['edit', '3', '--clear']],
     page: (core) => {
