@@ -591,6 +591,27 @@ function selectChannel(k) {
   }
 }
 
+// The list takes the keys of the desktop's list box: the arrows, Page Up and
+// Page Down, Home and End move the selection (kept in view), Enter edits.
+function channelListKey(event) {
+  const count = $('#channel-table tbody').rows.length;
+  const page = 10;
+  const moves = {
+    ArrowUp: -1, ArrowDown: 1, PageUp: -page, PageDown: page, Home: -count, End: count,
+  };
+  if (event.key === 'Enter') {
+    event.preventDefault();
+    editChannel();
+    return;
+  }
+  if (!(event.key in moves) || event.ctrlKey || event.altKey || event.metaKey) return;
+  event.preventDefault();
+  const from = selected || (moves[event.key] > 0 ? 0 : count + 1);
+  selectChannel(Math.min(count, Math.max(1, from + moves[event.key])));
+  const row = $('#channel-table tbody').rows[selected - 1];
+  if (row) row.scrollIntoView({ block: 'nearest' });
+}
+
 function listCommand(command) {
   const k = selected;
   if (core.listCommand(command, k)) {
@@ -840,6 +861,7 @@ function wire() {
     const row = event.target.closest('tr');
     if (row) selectChannel(Number(row.dataset.channel));
   };
+  $('#channels .table-wrap').onkeydown = channelListKey;
   table.ondblclick = (event) => {
     const row = event.target.closest('tr');
     if (row) { selectChannel(Number(row.dataset.channel)); editChannel(); }

@@ -270,6 +270,26 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), true);
   });
 
+  await t.test('the channel list takes the list box\'s keys', async () => {
+    const chosen = () => page.$eval('#channel-table tbody tr.selected', (tr) => tr.dataset.channel);
+    await page.click('#channel-table tbody tr:nth-child(2)');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await chosen(), '3');
+    await page.keyboard.press('End');
+    assert.equal(await chosen(), '150');
+    await page.keyboard.press('PageUp');
+    assert.equal(await chosen(), '140');
+    await page.keyboard.press('Home');
+    assert.equal(await chosen(), '1');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#form-dialog[open]');
+    assert.equal(await page.$eval('#form-body h3', (title) => title.textContent),
+      'Edit Memory Channel 1');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#form-dialog:not([open])');
+    assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), true);
+  });
+
   await t.test('a browser without Web Serial says so and still edits', async () => {
     const plain = await browser.newPage();
     await plain.evaluateOnNewDocument(() => { delete Navigator.prototype.serial; });
