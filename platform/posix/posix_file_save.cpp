@@ -173,6 +173,15 @@ SaveResult CloseWritten(int fd, bool ok, int& error) {
   return ok ? SaveResult::kSaved : SaveResult::kWriteFailed;
 }
 
+// Writes contents into a temporary file, syncs and closes it; true when all
+// of it is on disk, else error holds the first failure's errno.
+bool WriteTemporary(int fd, std::string_view contents, int& error) {
+  const bool ok =
+      WriteContents(fd, contents, SaveStep::kTemporaryHalfWritten) &&
+      ::fsync(fd) == 0;
+  return CloseWritten(fd, ok, error) == SaveResult::kSaved;
+}
+
 // Truncates and rewrites the device or new file path names (creating it
 // when create is set): what is there holds no document to keep.
 SaveResult WriteInPlace(const std::string& path, std::string_view contents,
@@ -233,13 +242,7 @@ SaveResult SaveInPlace(const std::string& target, std::string_view contents,
   if (fd >= 0) {
     // The copy holds the user's document: no more open than the file.
     ::fchmod(fd, existing.st_mode & 0666);
-    bool ok = WriteContents(fd, contents, SaveStep::kTemporaryHalfWritten) &&
-              ::fsync(fd) == 0;
-    if (!ok) error = errno;
-    if (::close(fd) != 0 && ok) {
-      ok = false;
-      error = errno;
-    }
+    bool ok = WriteTemporary(fd, contents, error);
     if (ok) {
       Step(SaveStep::kTemporaryWritten);
       // The copy takes its complete name at once, by a rename.
@@ -320,13 +323,7 @@ Replace ReplaceAtomically(const std::string& target, std::string_view contents,
       return Replace::kWriteInPlace;
     }
   }
-  bool ok = WriteContents(fd, contents, SaveStep::kTemporaryHalfWritten);
-  if (ok) ok = ::fsync(fd) == 0;
-  if (!ok) error = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
+  bool ok = WriteTemporary(fd, contents, error);
   if (ok) {
     Step(SaveStep::kTemporaryWritten);
     ok = ::rename(temporary.c_str(), target.c_str()) == 0;

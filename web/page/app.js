@@ -502,8 +502,8 @@ function drawPanel() {
         wrap.append(list);
       }
       input.oninput = () => {
-      if (!core.setPanelValue(name, input.value)) takeBack(input, core.panelValues()[name]);
-    };
+        if (!core.setPanelValue(name, input.value)) takeBack(input, core.panelValues()[name]);
+      };
       // Leaving the box stores it, and shows what was stored.
       input.onchange = () => {
         core.panelStore();
@@ -608,6 +608,11 @@ function channelListKey(event) {
   event.preventDefault();
   const from = selected || (moves[event.key] > 0 ? 0 : count + 1);
   selectChannel(Math.min(count, Math.max(1, from + moves[event.key])));
+  showSelected();
+}
+
+// Scrolls the list just enough to show the selected row.
+function showSelected() {
   const row = $('#channel-table tbody').rows[selected - 1];
   if (row) row.scrollIntoView({ block: 'nearest' });
 }
@@ -620,8 +625,7 @@ function listCommand(command) {
   }
   drawChannels();
   refreshChanged();
-  const row = $('#channel-table tbody').rows[selected - 1];
-  if (row) row.scrollIntoView({ block: 'nearest' });
+  showSelected();
 }
 
 // Copy puts the selected channel on the clipboard as the core writes it
