@@ -1,12 +1,13 @@
 // Undo and redo: a bounded history of whole documents. Each step keeps the
 // document as it was before a change (9882 bytes, so a hundred steps cost
-// about a megabyte), the name of what the change did, and the file the
-// document belonged to then, so that undoing a receive that replaced a file's
-// document brings that file back under its own name.
+// about a megabyte) and the name of what the change did.
 //
-// The history also knows which of its states matches the file on disk (the
-// saved marker): undoing back to it makes the document unchanged again, and
-// redoing past it makes it changed.
+// The history moves documents only, never the file they are saved to: Save
+// As is not undone, and a step that moved the document into another file (a
+// receive into an untitled document) brings the earlier document back into
+// the file the document belongs to now. The history knows which of its
+// states was last saved to that file (the saved marker): undoing or redoing
+// to it makes the document unchanged again, any other state is changed.
 #ifndef MEMTREL_STATE_DOCUMENT_HISTORY_H_
 #define MEMTREL_STATE_DOCUMENT_HISTORY_H_
 
@@ -20,20 +21,6 @@
 #include "document/radio_document.h"
 
 namespace memtrel {
-
-// The file a document belongs to.
-struct FileIdentity {
-  std::string name;
-  std::string path;
-  bool untitled = true;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-// A document and the file it belongs to.
-struct DocumentSnapshot {
-  RadioDocument document;
-  FileIdentity file;
-};
 
 class DocumentHistory {
  public:
@@ -51,15 +38,19 @@ class DocumentHistory {
     saved_ = changed ? kNoState : current_;
   }
 
-  // Records a change: before is the state it replaced; changed_after is the
-  // changed flag the change left (false when the new state is as good as
-  // saved, as a receive that left a blank untitled document). Drops the redo
-  // steps and, beyond the limit, the oldest step.
-  void Record(std::string name, DocumentSnapshot before, bool changed_after) {
+  // Records a change: before is the document it replaced; changed_after is
+  // the changed flag the change left (false when the new state is as good as
+  // saved, as a receive that left a blank untitled document). A change that
+  // moved the document into another file (other_file) leaves no earlier
+  // state saved in that file. Drops the redo steps and, beyond the limit,
+  // the oldest step.
+  void Record(std::string name, RadioDocument before, bool changed_after,
+              bool other_file = false) {
     redo_.clear();
-    undo_.push_back({std::move(name), std::move(before), current_, saved_});
+    undo_.push_back({std::move(name), std::move(before), current_});
     if (undo_.size() > limit_) undo_.pop_front();
     current_ = next_id_++;
+    if (other_file) saved_ = kNoState;
     if (!changed_after) saved_ = current_;
   }
 
@@ -83,31 +74,25 @@ class DocumentHistory {
 
   // Moves current one step back (forward). False, and current untouched,
   // when there is no step.
-  bool Undo(DocumentSnapshot& current) { return Move(undo_, redo_, current); }
-  bool Redo(DocumentSnapshot& current) { return Move(redo_, undo_, current); }
+  bool Undo(RadioDocument& current) { return Move(undo_, redo_, current); }
+  bool Redo(RadioDocument& current) { return Move(redo_, undo_, current); }
 
  private:
   static constexpr std::uint64_t kNoState = 0;
 
   struct Step {
     std::string name;
-    DocumentSnapshot state;
-    std::uint64_t id;        // the state's number
-    std::uint64_t saved_id;  // the saved marker of the state's file
+    RadioDocument document;
+    std::uint64_t id;  // the state's number
   };
 
   bool Move(std::deque<Step>& from, std::deque<Step>& to,
-            DocumentSnapshot& current) {
+            RadioDocument& current) {
     if (from.empty()) return false;
     Step step = std::move(from.back());
     from.pop_back();
-    // A step into another file brings that file's saved marker along; within
-    // one file the marker stays where the last save put it.
-    const bool other_file = step.state.file != current.file;
-    std::uint64_t saved = saved_;
-    if (other_file) saved_ = step.saved_id;
-    to.push_back({step.name, std::move(current), current_, saved});
-    current = std::move(step.state);
+    to.push_back({std::move(step.name), std::move(current), current_});
+    current = std::move(step.document);
     current_ = step.id;
     return true;
   }

@@ -304,6 +304,65 @@ TEST_F(UndoTest, UndoOfAReloadBringsTheEditsBack) {
   EXPECT_FALSE(app_.changed);
 }
 
+// Save As moves the document to another file, and undo never moves it back:
+// Undo and Redo change the document only, the title's mark says whether it
+// differs from what was last saved to the new file, and Save writes the new
+// file without a word about the old one.
+TEST_F(UndoTest, UndoAfterSaveAsStaysWithTheNewFile) {
+  const RadioDocument opened = OpenFile("a.rdf");
+  const std::string old_path = app_.document_path;
+  // A byte of each of the first two channel records, changed.
+  const std::size_t one = kChannelRecordsOffset + 2;
+  const std::size_t two = one + kChannelRecordSize;
+  EditByte(static_cast<int>(one - kImageOffset), opened.bytes[one] ^ 0x5A);
+  const RadioDocument first = app_.document;
+  EditByte(static_cast<int>(two - kImageOffset), opened.bytes[two] ^ 0x5A);
+  const RadioDocument both = app_.document;
+  ASSERT_EQ(ItemText(kCmdUndo), "&Undo Edit Byte");
+  const std::string new_path = dir_.File("x.rdf");
+  ui_.ChooseFile(platform::FileChoice{new_path, "x.rdf"});
+  ASSERT_TRUE(Choose(kCmdSaveAs));
+  EXPECT_EQ(window_->Title(), "FT-11 Memtrel - x.rdf");
+
+  ASSERT_TRUE(Choose(kCmdUndo));
+  EXPECT_EQ(app_.document, first);
+  EXPECT_EQ(app_.document_name, "x.rdf");
+  EXPECT_EQ(app_.document_path, new_path);
+  EXPECT_FALSE(app_.untitled);
+  EXPECT_TRUE(app_.changed);
+  EXPECT_EQ(window_->Title(), "FT-11 Memtrel - x.rdf*");
+  // Redo comes back to what x.rdf holds, Undo leaves it again.
+  ASSERT_TRUE(Choose(kCmdRedo));
+  EXPECT_EQ(window_->Title(), "FT-11 Memtrel - x.rdf");
+  ASSERT_TRUE(Choose(kCmdUndo));
+
+  // Save asks nothing and writes the new file; a.rdf keeps what it had.
+  ASSERT_TRUE(Choose(kCmdSave));
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(window_->Title(), "FT-11 Memtrel - x.rdf");
+  RadioDocument on_disk;
+  ASSERT_EQ(ReadRadioDataFile(on_disk, new_path, RadioModel::kFt11),
+            std::nullopt);
+  EXPECT_EQ(on_disk, app_.document);
+  EXPECT_EQ(on_disk.bytes[one], first.bytes[one]);
+  EXPECT_EQ(on_disk.bytes[two], opened.bytes[two]);
+  ASSERT_EQ(ReadRadioDataFile(on_disk, old_path, RadioModel::kFt11),
+            std::nullopt);
+  EXPECT_EQ(on_disk, opened);
+
+  // Back to the document a.rdf holds: still x.rdf, and changed from it.
+  ASSERT_TRUE(Choose(kCmdUndo));
+  EXPECT_EQ(app_.document, opened);
+  EXPECT_EQ(window_->Title(), "FT-11 Memtrel - x.rdf*");
+  ASSERT_TRUE(Choose(kCmdRedo));
+  ASSERT_TRUE(Choose(kCmdRedo));
+  // (The saves built the channel summary into the documents they wrote.)
+  EXPECT_EQ(app_.document.bytes[one], both.bytes[one]);
+  EXPECT_EQ(app_.document.bytes[two], both.bytes[two]);
+  EXPECT_EQ(window_->Title(), "FT-11 Memtrel - x.rdf*");
+  EXPECT_EQ(app_.document_path, new_path);
+}
+
 // The save question of a close stores the panel; when the user stays, the
 // menu and the title show that step at once.
 TEST_F(UndoTest, ACloseThatIsCancelledShowsTheStoredSetting) {
@@ -351,8 +410,10 @@ TEST_F(UndoTest, NewAndOpenStartAFreshHistory) {
 }
 
 // Get data replaces the document before it receives; whether the receive
-// then succeeds or stops, Undo brings the file that was open back.
-TEST_F(UndoTest, UndoOfGetDataBringsTheEarlierFileBack) {
+// then succeeds or stops, Undo brings the document that was open back, into
+// the untitled document the receive made: changed, so that Save asks for a
+// name and no file is written behind the user's back.
+TEST_F(UndoTest, UndoOfGetDataBringsTheEarlierDocumentBackUntitled) {
   for (bool received : {false, true}) {
     SCOPED_TRACE(received ? "received" : "cancelled");
     const RadioDocument opened = OpenFile("home.rdf");
@@ -372,11 +433,11 @@ TEST_F(UndoTest, UndoOfGetDataBringsTheEarlierFileBack) {
 
     ASSERT_TRUE(Choose(kCmdUndo));
     EXPECT_EQ(app_.document, opened);
-    EXPECT_EQ(app_.document_name, "home.rdf");
-    EXPECT_EQ(app_.document_path, path);
-    EXPECT_FALSE(app_.untitled);
-    EXPECT_FALSE(app_.changed);
-    EXPECT_EQ(window_->Title(), "FT-11 Memtrel - home.rdf");
+    EXPECT_EQ(app_.document_name, "NONAME.RDF");
+    EXPECT_NE(app_.document_path, path);
+    EXPECT_TRUE(app_.untitled);
+    EXPECT_TRUE(app_.changed);
+    EXPECT_EQ(window_->Title(), "FT-11 Memtrel - NONAME.RDF*");
     EXPECT_EQ(panel_->GetText(kPanelComment), "on disk");
 
     ASSERT_TRUE(Choose(kCmdRedo));

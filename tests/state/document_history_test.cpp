@@ -1,5 +1,5 @@
 // The undo history on its own: steps, the redo tail, the limit, the saved
-// marker, and steps that cross from one file to another.
+// marker, and a step that moved the document into another file.
 #include "state/document_history.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,10 @@
 namespace memtrel {
 namespace {
 
-// A document told apart by its first byte, in the file "a.rdf".
-DocumentSnapshot State(std::uint8_t mark, std::string file = "a.rdf") {
-  DocumentSnapshot state;
-  state.document.bytes[0] = mark;
-  state.file = {file, "/data/" + file, false};
+// A document told apart by its first byte.
+RadioDocument State(std::uint8_t mark) {
+  RadioDocument state;
+  state.bytes[0] = mark;
   return state;
 }
 
@@ -50,14 +49,14 @@ TEST(DocumentHistoryTest, UndoRedoAndTheSavedMarkerFollowTheScript) {
       {Op::kUndo, "", true, 0, true, "", "Import"},
   };
   DocumentHistory history;
-  DocumentSnapshot current = State(0);
+  RadioDocument current = State(0);
   history.Reset(false);
   int line = 0;
   for (const Step& step : script) {
     SCOPED_TRACE(testing::Message() << "step " << ++line);
     switch (step.op) {
       case Op::kChange: {
-        DocumentSnapshot before = current;
+        RadioDocument before = current;
         current = State(static_cast<std::uint8_t>(step.document));
         history.Record(step.name, before, true);
         break;
@@ -72,7 +71,7 @@ TEST(DocumentHistoryTest, UndoRedoAndTheSavedMarkerFollowTheScript) {
         history.MarkSaved();
         break;
     }
-    EXPECT_EQ(current.document.bytes[0], step.document);
+    EXPECT_EQ(current.bytes[0], step.document);
     EXPECT_EQ(history.Changed(), step.changed);
     EXPECT_EQ(history.UndoName(), step.undo_name);
     EXPECT_EQ(history.RedoName(), step.redo_name);
@@ -83,9 +82,9 @@ TEST(DocumentHistoryTest, UndoRedoAndTheSavedMarkerFollowTheScript) {
 
 TEST(DocumentHistoryTest, KeepsTheNewestStepsUpToItsLimit) {
   DocumentHistory history;  // the program's limit
-  DocumentSnapshot current = State(0);
+  RadioDocument current = State(0);
   for (int i = 1; i <= 130; ++i) {
-    const DocumentSnapshot before = current;
+    const RadioDocument before = current;
     current = State(static_cast<std::uint8_t>(i));
     history.Record("Step " + std::to_string(i), before, true);
   }
@@ -93,19 +92,19 @@ TEST(DocumentHistoryTest, KeepsTheNewestStepsUpToItsLimit) {
   int undone = 0;
   while (history.Undo(current)) ++undone;
   EXPECT_EQ(undone, 100);
-  EXPECT_EQ(current.document.bytes[0], 30);  // the oldest kept "before"
+  EXPECT_EQ(current.bytes[0], 30);  // the oldest kept "before"
   EXPECT_EQ(history.RedoName(), "Step 31");
   // Every step comes back.
   while (history.Redo(current)) {
   }
-  EXPECT_EQ(current.document.bytes[0], 130);
+  EXPECT_EQ(current.bytes[0], 130);
   EXPECT_EQ(history.UndoCount(), 100u);
 }
 
 TEST(DocumentHistoryTest, ResetForgetsEveryStep) {
   for (bool changed : {false, true}) {
     DocumentHistory history;
-    DocumentSnapshot current = State(1);
+    RadioDocument current = State(1);
     history.Record("Merge", State(0), true);
     history.Undo(current);
     history.Reset(changed);
@@ -113,50 +112,41 @@ TEST(DocumentHistoryTest, ResetForgetsEveryStep) {
     EXPECT_FALSE(history.CanRedo());
     EXPECT_EQ(history.Changed(), changed);
     EXPECT_FALSE(history.Undo(current));
-    EXPECT_EQ(current.document.bytes[0], 0);
+    EXPECT_EQ(current.bytes[0], 0);
   }
 }
 
-// A receive replaces a.rdf's document with an untitled one; the step takes
-// the file with it, and each file keeps its own saved marker.
-TEST(DocumentHistoryTest, AStepIntoAnotherFileBringsThatFileBack) {
+// A receive moves the document from a.rdf into an untitled one: no state
+// before it is saved in that file, however far Undo goes back, until the
+// document is saved there.
+TEST(DocumentHistoryTest, AStepIntoAnotherFileLeavesNoEarlierStateSaved) {
   DocumentHistory history;
-  DocumentSnapshot current = State(5);
+  RadioDocument current = State(5);
   history.Reset(false);  // a.rdf as on disk
   history.Record("Settings", current, true);
   current = State(6);
   history.MarkSaved();  // a.rdf saved with 6
-  DocumentSnapshot untitled = State(9, "NONAME.RDF");
-  untitled.file.untitled = true;
-  const DocumentSnapshot before = current;
-  current = untitled;
-  history.Record("Get data", before, true);
+  const RadioDocument before = current;
+  current = State(9);
+  history.Record("Get data", before, true, true);
   EXPECT_TRUE(history.Changed());
 
   ASSERT_TRUE(history.Undo(current));
-  EXPECT_EQ(current.file.name, "a.rdf");
-  EXPECT_FALSE(current.file.untitled);
-  EXPECT_EQ(current.document.bytes[0], 6);
-  EXPECT_FALSE(history.Changed());
-
-  ASSERT_TRUE(history.Redo(current));
-  EXPECT_EQ(current.file, untitled.file);
+  EXPECT_EQ(current.bytes[0], 6);
+  EXPECT_TRUE(history.Changed());
+  ASSERT_TRUE(history.Undo(current));
   EXPECT_TRUE(history.Changed());
 
-  // Saved under a new name: undo goes back to a.rdf, unchanged, and redo to
-  // the new file, unchanged too.
-  current.file = {"b.rdf", "/data/b.rdf", false};
+  // Saved (as b.rdf, say) with 5: that state is the saved one, whichever
+  // way the history goes.
   history.MarkSaved();
-  ASSERT_TRUE(history.Undo(current));
-  EXPECT_EQ(current.file.name, "a.rdf");
-  EXPECT_FALSE(history.Changed());
-  ASSERT_TRUE(history.Undo(current));
-  EXPECT_EQ(current.document.bytes[0], 5);
+  ASSERT_TRUE(history.Redo(current));
+  ASSERT_TRUE(history.Redo(current));
+  EXPECT_EQ(current.bytes[0], 9);
   EXPECT_TRUE(history.Changed());
-  ASSERT_TRUE(history.Redo(current));
-  ASSERT_TRUE(history.Redo(current));
-  EXPECT_EQ(current.file.name, "b.rdf");
-  EXPECT_EQ(current.document.bytes[0], 9);
+  ASSERT_TRUE(history.Undo(current));
+  ASSERT_TRUE(history.Undo(current));
+  EXPECT_EQ(current.bytes[0], 5);
   EXPECT_FALSE(history.Changed());
 }
 
@@ -164,11 +154,11 @@ TEST(DocumentHistoryTest, AStepIntoAnotherFileBringsThatFileBack) {
 // says so, and redoing it comes back to that state unchanged.
 TEST(DocumentHistoryTest, AStepMayLeaveAnUnchangedDocument) {
   DocumentHistory history;
-  DocumentSnapshot current = State(5);
+  RadioDocument current = State(5);
   history.Reset(true);  // a.rdf, changed
-  const DocumentSnapshot before = current;
-  current = State(0, "NONAME.RDF");
-  history.Record("Get data", before, false);
+  const RadioDocument before = current;
+  current = State(0);
+  history.Record("Get data", before, false, true);
   EXPECT_FALSE(history.Changed());
   ASSERT_TRUE(history.Undo(current));
   EXPECT_TRUE(history.Changed());
