@@ -238,10 +238,19 @@ const ModelTexts& TextsFor(RadioModel model) {
 }
 
 RadioModel SelectRadioModel(std::string_view executable_path) {
+  // A full path always holds a separator; one without is no path at all.
+  if (executable_path.find_last_of("/\\") == std::string_view::npos) {
+    return RadioModel::kFt11;
+  }
+  return SelectRadioModelByName(executable_path);
+}
+
+RadioModel SelectRadioModelByName(std::string_view started_as) {
   // Only the file name counts: a '4' in a folder name must not switch models.
-  const std::size_t separator = executable_path.find_last_of("/\\");
-  if (separator == std::string_view::npos) return RadioModel::kFt11;
-  const std::string_view name = executable_path.substr(separator + 1);
+  const std::size_t separator = started_as.find_last_of("/\\");
+  const std::string_view name = separator == std::string_view::npos
+                                    ? started_as
+                                    : started_as.substr(separator + 1);
   return name.find('4') != std::string_view::npos ? RadioModel::kFt41
                                                   : RadioModel::kFt11;
 }

@@ -97,6 +97,13 @@ const ModelTexts& TextsFor(RadioModel model);
 // the path is empty or holds no separator.
 RadioModel SelectRadioModel(std::string_view executable_path);
 
+// The model from the name the program was started by (argv[0] as given): a
+// full path, a relative one, or a bare command name that was found through
+// PATH or a desktop entry's Exec line. Only the part after the last path
+// separator counts, and a bare name is that part: FT-41 when it holds a '4',
+// FT-11 otherwise (an empty name included).
+RadioModel SelectRadioModelByName(std::string_view started_as);
+
 // The model's built-in 2032-byte default clone image.
 const CloneImage& DefaultImage(RadioModel model);
 

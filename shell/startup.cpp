@@ -78,6 +78,14 @@ void OpenHandedOverFile(App& app, const std::string& path) {
   ShowChangeState(app);
 }
 
+// One window per model: an owner of both radios edits both at once (the
+// serial port's own lock keeps the two from sharing a cable), while a second
+// start of one model finds that model's window.
+std::string InstanceName(RadioModel model) {
+  return std::string(kMainWindowClass) + "-" +
+         std::string(TextsFor(model).model_tag);
+}
+
 std::string HelpPath(const std::string& executable_path,
                      std::string_view help_file) {
   const std::filesystem::path executable = executable_path;
@@ -85,7 +93,59 @@ std::string HelpPath(const std::string& executable_path,
   return (executable.parent_path() / help_file).string();
 }
 
+// The program's own name as it was started ("zym41" for
+// "/usr/bin/zym41"); the model's program name when that is unknown.
+std::string ProgramName(std::string_view started_as, RadioModel model) {
+  const std::size_t separator = started_as.find_last_of('/');
+  const std::string_view name = separator == std::string_view::npos
+                                    ? started_as
+                                    : started_as.substr(separator + 1);
+  return std::string(name.empty() ? TextsFor(model).program_name : name);
+}
+
+std::string HelpText(const std::string& program, RadioModel model) {
+  const ModelTexts& texts = TextsFor(model);
+  return "Usage: " + program + " [--debug] [FILE]\n" +
+         "Memtrel for the Yaesu " + std::string(texts.radio_name) +
+         " handheld radio: receives the radio's memory\n"
+         "image over a clone cable, edits its channels and settings in a "
+         "window,\n"
+         "keeps them in radio data files (.rdf) and sends them back to the "
+         "radio.\n"
+         "\n"
+         "  FILE             open this radio data file at start (a name "
+         "with a\n"
+         "                   folder and no extension gets .rdf)\n"
+         "  --debug, /debug  add the diagnostics items to the File menu\n"
+         "  --help           show this help and end\n"
+         "  --version        show the version and end\n"
+         "\n"
+         "The model comes from the name the program was started by: a 4 in "
+         "it means\n"
+         "the FT-41R, any other name the FT-11R. A second start hands its "
+         "file to\n"
+         "the running window of the same model. Qt's own options, such as\n"
+         "-platform NAME, are taken as well.\n"
+         "Settings: ~/.config/memtrel/memtrel.ini, or the file "
+         "MEMTREL_PROFILE names.\n"
+         "The same work without a window: memtrel --help.\n";
+}
+
 }  // namespace
+
+std::optional<std::string> HelpOrVersionText(
+    const std::vector<std::string>& arguments, std::string_view started_as,
+    std::string_view version) {
+  const RadioModel model = SelectRadioModelByName(started_as);
+  const std::string program = ProgramName(started_as, model);
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") return HelpText(program, model);
+    if (argument == "--version") {
+      return program + " (Memtrel) " + std::string(version) + "\n";
+    }
+  }
+  return std::nullopt;
+}
 
 int RunProgram(App& app, const StartupInfo& info) {
   app.command_line.clear();
@@ -95,16 +155,20 @@ int RunProgram(App& app, const StartupInfo& info) {
     if (IsDebugSwitch(argument)) app.debug = true;
   }
 
+  // The name the program was started by chooses the model, also when it is
+  // a bare command name found through PATH; the executable's own path only
+  // when that name is unknown.
+  app.model = info.started_as.empty() ? SelectRadioModel(info.executable_path)
+                                      : SelectRadioModelByName(info.started_as);
+
   // A second start (a file manager's double click, say) hands its file to
-  // the running instance and ends; that is a success for whoever started
-  // it (a script reads any other status as a failure).
-  if (app.instance.ActivateRunningInstance(kMainWindowClass,
+  // the running window of its model and ends; that is a success for whoever
+  // started it (a script reads any other status as a failure).
+  if (app.instance.ActivateRunningInstance(InstanceName(app.model),
                                            FileArgumentPath(info.arguments))) {
     return 0;
   }
 
-  app.model = SelectRadioModel(info.started_as.empty() ? info.executable_path
-                                                       : info.started_as);
   app.help_path = HelpPath(info.executable_path, app.texts().help_file);
   app.help.SetHelpBook(HelpBookFor(app.model));
   ReadProfileSettings(app);

@@ -3,7 +3,9 @@
 #ifndef MEMTREL_SHELL_STARTUP_H_
 #define MEMTREL_SHELL_STARTUP_H_
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/app.h"
@@ -21,6 +23,15 @@ struct StartupInfo {
   // executable's own name.
   std::string started_as{};
 };
+
+// What a start with "--help" or "--version" among its arguments prints on
+// standard output in place of the window (the first of the two counts), so
+// that it needs no display; nothing for a start that opens the window.
+// started_as (argv[0]) names the program and its model in the help, version
+// is the release ("1.0.0").
+std::optional<std::string> HelpOrVersionText(
+    const std::vector<std::string>& arguments, std::string_view started_as,
+    std::string_view version);
 
 // Runs the whole program on app's services; 0 after a normal run, -1 when the
 // start stopped early (another instance runs, or no window could be made).

@@ -164,6 +164,28 @@ TEST(RadioModelTest, ChosenFromTheFileNameOnly) {
   }
 }
 
+// The name the program was started by: a bare command name, as PATH or a
+// desktop entry starts it, is a file name like any other.
+TEST(RadioModelTest, ChosenFromTheNameItWasStartedBy) {
+  struct Case {
+    const char* started_as;
+    RadioModel model;
+  };
+  const Case cases[] = {
+      {"zym41", RadioModel::kFt41},
+      {"zym11", RadioModel::kFt11},
+      {"./zym41", RadioModel::kFt41},
+      {"../bin4/zym11", RadioModel::kFt11},
+      {"/usr/local/bin/zym41", RadioModel::kFt41},
+      {"ZYM41.EXE", RadioModel::kFt41},
+      {"zym41/", RadioModel::kFt11},
+      {"", RadioModel::kFt11},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SelectRadioModelByName(c.started_as), c.model) << c.started_as;
+  }
+}
+
 TEST(RadioModelTest, TextsOfEachModel) {
   const ModelTexts& ft11 = TextsFor(RadioModel::kFt11);
   EXPECT_EQ(ft11.model_tag, "FT11");

@@ -46,12 +46,43 @@ class StartupTest : public ::testing::Test {
 TEST_F(StartupTest, ASecondStartEndsAtOnceWithSuccess) {
   ui_.another_instance_running = true;
   EXPECT_EQ(Run({"/debug"}), 0);
-  EXPECT_EQ(ui_.instance_class, "FT11MainWin");
+  EXPECT_EQ(ui_.instance_class, "FT11MainWin-FT11");
   EXPECT_EQ(ui_.main_window, nullptr);
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_TRUE(profile_.writes.empty());
   EXPECT_TRUE(serial_.OpenedNames().empty());
   EXPECT_EQ(ui_.event_loops, 0);
+}
+
+// One window per model: a start finds a running window of its own model
+// only, so the other model opens a window of its own.
+TEST_F(StartupTest, EachModelHasARunningWindowOfItsOwn) {
+  struct Case {
+    const char* started_as;
+    const char* instance;
+  };
+  const Case cases[] = {
+      {"zym11", "FT11MainWin-FT11"},
+      {"zym41", "FT11MainWin-FT41"},
+      {"/usr/bin/zym41", "FT11MainWin-FT41"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.started_as);
+    for (bool running : {false, true}) {
+      fakes::FakeUi ui;
+      fakes::FakeProfile profile;
+      fakes::FakeSerialDriver serial;
+      App app(ui, profile, serial);
+      ui.another_instance_running = running;
+      ASSERT_EQ(
+          RunProgram(
+              app, StartupInfo{"/usr/bin/zym11", {"/srv/a.rdf"}, c.started_as}),
+          0);
+      EXPECT_EQ(ui.instance_class, c.instance);
+      EXPECT_EQ(ui.instance_file, "/srv/a.rdf");
+      EXPECT_EQ(ui.main_window != nullptr, !running);
+    }
+  }
 }
 
 TEST_F(StartupTest, RunsThroughToTheEventLoopAndEnds) {
@@ -99,6 +130,13 @@ TEST_F(StartupTest, ModelAndHelpFileComeFromTheProgramName) {
        "FT-41 Memtrel - NONAME.RDF", "/usr/local/bin/zym41"},
       {"/opt/memtrel/zym41", RadioModel::kFt11, "/opt/memtrel/zym11.hlp",
        "FT-11 Memtrel - NONAME.RDF", "zym11"},
+      // Found through PATH or started by a desktop entry: a bare name.
+      {"/usr/bin/zym41", RadioModel::kFt41, "/usr/bin/zym41.hlp",
+       "FT-41 Memtrel - NONAME.RDF", "zym41"},
+      {"/opt/memtrel/zym11", RadioModel::kFt41, "/opt/memtrel/zym41.hlp",
+       "FT-41 Memtrel - NONAME.RDF", "zym41"},
+      {"/opt/memtrel/zym11", RadioModel::kFt41, "/opt/memtrel/zym41.hlp",
+       "FT-41 Memtrel - NONAME.RDF", "bin4/../ft41"},
       {"/opt/memtrel/zym11", RadioModel::kFt11, "/opt/memtrel/zym11.hlp",
        "FT-11 Memtrel - NONAME.RDF"},
       {"/opt/4u/zym11", RadioModel::kFt11, "/opt/4u/zym11.hlp",
@@ -366,6 +404,52 @@ TEST_F(StartupTest, NoMainWindowEndsTheStartWithAMessage) {
   EXPECT_EQ(ui.messages[0].buttons, platform::Buttons::kOk);
   EXPECT_EQ(ui.event_loops, 0);
   EXPECT_TRUE(serial.OpenedNames().empty());
+}
+
+// --help and --version are answered in place of the window, named as the
+// program was started; any other start gets no text and opens the window.
+TEST(HelpOrVersionTest, AnswersTheTwoSwitchesOnly) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* started_as;
+    std::optional<std::string> first_line;
+  };
+  const Case cases[] = {
+      {{"--version"}, "zym11", "zym11 (Memtrel) 9.8.7"},
+      {{"--version"}, "/usr/bin/zym41", "zym41 (Memtrel) 9.8.7"},
+      {{"--help"}, "zym41", "Usage: zym41 [--debug] [FILE]"},
+      {{"--help"}, "", "Usage: zym11 [--debug] [FILE]"},
+      // The first of the two counts, wherever it stands.
+      {{"--debug", "a.rdf", "--help", "--version"},
+       "zym11",
+       "Usage: zym11 [--debug] [FILE]"},
+      {{"--version", "--help"}, "zym11", "zym11 (Memtrel) 9.8.7"},
+      {{}, "zym11", std::nullopt},
+      {{"/debug", "a.rdf"}, "zym11", std::nullopt},
+      {{"-help", "--Help", "--versions"}, "zym11", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.started_as);
+    const std::optional<std::string> text =
+        HelpOrVersionText(c.arguments, c.started_as, "9.8.7");
+    ASSERT_EQ(text.has_value(), c.first_line.has_value());
+    if (!text) continue;
+    EXPECT_EQ(text->substr(0, text->find('\n')), *c.first_line);
+    EXPECT_EQ(text->back(), '\n');
+  }
+
+  // The help names every switch and the model of the name.
+  const std::string help = *HelpOrVersionText({"--help"}, "zym41", "1");
+  for (const char* part : {"--debug, /debug", "FILE", "--help", "--version",
+                           "FT-41R", "memtrel --help"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  // It fits a terminal of 80 columns.
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+  }
 }
 
 }  // namespace
