@@ -314,6 +314,12 @@ RecordEditOutcome EditRecord(RadioDocument& doc, int p,
     }
   }
 
+  // Zero is no frequency of any band: only clear empties a channel.
+  if (changes.receive && ParseFrequency(*changes.receive) == 0) {
+    outcome.refusal = RecordEditRefusal::kInvalidReceive;
+    return outcome;
+  }
+
   EditorValues values = *opened;
   if (changes.receive) values.receive = *changes.receive;
   if (changes.transmit) {

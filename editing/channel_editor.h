@@ -173,10 +173,11 @@ struct RecordEditOutcome {
 // The editor's OK for a caller that cannot show its user the boxes: the
 // changes are laid over the values the editor opens p with and applied as
 // ApplyEditorValues applies them. What the editor would do before its
-// user's eyes, unseen here, is refused instead: a transmit frequency the
-// editor would replace by the receive frequency, a comment cut to fit, and,
-// for a memory channel, a channel 1 left empty. doc is left as it was on a
-// refusal.
+// user's eyes, unseen here, is refused instead: a receive text that reads as
+// zero (OK reads it as an emptied box and clears the channel; clear does
+// that), a transmit frequency the editor would replace by the receive
+// frequency, a comment cut to fit, and, for a memory channel, a channel 1
+// left empty. doc is left as it was on a refusal.
 RecordEditOutcome EditRecord(RadioDocument& doc, int p,
                              const RecordChanges& changes,
                              const FrequencyRules& rules);
