@@ -96,7 +96,7 @@ async function bridge(page) {
     const buffer = Buffer.alloc(4096);
     link.timer = setInterval(() => {
       for (;;) {
-        let n = 0;
+        let n;
         try { n = readSync(link.fd, buffer); } catch { return; }
         if (n <= 0) return;
         const bytes = Array.from(buffer.subarray(0, n));
