@@ -93,7 +93,8 @@ $(WEB_OBJ)/ui_texts.js: web/ui_texts.py web/web.mk $(patsubst %,resources/%.ui,$
 	python3 web/ui_texts.py resources $@ $(UI_FORMS)
 
 # The service worker's store is named after the build: a digest of the files
-# it stores.
+# it stores (the worker checks the files it takes from the browser's cache
+# against it, so the order here is the order of its kFiles).
 WEB_STORED := index.html style.css memtrel.js memtrel.wasm manifest.webmanifest icon.svg
 $(WEB_DIR)/sw.js: web/page/sw.js $(addprefix $(WEB_DIR)/,$(WEB_STORED))
 	@mkdir -p $(dir $@)

@@ -17,7 +17,8 @@ const kChromium = process.env.MEMTREL_CHROMIUM || '/usr/bin/chromium';
 const kImage = [1980, 1980 + 2032];
 
 // Serves the built folder (site.folder, which a test may swap for another
-// build) as any static host would.
+// build) as any static host would; the paths asked for are written down in
+// site.requests while a test keeps that list.
 function serve(site) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
     '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
@@ -25,6 +26,7 @@ function serve(site) {
   const server = http.createServer((request, response) => {
     const { folder } = site;
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (site.requests) site.requests.push(name);
     const file = path.join(folder, name.endsWith('/') ? `${name}index.html` : name);
     if (!file.startsWith(folder) || !existsSync(file)) {
       response.writeHead(404).end();
@@ -290,6 +292,91 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), true);
   });
 
+  await t.test('Escape during Get data cancels it; nothing else acts while it runs', async () => {
+    const rows = () => page.$$eval('#channel-table tbody tr', (trs) => trs.map((tr) => tr.innerText));
+    const before = await rows();
+    const radio = await startRadio(['send', radioFile]);
+    link.device = radio.device;
+    await page.click('#cmd-receive');
+    await page.waitForFunction(() => document.querySelector('#transfer-progress').value > 0,
+      { timeout: 20000 });
+    // Behind the dialog every command is greyed, and the keys do nothing.
+    const enabled = await page.$$eval('nav button, .list-buttons button, #model',
+      (controls) => controls.filter((control) => !control.disabled).map((control) => control.id ||
+        control.textContent));
+    assert.deepEqual(enabled, []);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    // Escape is Cancel, pressed twice as an impatient user would: the dialog
+    // ends with the receive, never before it.
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    const ended = await page.evaluate(() => new Promise((resolve) => {
+      const dialog = document.querySelector('#transfer-dialog');
+      const check = () => {
+        if (!dialog.open) resolve(document.querySelector('#transfer-progress').value);
+        else setTimeout(check, 5);
+      };
+      check();
+    }));
+    assert.ok(ended < 100, `the receive went on to ${ended}%`);
+    await radio.exited;
+    await new Promise((r) => setTimeout(r, 300));
+    // A cancelled receive leaves the empty document, as the window does;
+    // Undo brings back the one before.
+    const after = await rows();
+    assert.match(after[1], /^2\s*$/);
+    assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Get data');
+    assert.equal(await page.$eval('#cmd-new', (b) => b.disabled), false);
+    await page.click('#cmd-undo');
+    assert.deepEqual(await rows(), before);
+  });
+
+  await t.test('beeps share one audio context; Undo and Redo keep their width', async () => {
+    const wide = await browser.newPage();
+    await wide.evaluateOnNewDocument(() => {
+      window.__audioContexts = 0;
+      const Made = window.AudioContext;
+      window.AudioContext = class extends Made {
+        constructor(...args) {
+          super(...args);
+          window.__audioContexts += 1;
+        }
+      };
+    });
+    await wide.setViewport({ width: 1280, height: 800 });
+    await wide.goto(url);
+    await wide.waitForSelector('body[data-ready="1"]');
+    // Paste with no channel chosen beeps.
+    for (let i = 0; i < 3; i++) await wide.click('#list-paste');
+    await wide.waitForFunction(() => window.__audioContexts > 0);
+    assert.equal(await wide.evaluate(() => window.__audioContexts), 1);
+    // Two edits, one undone: both buttons name a step, in the room they had
+    // when they named none, so nothing after them moves.
+    const layout = () => wide.$$eval('#cmd-undo, #cmd-redo, #cmd-receive', (buttons) =>
+      buttons.map((button) => {
+        const box = button.getBoundingClientRect();
+        return [button.id, box.left, box.top, box.width];
+      }));
+    const before = await layout();
+    for (const k of [149, 150]) {
+      await wide.click(`#channel-table tbody tr:nth-child(${k})`, { clickCount: 2 });
+      await wide.waitForSelector('#form-dialog[open]');
+      await wide.type('#form-body input[data-id="105"]', '146.52');
+      await wide.keyboard.press('Enter');
+      await wide.waitForSelector('#form-dialog:not([open])');
+    }
+    await wide.click('#cmd-undo');
+    const captions = await wide.$$eval('#cmd-undo, #cmd-redo', (buttons) =>
+      buttons.map((button) => [button.textContent, button.title]));
+    assert.deepEqual(captions, [['Undo Edit Memory Channel U1', 'Undo Edit Memory Channel U1'],
+      ['Redo Edit Memory Channel U2', 'Redo Edit Memory Channel U2']]);
+    assert.deepEqual(await layout(), before);
+    await wide.screenshot({ path: path.join(dir, 'page-1280.png') });
+    await wide.close();
+  });
+
   await t.test('a browser without Web Serial says so and still edits', async () => {
     const plain = await browser.newPage();
     await plain.evaluateOnNewDocument(() => { delete Navigator.prototype.serial; });
@@ -322,6 +409,67 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
       .startsWith('Memtrel cannot start'), { timeout: 10000 });
     assert.equal(await lost.$eval('body', (body) => body.dataset.ready), undefined);
     await broken.close();
+  });
+
+  await t.test('a page whose script cannot be loaded says so', async () => {
+    const broken = await browser.createBrowserContext();
+    const lost = await broken.newPage();
+    await lost.setRequestInterception(true);
+    lost.on('request', (request) => {
+      if (request.url().endsWith('/memtrel.js')) request.abort(); else request.continue();
+    });
+    await lost.goto(url);
+    await lost.waitForFunction(() => document.querySelector('#loading').textContent
+      .startsWith('Memtrel cannot start: its script (memtrel.js) could not be loaded'),
+    { timeout: 10000 });
+    await broken.close();
+  });
+
+  await t.test('blocked site storage: the page runs without it and says so', async () => {
+    const closed = await browser.createBrowserContext();
+    const blocked = await closed.newPage();
+    const pageErrors = [];
+    blocked.on('pageerror', (error) => pageErrors.push(error.message));
+    // What a browser set to block the site's data does: every use throws.
+    await blocked.evaluateOnNewDocument(() => {
+      const refuse = () => { throw new DOMException('Access is denied for this document.', 'SecurityError'); };
+      Object.defineProperty(window, 'localStorage', { get: refuse, configurable: true });
+      Object.defineProperty(navigator, 'serviceWorker', { get: refuse, configurable: true });
+    });
+    await blocked.goto(`${url}?model=41`);
+    await blocked.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
+    assert.equal(await blocked.$eval('#no-storage', (notice) => notice.hidden), false);
+    assert.match(await blocked.$eval('#title', (title) => title.textContent), /^FT-41/);
+    await blocked.click('#channel-table tbody tr:nth-child(2)', { clickCount: 2 });
+    await blocked.waitForSelector('#form-dialog[open]');
+    await blocked.keyboard.press('Escape');
+    await blocked.waitForSelector('#form-dialog:not([open])');
+    assert.deepEqual(pageErrors, []);
+    await closed.close();
+  });
+
+  await t.test('a first visit downloads each file once', async () => {
+    const fresh = await browser.createBrowserContext();
+    const visit = await fresh.newPage();
+    site.requests = [];
+    await visit.goto(url);
+    await visit.waitForSelector('body[data-ready="1"]');
+    // The worker has stored every file: the page opens offline.
+    await visit.evaluate(() => navigator.serviceWorker.ready);
+    const count = {};
+    for (const name of site.requests) {
+      const file = name === '/' ? '/index.html' : name;
+      count[file] = (count[file] || 0) + 1;
+    }
+    site.requests = null;
+    for (const file of ['/index.html', '/memtrel.js', '/memtrel.wasm', '/style.css', '/sw.js']) {
+      assert.equal(count[file], 1, `${file} in ${JSON.stringify(count)}`);
+    }
+    assert.ok(Object.values(count).every((n) => n === 1), JSON.stringify(count));
+    await visit.setOfflineMode(true);
+    await visit.reload();
+    await visit.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
+    await fresh.close();
   });
 
   await t.test('after the first visit the page opens without a network', async () => {
