@@ -21,18 +21,28 @@ function rowHtml(line, k) {
   return `${row}</tr>`;
 }
 
-// Draws the whole table, written as one piece of HTML: 150 rows made one
-// element at a time cost more than the whole core's start.
-export function drawChannels() {
+let rest = 0;  // the timer that draws the rows after the first ones
+
+// Draws the table, written as HTML: 150 rows made one element at a time
+// cost more than the whole core's start. With firstRows, only the rows that
+// fill the list's box are drawn at once, the others in the next task, after
+// the page is up.
+export function drawChannels(firstRows = Infinity) {
+  clearTimeout(rest);
   shown = state.core.channelLines();
   if (state.selected > shown.length) state.selected = 0;
-  body().innerHTML = shown.map((line, index) => rowHtml(line, index + 1)).join('');
+  const html = (from, to) => shown.slice(from, to)
+    .map((line, index) => rowHtml(line, from + index + 1)).join('');
+  body().innerHTML = html(0, firstRows);
+  if (firstRows < shown.length) {
+    rest = setTimeout(() => body().insertAdjacentHTML('beforeend', html(firstRows, shown.length)));
+  }
 }
 
 // Redraws only the rows whose text changed (an edit, an undo, an open).
 export function updateChannels() {
   const lines = state.core.channelLines();
-  if (lines.length !== shown.length) {
+  if (lines.length !== shown.length || body().rows.length !== shown.length) {
     drawChannels();
     return;
   }

@@ -165,10 +165,16 @@ export function takeBack(input, text) {
 
 const sameItems = (a, b) => a.length === b.length && a.every((text, i) => text === b[i]);
 
-// Writes the core's control state into the elements whose state changed
-// since it was last written; the element being typed in keeps its text and
-// caret unless the core refused it.
-function sync(typing = null, controls = state.core.controls()) {
+// Writes the core's control state into the elements: all of them when the
+// form is drawn, then those the core says changed. The element being typed
+// in keeps its text and caret unless the core refused it (then the core's
+// text, which did not change, is put back).
+function sync(typing = null, controls = state.core.changedControls()) {
+  if (typing) {
+    const known = written.get(Number(typing.dataset.id));
+    const refused = known && !controls.some((control) => control.id === known.id);
+    if (refused && typing.value !== known.text) takeBack(typing, known.text);
+  }
   for (const control of controls) {
     const element = elements.get(control.id);
     if (!element) continue;

@@ -10,12 +10,13 @@ import { drawChannels, nameChannelList } from './channels.js';
 import { drawPanel } from './panel.js';
 import { confirmSaveChanges } from './files.js';
 import { refreshCommands, wire } from './commands.js';
-import { refreshAll, refreshUndo } from './view.js';
+import { refreshChanged, refreshTitle, refreshUndo } from './view.js';
 import { remember, remembered, storageBlocked } from './site_storage.js';
 import { $, state } from './state.js';
 
-// A new document of model (11 or 41) in a new core.
-function makeCore(model) {
+// A new document of model (11 or 41) in a new core; with firstRows, only
+// that many rows of the list are drawn at once (see drawChannels).
+function makeCore(model, firstRows = Infinity) {
   if (state.core) state.core.delete();
   const core = new state.Module.Core(model);
   state.core = core;
@@ -26,8 +27,10 @@ function makeCore(model) {
   remember('memtrel-model', String(model));
   $('#model').value = String(model);
   drawPanel();
-  drawChannels();
-  refreshAll();
+  drawChannels(firstRows);
+  refreshTitle();
+  refreshChanged();
+  refreshCommands();
 }
 
 async function changeModel(model) {
@@ -83,7 +86,8 @@ async function start() {
   const chosen = new URLSearchParams(location.search).get('model') ||
     remembered('memtrel-model') || '11';
   nameChannelList();
-  makeCore(chosen === '41' ? 41 : 11);
+  // The rows the list's box can show (no row is under 16 pixels tall).
+  makeCore(chosen === '41' ? 41 : 11, Math.ceil(window.innerHeight / 16));
   wire(changeModel);
   $('#loading').hidden = true;
   document.body.dataset.ready = '1';
