@@ -73,6 +73,11 @@ function standIns() {
     },
     configurable: true,
   });
+  // The next file the user picks to open: window.__nextFile = {name, bytes}.
+  window.showOpenFilePicker = async () => {
+    const { name, bytes } = window.__nextFile;
+    return [{ name, getFile: async () => new File([Uint8Array.from(bytes)], name) }];
+  };
   window.showSaveFilePicker = async ({ suggestedName }) => ({
     name: suggestedName,
     createWritable: async () => {
@@ -151,9 +156,10 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
   const errors = [];
   const alerts = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  let declineQuestions = false;  // answer the core's questions No (Cancel)
   page.on('dialog', (dialog) => {
     alerts.push(dialog.message());
-    dialog.accept();
+    if (declineQuestions && dialog.type() === 'confirm') dialog.dismiss(); else dialog.accept();
   });
   await page.setViewport({ width: 1180, height: 760 });
   await page.evaluateOnNewDocument(standIns);
@@ -295,11 +301,11 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
   await t.test('Escape during Get data cancels it; nothing else acts while it runs', async () => {
     const rows = () => page.$$eval('#channel-table tbody tr', (trs) => trs.map((tr) => tr.innerText));
     const before = await rows();
-    const radio = await startRadio(['send', radioFile]);
+    // A radio the user starts a few seconds late: the receive is waiting.
+    const radio = await startRadio(['send', radioFile, '--delay-ms', '4000']);
     link.device = radio.device;
     await page.click('#cmd-receive');
-    await page.waitForFunction(() => document.querySelector('#transfer-progress').value > 0,
-      { timeout: 20000 });
+    await page.waitForFunction(() => document.querySelector('#transfer-dialog').open);
     // Behind the dialog every command is greyed, and the keys do nothing.
     const enabled = await page.$$eval('nav button, .list-buttons button, #model',
       (controls) => controls.filter((control) => !control.disabled).map((control) => control.id ||
@@ -375,6 +381,107 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.deepEqual(await layout(), before);
     await wide.screenshot({ path: path.join(dir, 'page-1280.png') });
     await wide.close();
+  });
+
+  await t.test('a new user\'s walk: new, settings, undo, CSV both ways, merge, save, reopen, bad files, failed transfers', async () => {
+    const rows = () => page.$$eval('#channel-table tbody tr', (trs) => trs.map((tr) => tr.innerText));
+    const pick = (name, bytes) => page.evaluate((n, b) => { window.__nextFile = { name: n, bytes: b }; },
+      name, Array.from(bytes));
+    const saveNow = async () => {
+      await page.evaluate(() => { window.__saved = null; });
+      await page.click('#cmd-save');
+      await page.waitForFunction(() => window.__saved);
+      return Buffer.from(await page.evaluate(() => window.__saved));
+    };
+    const answer = async (value) => {
+      if (await page.$('#save-question[open]')) await page.click(`#save-question button[value="${value}"]`);
+    };
+    const closed = () => page.waitForSelector('#form-dialog:not([open])');
+    // New, after answering No to the question about the changed document.
+    await page.click('#cmd-new');
+    await new Promise((r) => setTimeout(r, 100));
+    await answer('no');
+    await page.waitForFunction(() => document.querySelector('#title').textContent.endsWith('NONAME.RDF'));
+    assert.ok((await rows()).slice(1).every((row) => /^\S+\s*$/.test(row)));
+    // A setting is a step of its own, undone and redone.
+    const power = '#panel select[data-setting="transmit-power"]';
+    const first = await page.$eval(power, (select) => select.selectedIndex);
+    await page.select(power, await page.$eval(power, (select, was) => select.options[was === 0 ? 1 : 0].value,
+      first));
+    assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Settings');
+    await page.click('#cmd-undo');
+    assert.equal(await page.$eval(power, (select) => select.selectedIndex), first);
+    await page.click('#cmd-redo');
+    assert.notEqual(await page.$eval(power, (select) => select.selectedIndex), first);
+    // Import the channels memtrel exported, through the merge form.
+    const csv = path.join(dir, 'radio.csv');
+    assert.equal(memtrel('export', radioFile, csv).status, 0);
+    await pick('radio.csv', readFileSync(csv));
+    await page.click('#cmd-import');
+    await page.waitForSelector('#form-dialog[open]');
+    await page.click('#form-body button[type=submit]');
+    await closed();
+    assert.match((await rows()).join('\n'), /146\.940/);
+    // Merge a radio data file memtrel wrote.
+    const other = path.join(dir, 'other.rdf');
+    for (const args of [['new', other], ['edit', other, '1', '--rx', '147.0', '--name', 'club']]) {
+      assert.equal(memtrel(...args).status, 0);
+    }
+    await pick('other.rdf', readFileSync(other));
+    await page.click('#cmd-merge');
+    await page.waitForSelector('#form-dialog[open]');
+    await page.click('#form-body button[type=submit]');
+    await closed();
+    assert.match((await rows()).join('\n'), /147\.000/);
+    // Save, and the CSV export is what memtrel exports of the saved file.
+    const saved = await saveNow();
+    const savedFile = path.join(dir, 'walk.rdf');
+    writeFileSync(savedFile, saved);
+    assert.equal(memtrel('info', savedFile).status, 0);
+    await page.evaluate(() => { window.__saved = null; });
+    await page.click('#cmd-export');
+    await page.waitForFunction(() => window.__saved);
+    const exported = Buffer.from(await page.evaluate(() => window.__saved)).toString('utf8');
+    const expectedCsv = path.join(dir, 'walk.csv');
+    assert.equal(memtrel('export', savedFile, expectedCsv).status, 0);
+    assert.equal(exported, readFileSync(expectedCsv, 'utf8'));
+    // Reopen the saved file: the same list.
+    const before = await rows();
+    await page.click('#cmd-new');
+    await pick('walk.rdf', saved);
+    await page.click('#cmd-open');
+    await page.waitForFunction(() => document.querySelector('#title').textContent.endsWith('walk.rdf'));
+    assert.deepEqual(await rows(), before);
+    // A file that is no radio data file is refused with a message.
+    alerts.length = 0;
+    await pick('junk.rdf', Buffer.from('not a radio file'));
+    await page.click('#cmd-open');
+    for (let i = 0; i < 100 && alerts.length === 0; i++) await new Promise((r) => setTimeout(r, 20));
+    assert.equal(alerts.length, 1);
+    assert.deepEqual(await rows(), before);
+    // Receives that fail: a wrong checksum, a radio that stops half way; the
+    // offer to try again is declined.
+    declineQuestions = true;
+    for (const fault of [['--bad-checksum'], ['--truncate', '900']]) {
+      alerts.length = 0;
+      const radio = await startRadio(['send', radioFile, '--fast', ...fault]);
+      link.device = radio.device;
+      await page.click('#cmd-receive');
+      await page.waitForFunction(() => document.querySelector('#transfer-dialog').open);
+      await transferEnded();
+      await radio.exited;
+      assert.ok(alerts.length >= 1, `${fault}: no message`);
+      assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Get data');
+      await page.click('#cmd-undo');
+      assert.deepEqual(await rows(), before);
+    }
+    declineQuestions = false;
+    console.log(`the failed receives said: ${JSON.stringify(alerts)}`);
+    for (const width of [1280, 400]) {
+      await page.setViewport({ width, height: 800 });
+      await page.screenshot({ path: path.join(dir, `walk-${width}.png`), fullPage: width === 400 });
+    }
+    await page.setViewport({ width: 1180, height: 760 });
   });
 
   await t.test('a browser without Web Serial says so and still edits', async () => {
@@ -465,7 +572,11 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     for (const file of ['/index.html', '/memtrel.js', '/memtrel.wasm', '/style.css', '/sw.js']) {
       assert.equal(count[file], 1, `${file} in ${JSON.stringify(count)}`);
     }
-    assert.ok(Object.values(count).every((n) => n === 1), JSON.stringify(count));
+    // The browser itself may fetch the icon (for its tab) and the manifest
+    // outside the page's cache; the worker then fetches them once more.
+    for (const file of ['/icon.svg', '/manifest.webmanifest']) {
+      assert.ok((count[file] || 0) <= 2, `${file} in ${JSON.stringify(count)}`);
+    }
     await visit.setOfflineMode(true);
     await visit.reload();
     await visit.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
