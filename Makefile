@@ -53,7 +53,8 @@ package:
 	cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
 
 # The browser face in build-web/ (the core in WebAssembly and the page);
-# web-serve serves it on http://localhost:8011/, web-test runs its tests
+# web-serve serves it on http://localhost:8011/, web-test checks the page's
+# code with eslint and runs its tests (on the module's own build for Node)
 # against memtrel and the simulated radio of BUILD_DIR.
 web:
 	@scripts/install-deps --web
@@ -63,7 +64,7 @@ web-serve: web
 	python3 -m http.server 8011 --bind 127.0.0.1 --directory build-web
 
 web-test: web
-	cd web && npm ci --no-audit --no-fund --loglevel=error
+	$(MAKE) -f web/web.mk -j $(JOBS) node-module lint
 	MEMTREL_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test web/test/*.test.mjs
 
 clean:

@@ -6,6 +6,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,10 +59,20 @@ std::vector<std::uint8_t> ToBytes(const std::string& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
-val ControlsOf(const WebDialog& dialog) {
+// The controls of dialog, in order; with shown, only those whose state
+// differs from what shown holds (the state the page was last given), and
+// shown is brought up to date.
+val ControlsOf(const WebDialog& dialog, std::map<int, WebControl>* shown = nullptr) {
   val list = val::array();
   for (const int id : dialog.order()) {
     const WebControl& control = dialog.controls().at(id);
+    if (shown != nullptr) {
+      const auto [at, added] = shown->try_emplace(id, control);
+      if (!added) {
+        if (at->second == control) continue;
+        at->second = control;
+      }
+    }
     val item = val::object();
     item.set("id", id);
     item.set("kind", static_cast<int>(control.kind));
@@ -427,7 +438,15 @@ class Core : private TransferHost,
   int FormFocus() { return form_ ? form_->TakeFocus() : 0; }
 
   // The controls of the open form.
-  val Controls() const { return form_ ? ControlsOf(*form_) : val::array(); }
+  val Controls() {
+    shown_controls_.clear();
+    return form_ ? ControlsOf(*form_, &shown_controls_) : val::array();
+  }
+  // The controls of the open form whose state changed since the page last
+  // read them (a keystroke changes one or two of them).
+  val ChangedControls() {
+    return form_ ? ControlsOf(*form_, &shown_controls_) : val::array();
+  }
   // What the user did to a control of the open form: its new text, check or
   // selection, then the notification the control sends (0 clicked, 1
   // changed, 2 lost focus, 3 double click, 4 selection change). Returns the
@@ -812,6 +831,7 @@ class Core : private TransferHost,
   // before anything reads the document, as the desktop's panel is.
   PanelValues panel_;
   std::unique_ptr<WebDialog> form_;
+  std::map<int, WebControl> shown_controls_;  // the form's state the page shows
   std::unique_ptr<platform::DialogProcedure> form_procedure_;
   std::string form_name_;
   bool form_scratch_ = true;
@@ -868,6 +888,7 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("formCaption", &Core::FormCaption)
       .function("formFocus", &Core::FormFocus)
       .function("controls", &Core::Controls)
+      .function("changedControls", &Core::ChangedControls)
       .function("setText", &Core::SetText)
       .function("setChecked", &Core::SetChecked)
       .function("select", &Core::Select)

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes ui_texts.js, the part of the page's script that defines kForms: the
-titles, the fixed labels (label_*, and the labels a control id names), the
-words beside controls (control id -> text, the mnemonic's & taken out: a
-label's buddy, or the label left of a control in its grid row), the buttons'
-captions and the group boxes' titles of the desktop's forms the page shows,
-read from resources/*.ui, so the page shows the desktop's own words and never
-a second copy of them.
+"""Writes ui_texts.js, the module the page's modules import kForms from (as
+'memtrel-forms'): the titles, the fixed labels (label_*, and the labels a
+control id names), the words beside controls (control id -> text, the
+mnemonic's & taken out: a label's buddy, or the label left of a control in
+its grid row), the buttons', check boxes' and radio buttons' captions and
+the group boxes' titles of the desktop's forms the page shows, read from
+resources/*.ui, so the page shows the desktop's own words and never a second
+copy of them.
 
     python3 web/ui_texts.py resources OUT.js Form...
 """
@@ -22,7 +23,7 @@ def without_mnemonic(text):
 def form_texts(path):
     form = ET.parse(path).getroot().find('widget')
     title = form.find("property[@name='windowTitle']/string")
-    labels, buddies, groups, buttons = {}, {}, {}, {}
+    labels, buddies, groups, buttons, texts = {}, {}, {}, {}, {}
     for widget in form.iter('widget'):
         name = widget.get('name', '')
         kind = widget.get('class')
@@ -35,8 +36,11 @@ def form_texts(path):
                 buddies[buddy.text[1:]] = without_mnemonic(text.text or '')
         if kind == 'QPushButton' and name[1:].isdigit() and text is not None:
             buttons[name[1:]] = without_mnemonic(text.text or '')
+        if kind in ('QCheckBox', 'QRadioButton') and name[1:].isdigit() and text is not None:
+            texts[name[1:]] = without_mnemonic(text.text or '')
         group_title = widget.find("property[@name='title']/string")
-        if kind == 'QGroupBox' and name.startswith('group_') and group_title is not None:
+        if (kind == 'QGroupBox' and (name.startswith('group_') or name[1:].isdigit())
+                and group_title is not None):
             groups[name] = group_title.text or ''
     # A label with no buddy names the control right of it in its grid row.
     for grid in form.iter('layout'):
@@ -55,14 +59,14 @@ def form_texts(path):
                     and right is not None and right.get('name', '')[1:].isdigit()):
                 buddies.setdefault(right.get('name')[1:], without_mnemonic(text.text or ''))
     return {'title': title.text if title is not None else '', 'labels': labels,
-            'buddies': buddies, 'groups': groups, 'buttons': buttons}
+            'buddies': buddies, 'groups': groups, 'buttons': buttons, 'texts': texts}
 
 
 def main():
     folder, out, names = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3:]
     forms = {name: form_texts(folder / f'{name}.ui') for name in names}
     out.write_text('// Generated from the desktop\'s forms by web/ui_texts.py.\n'
-                   f'const kForms = {json.dumps(forms, ensure_ascii=False)};\n',
+                   f'export const kForms = {json.dumps(forms, ensure_ascii=False)};\n',
                    encoding='utf-8')
 
 

@@ -43,6 +43,8 @@ struct WebControl {
   int selection = -1;
   int limit = 0;  // 0: no limit
   bool windows1252_only = false;  // its text goes into the file
+
+  bool operator==(const WebControl&) const = default;
 };
 
 // A dialog held in memory, built from a control table. The page reads its

@@ -8,14 +8,50 @@
 const kBuild = '@BUILD@';
 const kStorePrefix = 'memtrel-page';
 const kStore = `${kStorePrefix}-${kBuild}`;
-const kFiles = ['./', 'index.html', 'style.css', 'memtrel.js', 'memtrel.wasm',
-  'manifest.webmanifest', 'icon.svg'];
+// The files the build's name is a digest of, in the digest's order; the
+// page itself is fetched as the folder (as it was visited) and stored under
+// both names.
+const kFiles = ['./', 'style.css', 'memtrel.js', 'memtrel.wasm', 'manifest.webmanifest',
+  'icon.svg'];
+
+const fetchAll = (cache) => Promise.all(kFiles.map((file) => fetch(new Request(file, { cache }))
+  .then((response) => {
+    if (!response.ok) throw new Error(`${file}: ${response.status}`);
+    return response;
+  })));
+
+// True when responses are the files of this build.
+async function ofThisBuild(responses) {
+  const parts = await Promise.all(responses.map((response) => response.clone().arrayBuffer()));
+  const all = new Uint8Array(parts.reduce((size, part) => size + part.byteLength, 0));
+  let at = 0;
+  for (const part of parts) {
+    all.set(new Uint8Array(part), at);
+    at += part.byteLength;
+  }
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', all));
+  const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+  return hex.slice(0, kBuild.length) === kBuild;
+}
 
 self.addEventListener('install', (event) => {
-  // Past the browser's HTTP cache, so that no file of an older build slips in.
-  event.waitUntil(caches.open(kStore)
-    .then((store) => store.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    // The files the page has just loaded are in the browser's HTTP cache: a
+    // first visit downloads each file once. Should they not add up to this
+    // build (a file of an older one kept there), all are fetched past it.
+    let responses;
+    try {
+      responses = await fetchAll('force-cache');
+      if (!(await ofThisBuild(responses))) responses = null;
+    } catch {
+      responses = null;
+    }
+    if (!responses) responses = await fetchAll('reload');
+    const store = await caches.open(kStore);
+    await store.put('index.html', responses[0].clone());
+    await Promise.all(responses.map((response, i) => store.put(kFiles[i], response)));
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (event) => {

@@ -17,7 +17,8 @@ const kChromium = process.env.MEMTREL_CHROMIUM || '/usr/bin/chromium';
 const kImage = [1980, 1980 + 2032];
 
 // Serves the built folder (site.folder, which a test may swap for another
-// build) as any static host would.
+// build) as any static host would; the paths asked for are written down in
+// site.requests while a test keeps that list.
 function serve(site) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
     '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
@@ -25,6 +26,7 @@ function serve(site) {
   const server = http.createServer((request, response) => {
     const { folder } = site;
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (site.requests) site.requests.push(name);
     const file = path.join(folder, name.endsWith('/') ? `${name}index.html` : name);
     if (!file.startsWith(folder) || !existsSync(file)) {
       response.writeHead(404).end();
@@ -71,6 +73,11 @@ function standIns() {
     },
     configurable: true,
   });
+  // The next file the user picks to open: window.__nextFile = {name, bytes}.
+  window.showOpenFilePicker = async () => {
+    const { name, bytes } = window.__nextFile;
+    return [{ name, getFile: async () => new File([Uint8Array.from(bytes)], name) }];
+  };
   window.showSaveFilePicker = async ({ suggestedName }) => ({
     name: suggestedName,
     createWritable: async () => {
@@ -96,7 +103,7 @@ async function bridge(page) {
     const buffer = Buffer.alloc(4096);
     link.timer = setInterval(() => {
       for (;;) {
-        let n = 0;
+        let n;
         try { n = readSync(link.fd, buffer); } catch { return; }
         if (n <= 0) return;
         const bytes = Array.from(buffer.subarray(0, n));
@@ -149,9 +156,10 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
   const errors = [];
   const alerts = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  let declineQuestions = false;  // answer the core's questions No (Cancel)
   page.on('dialog', (dialog) => {
     alerts.push(dialog.message());
-    dialog.accept();
+    if (declineQuestions && dialog.type() === 'confirm') dialog.dismiss(); else dialog.accept();
   });
   await page.setViewport({ width: 1180, height: 760 });
   await page.evaluateOnNewDocument(standIns);
@@ -290,6 +298,192 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), true);
   });
 
+  await t.test('Escape during Get data cancels it; nothing else acts while it runs', async () => {
+    const rows = () => page.$$eval('#channel-table tbody tr', (trs) => trs.map((tr) => tr.innerText));
+    const before = await rows();
+    // A radio the user starts a few seconds late: the receive is waiting.
+    const radio = await startRadio(['send', radioFile, '--delay-ms', '4000']);
+    link.device = radio.device;
+    await page.click('#cmd-receive');
+    await page.waitForFunction(() => document.querySelector('#transfer-dialog').open);
+    // Behind the dialog every command is greyed, and the keys do nothing.
+    const enabled = await page.$$eval('nav button, .list-buttons button, #model',
+      (controls) => controls.filter((control) => !control.disabled).map((control) => control.id ||
+        control.textContent));
+    assert.deepEqual(enabled, []);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    // Escape is Cancel, pressed twice as an impatient user would: the dialog
+    // ends with the receive, never before it.
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    const ended = await page.evaluate(() => new Promise((resolve) => {
+      const dialog = document.querySelector('#transfer-dialog');
+      const check = () => {
+        if (!dialog.open) resolve(document.querySelector('#transfer-progress').value);
+        else setTimeout(check, 5);
+      };
+      check();
+    }));
+    assert.ok(ended < 100, `the receive went on to ${ended}%`);
+    await radio.exited;
+    await new Promise((r) => setTimeout(r, 300));
+    // A cancelled receive leaves the empty document, as the window does;
+    // Undo brings back the one before.
+    const after = await rows();
+    assert.match(after[1], /^2\s*$/);
+    assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Get data');
+    assert.equal(await page.$eval('#cmd-new', (b) => b.disabled), false);
+    await page.click('#cmd-undo');
+    assert.deepEqual(await rows(), before);
+  });
+
+  await t.test('beeps share one audio context; Undo and Redo keep their width', async () => {
+    const wide = await browser.newPage();
+    await wide.evaluateOnNewDocument(() => {
+      window.__audioContexts = 0;
+      const Made = window.AudioContext;
+      window.AudioContext = class extends Made {
+        constructor(...args) {
+          super(...args);
+          window.__audioContexts += 1;
+        }
+      };
+    });
+    await wide.setViewport({ width: 1280, height: 800 });
+    await wide.goto(url);
+    await wide.waitForSelector('body[data-ready="1"]');
+    // Paste with no channel chosen beeps.
+    for (let i = 0; i < 3; i++) await wide.click('#list-paste');
+    await wide.waitForFunction(() => window.__audioContexts > 0);
+    assert.equal(await wide.evaluate(() => window.__audioContexts), 1);
+    // Two edits, one undone: both buttons name a step, in the room they had
+    // when they named none, so nothing after them moves.
+    const layout = () => wide.$$eval('#cmd-undo, #cmd-redo, #cmd-receive', (buttons) =>
+      buttons.map((button) => {
+        const box = button.getBoundingClientRect();
+        return [button.id, box.left, box.top, box.width];
+      }));
+    const before = await layout();
+    for (const k of [149, 150]) {
+      await wide.click(`#channel-table tbody tr:nth-child(${k})`, { clickCount: 2 });
+      await wide.waitForSelector('#form-dialog[open]');
+      await wide.type('#form-body input[data-id="105"]', '146.52');
+      await wide.keyboard.press('Enter');
+      await wide.waitForSelector('#form-dialog:not([open])');
+    }
+    await wide.click('#cmd-undo');
+    const captions = await wide.$$eval('#cmd-undo, #cmd-redo', (buttons) =>
+      buttons.map((button) => [button.textContent, button.title]));
+    assert.deepEqual(captions, [['Undo Edit Memory Channel U1', 'Undo Edit Memory Channel U1'],
+      ['Redo Edit Memory Channel U2', 'Redo Edit Memory Channel U2']]);
+    assert.deepEqual(await layout(), before);
+    await wide.screenshot({ path: path.join(dir, 'page-1280.png') });
+    await wide.close();
+  });
+
+  await t.test('a new user\'s walk: new, settings, undo, CSV both ways, merge, save, reopen, bad files, failed transfers', async () => {
+    const rows = () => page.$$eval('#channel-table tbody tr', (trs) => trs.map((tr) => tr.innerText));
+    const pick = (name, bytes) => page.evaluate((n, b) => { window.__nextFile = { name: n, bytes: b }; },
+      name, Array.from(bytes));
+    const saveNow = async () => {
+      await page.evaluate(() => { window.__saved = null; });
+      await page.click('#cmd-save');
+      await page.waitForFunction(() => window.__saved);
+      return Buffer.from(await page.evaluate(() => window.__saved));
+    };
+    const answer = async (value) => {
+      if (await page.$('#save-question[open]')) await page.click(`#save-question button[value="${value}"]`);
+    };
+    const closed = () => page.waitForSelector('#form-dialog:not([open])');
+    // New, after answering No to the question about the changed document.
+    await page.click('#cmd-new');
+    await new Promise((r) => setTimeout(r, 100));
+    await answer('no');
+    await page.waitForFunction(() => document.querySelector('#title').textContent.endsWith('NONAME.RDF'));
+    assert.ok((await rows()).slice(1).every((row) => /^\S+\s*$/.test(row)));
+    // A setting is a step of its own, undone and redone.
+    const power = '#panel select[data-setting="transmit-power"]';
+    const first = await page.$eval(power, (select) => select.selectedIndex);
+    await page.select(power, await page.$eval(power, (select, was) => select.options[was === 0 ? 1 : 0].value,
+      first));
+    assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Settings');
+    await page.click('#cmd-undo');
+    assert.equal(await page.$eval(power, (select) => select.selectedIndex), first);
+    await page.click('#cmd-redo');
+    assert.notEqual(await page.$eval(power, (select) => select.selectedIndex), first);
+    // Import the channels memtrel exported, through the merge form.
+    const csv = path.join(dir, 'radio.csv');
+    assert.equal(memtrel('export', radioFile, csv).status, 0);
+    await pick('radio.csv', readFileSync(csv));
+    await page.click('#cmd-import');
+    await page.waitForSelector('#form-dialog[open]');
+    await page.click('#form-body button[type=submit]');
+    await closed();
+    assert.match((await rows()).join('\n'), /146\.940/);
+    // Merge a radio data file memtrel wrote.
+    const other = path.join(dir, 'other.rdf');
+    for (const args of [['new', other], ['edit', other, '1', '--rx', '147.0', '--name', 'club']]) {
+      assert.equal(memtrel(...args).status, 0);
+    }
+    await pick('other.rdf', readFileSync(other));
+    await page.click('#cmd-merge');
+    await page.waitForSelector('#form-dialog[open]');
+    await page.click('#form-body button[type=submit]');
+    await closed();
+    assert.match((await rows()).join('\n'), /147\.000/);
+    // Save, and the CSV export is what memtrel exports of the saved file.
+    const saved = await saveNow();
+    const savedFile = path.join(dir, 'walk.rdf');
+    writeFileSync(savedFile, saved);
+    assert.equal(memtrel('info', savedFile).status, 0);
+    await page.evaluate(() => { window.__saved = null; });
+    await page.click('#cmd-export');
+    await page.waitForFunction(() => window.__saved);
+    const exported = Buffer.from(await page.evaluate(() => window.__saved)).toString('utf8');
+    const expectedCsv = path.join(dir, 'walk.csv');
+    assert.equal(memtrel('export', savedFile, expectedCsv).status, 0);
+    assert.equal(exported, readFileSync(expectedCsv, 'utf8'));
+    // Reopen the saved file: the same list.
+    const before = await rows();
+    await page.click('#cmd-new');
+    await pick('walk.rdf', saved);
+    await page.click('#cmd-open');
+    await page.waitForFunction(() => document.querySelector('#title').textContent.endsWith('walk.rdf'));
+    assert.deepEqual(await rows(), before);
+    // A file that is no radio data file is refused with a message.
+    alerts.length = 0;
+    await pick('junk.rdf', Buffer.from('not a radio file'));
+    await page.click('#cmd-open');
+    for (let i = 0; i < 100 && alerts.length === 0; i++) await new Promise((r) => setTimeout(r, 20));
+    assert.equal(alerts.length, 1);
+    assert.deepEqual(await rows(), before);
+    // Receives that fail: a wrong checksum, a radio that stops half way; the
+    // offer to try again is declined.
+    declineQuestions = true;
+    for (const fault of [['--bad-checksum'], ['--truncate', '900']]) {
+      alerts.length = 0;
+      const radio = await startRadio(['send', radioFile, '--fast', ...fault]);
+      link.device = radio.device;
+      await page.click('#cmd-receive');
+      await page.waitForFunction(() => document.querySelector('#transfer-dialog').open);
+      await transferEnded();
+      await radio.exited;
+      assert.ok(alerts.length >= 1, `${fault}: no message`);
+      assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Get data');
+      await page.click('#cmd-undo');
+      assert.deepEqual(await rows(), before);
+    }
+    declineQuestions = false;
+    console.log(`the failed receives said: ${JSON.stringify(alerts)}`);
+    for (const width of [1280, 400]) {
+      await page.setViewport({ width, height: 800 });
+      await page.screenshot({ path: path.join(dir, `walk-${width}.png`), fullPage: width === 400 });
+    }
+    await page.setViewport({ width: 1180, height: 760 });
+  });
+
   await t.test('a browser without Web Serial says so and still edits', async () => {
     const plain = await browser.newPage();
     await plain.evaluateOnNewDocument(() => { delete Navigator.prototype.serial; });
@@ -322,6 +516,71 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
       .startsWith('Memtrel cannot start'), { timeout: 10000 });
     assert.equal(await lost.$eval('body', (body) => body.dataset.ready), undefined);
     await broken.close();
+  });
+
+  await t.test('a page whose script cannot be loaded says so', async () => {
+    const broken = await browser.createBrowserContext();
+    const lost = await broken.newPage();
+    await lost.setRequestInterception(true);
+    lost.on('request', (request) => {
+      if (request.url().endsWith('/memtrel.js')) request.abort(); else request.continue();
+    });
+    await lost.goto(url);
+    await lost.waitForFunction(() => document.querySelector('#loading').textContent
+      .startsWith('Memtrel cannot start: its script (memtrel.js) could not be loaded'),
+    { timeout: 10000 });
+    await broken.close();
+  });
+
+  await t.test('blocked site storage: the page runs without it and says so', async () => {
+    const closed = await browser.createBrowserContext();
+    const blocked = await closed.newPage();
+    const pageErrors = [];
+    blocked.on('pageerror', (error) => pageErrors.push(error.message));
+    // What a browser set to block the site's data does: every use throws.
+    await blocked.evaluateOnNewDocument(() => {
+      const refuse = () => { throw new DOMException('Access is denied for this document.', 'SecurityError'); };
+      Object.defineProperty(window, 'localStorage', { get: refuse, configurable: true });
+      Object.defineProperty(navigator, 'serviceWorker', { get: refuse, configurable: true });
+    });
+    await blocked.goto(`${url}?model=41`);
+    await blocked.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
+    assert.equal(await blocked.$eval('#no-storage', (notice) => notice.hidden), false);
+    assert.match(await blocked.$eval('#title', (title) => title.textContent), /^FT-41/);
+    await blocked.click('#channel-table tbody tr:nth-child(2)', { clickCount: 2 });
+    await blocked.waitForSelector('#form-dialog[open]');
+    await blocked.keyboard.press('Escape');
+    await blocked.waitForSelector('#form-dialog:not([open])');
+    assert.deepEqual(pageErrors, []);
+    await closed.close();
+  });
+
+  await t.test('a first visit downloads each file once', async () => {
+    const fresh = await browser.createBrowserContext();
+    const visit = await fresh.newPage();
+    site.requests = [];
+    await visit.goto(url);
+    await visit.waitForSelector('body[data-ready="1"]');
+    // The worker has stored every file: the page opens offline.
+    await visit.evaluate(() => navigator.serviceWorker.ready);
+    const count = {};
+    for (const name of site.requests) {
+      const file = name === '/' ? '/index.html' : name;
+      count[file] = (count[file] || 0) + 1;
+    }
+    site.requests = null;
+    for (const file of ['/index.html', '/memtrel.js', '/memtrel.wasm', '/style.css', '/sw.js']) {
+      assert.equal(count[file], 1, `${file} in ${JSON.stringify(count)}`);
+    }
+    // The browser itself may fetch the icon (for its tab) and the manifest
+    // outside the page's cache; the worker then fetches them once more.
+    for (const file of ['/icon.svg', '/manifest.webmanifest']) {
+      assert.ok((count[file] || 0) <= 2, `${file} in ${JSON.stringify(count)}`);
+    }
+    await visit.setOfflineMode(true);
+    await visit.reload();
+    await visit.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
+    await fresh.close();
   });
 
   await t.test('after the first visit the page opens without a network', async () => {

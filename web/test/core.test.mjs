@@ -542,3 +542,23 @@ test('merge, import and the A/N switch are steps of their own names', async () =
   assertSameBytes(core.save(), blank, 'undo import');
   assert.notDeepEqual(before, blank);
 });
+
+test('a form hands the page only the controls that changed since it last read them', async () => {
+  const { core } = await newCore();
+  assert.ok(core.openForm('DlgEditMemory', 5));
+  const all = core.controls();
+  assert.ok(all.length > 10);
+  assert.deepEqual(core.changedControls(), []);
+  // Typing a name changes the name box alone; a letter a radio data file
+  // cannot hold is refused, and nothing changed.
+  assert.equal(core.setText(103, 'AB'), null);
+  assert.deepEqual(core.changedControls().map((control) => [control.id, control.text]),
+    [[103, 'AB']]);
+  core.setText(103, 'ABΩ');
+  assert.deepEqual(core.changedControls(), []);
+  // Reading them all starts over.
+  assert.equal(core.controls().length, all.length);
+  assert.deepEqual(core.changedControls(), []);
+  assert.notEqual(core.command(2, 0), null);
+  core.delete();
+});

@@ -12,15 +12,19 @@ export const topDir = path.resolve(here, '../..');
 export const webDir = process.env.MEMTREL_WEB_DIR
   ? path.resolve(process.env.MEMTREL_WEB_DIR)
   : path.join(topDir, 'build-web');
+// The module built for Node (the page's loader knows only the browser).
+export const nodeModuleDir = process.env.MEMTREL_WEB_NODE_DIR
+  ? path.resolve(process.env.MEMTREL_WEB_NODE_DIR)
+  : path.join(topDir, 'build-web-obj', 'node');
 
 let modulePromise;
 
 export function loadModule() {
   if (!modulePromise) {
     const require = createRequire(import.meta.url);
-    const createMemtrel = require(path.join(webDir, 'memtrel.js'));
+    const createMemtrel = require(path.join(nodeModuleDir, 'memtrel.js'));
     modulePromise = createMemtrel({
-      wasmBinary: readFileSync(path.join(webDir, 'memtrel.wasm')),
+      wasmBinary: readFileSync(path.join(nodeModuleDir, 'memtrel.wasm')),
     });
   }
   return modulePromise;

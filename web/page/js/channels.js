@@ -1,0 +1,156 @@
+// The channel list: the rows the core writes, the selection, the list box's
+// keys and the Memory Channels form's buttons (Edit, Move Up and Down,
+// Clear, Insert Blank, Delete, Copy, Paste).
+import { kForms } from 'memtrel-forms';
+import { Buttons, Icon, ListButton } from './ids.js';
+import { beep, showMessage } from './dialogs.js';
+import { openForm } from './forms.js';
+import { refreshChanged } from './view.js';
+import { $, state } from './state.js';
+
+const kColumns = 7;
+let shown = [];  // the lines the table shows, as the core wrote them
+
+const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+const body = () => $('#channel-table tbody');
+
+function rowHtml(line, k) {
+  const cells = line.split('\t');
+  let row = `<tr data-channel="${k}"${k === state.selected ? ' class="selected"' : ''}>`;
+  for (let c = 0; c < kColumns; c++) row += `<td>${escapeHtml(cells[c] || '')}</td>`;
+  return `${row}</tr>`;
+}
+
+let rest = 0;  // the timer that draws the rows after the first ones
+
+// Draws the table, written as HTML: 150 rows made one element at a time
+// cost more than the whole core's start. With firstRows, only the rows that
+// fill the list's box are drawn at once, the others in the next task, after
+// the page is up.
+export function drawChannels(firstRows = Infinity) {
+  clearTimeout(rest);
+  shown = state.core.channelLines();
+  if (state.selected > shown.length) state.selected = 0;
+  const html = (from, to) => shown.slice(from, to)
+    .map((line, index) => rowHtml(line, from + index + 1)).join('');
+  body().innerHTML = html(0, firstRows);
+  if (firstRows < shown.length) {
+    rest = setTimeout(() => body().insertAdjacentHTML('beforeend', html(firstRows, shown.length)));
+  }
+}
+
+// Redraws only the rows whose text changed (an edit, an undo, an open).
+export function updateChannels() {
+  const lines = state.core.channelLines();
+  if (lines.length !== shown.length || body().rows.length !== shown.length) {
+    drawChannels();
+    return;
+  }
+  const rows = body().rows;
+  for (let i = 0; i < lines.length; i++) {
+    if (lines[i] === shown[i]) continue;
+    const cells = lines[i].split('\t');
+    const row = rows[i];
+    for (let c = 0; c < kColumns; c++) {
+      const text = cells[c] || '';
+      if (row.cells[c].textContent !== text) row.cells[c].textContent = text;
+    }
+  }
+  shown = lines;
+  if (state.selected > lines.length) selectChannel(0);
+}
+
+export function selectChannel(k) {
+  const rows = body().rows;
+  const before = rows[state.selected - 1];
+  if (before) before.classList.remove('selected');
+  state.selected = k;
+  const row = rows[k - 1];
+  if (row) row.classList.add('selected');
+}
+
+// Scrolls the list just enough to show the selected row.
+export function showSelected() {
+  const row = body().rows[state.selected - 1];
+  if (row) row.scrollIntoView({ block: 'nearest' });
+}
+
+// The list takes the keys of the desktop's list box: the arrows, Page Up and
+// Page Down, Home and End move the selection (kept in view), Enter edits.
+export function channelListKey(event) {
+  const count = body().rows.length;
+  const page = 10;
+  const moves = {
+    ArrowUp: -1, ArrowDown: 1, PageUp: -page, PageDown: page, Home: -count, End: count,
+  };
+  if (event.key === 'Enter') {
+    event.preventDefault();
+    editChannel();
+    return;
+  }
+  if (!(event.key in moves) || event.ctrlKey || event.altKey || event.metaKey) return;
+  event.preventDefault();
+  const from = state.selected || (moves[event.key] > 0 ? 0 : count + 1);
+  selectChannel(Math.min(count, Math.max(1, from + moves[event.key])));
+  showSelected();
+}
+
+export function editChannel() {
+  if (state.selected < 1) { beep(); return; }
+  openForm('DlgEditMemory', state.selected);
+}
+
+// Move up or down, clear, insert blank, delete: the core's list commands.
+export function listCommand(command) {
+  const k = state.selected;
+  const moved = state.core.listCommand(command, k);
+  updateChannels();
+  if (moved && command === 'up') selectChannel(k - 1);
+  if (moved && command === 'down') selectChannel(k + 1);
+  refreshChanged();
+  showSelected();
+}
+
+// Copy puts the selected channel on the clipboard as the core writes it
+// (CSV); Paste places the clipboard's channels from the selected one on.
+export async function copyChannel() {
+  const { core } = state;
+  const text = core.copyChannel(state.selected);
+  if (!text) return;
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    showMessage('The browser did not let this page write to the clipboard.', core.title(), Icon.error,
+      Buttons.ok);
+  }
+}
+
+export async function pasteChannels() {
+  const { core } = state;
+  if (state.selected < 1) { beep(); return; }
+  let text;
+  try {
+    text = await navigator.clipboard.readText();
+  } catch {
+    showMessage('The browser did not let this page read the clipboard.', core.title(), Icon.error,
+      Buttons.ok);
+    return;
+  }
+  if (core.pasteChannels(state.selected, text)) {
+    updateChannels();
+    refreshChanged();
+  }
+}
+
+// The list's title, column heads and buttons say what the desktop's Memory
+// Channels form says.
+export function nameChannelList() {
+  const form = kForms.DlgListMemory;
+  $('#channels h2').textContent = form.title;
+  $('#channel-table thead tr').replaceChildren(...form.labels.c100.trim().split(/\s+/)
+    .map((head) => Object.assign(document.createElement('th'), { textContent: head })));
+  for (const [name, id] of Object.entries(ListButton)) {
+    const button = $(`#list-${name}`);
+    if (button) button.textContent = form.buttons[id];
+  }
+}
