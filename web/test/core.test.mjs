@@ -87,6 +87,16 @@ const editCases = [
     },
   },
   {
+    name: 'editor: a comma is the decimal point',
+    cli: [['edit', '5', '--rx', '146,52'], ['edit', 'vfo-b', '--rx', '147,3']],
+    page: (core) => {
+      core.openForm('DlgEditMemory', 5);
+      assert.equal(fillForm(core, [['text', 105, '146,52'], ['leave', 105], ['click', Ok]]), 1);
+      core.openForm('DlgEditVfo', -2);
+      assert.equal(fillForm(core, [['text', 105, '147,3'], ['leave', 105], ['click', Ok]]), 1);
+    },
+  },
+  {
     name: 'editor: an empty receive frequency clears the channel',
     cli: [['edit', '3', '--clear']],
     page: (core) => {
@@ -196,6 +206,21 @@ test('refused input gets the desktop\'s message and changes nothing', async (t) 
     assert.equal(fillForm(core, [['click', Cancel]]), -1);
     assert.equal(core.changed(), false);
     assertSameBytes(core.save(), readFileSync(base));
+  });
+
+  await t.test('a receive text that is no frequency, on a programmed channel', async () => {
+    for (const text of ['abc', '146.5231e3']) {
+      assert.equal(memtrel('edit', base, '2', '--rx', text).status, 1);
+      const { core, messages } = await openCore(base);
+      core.openForm('DlgEditMemory', 2);
+      assert.equal(fillForm(core, [['text', 105, text], ['leave', 105], ['click', Ok]]), null);
+      assert.deepEqual(messages.map((message) => message.text),
+        ['A valid receive frequency is required'], text);
+      assert.equal(core.controls().find((control) => control.id === 105).text, text);
+      assert.equal(fillForm(core, [['click', Cancel]]), -1);
+      assert.equal(core.changed(), false);
+      assertSameBytes(core.save(), readFileSync(base));
+    }
   });
 
   await t.test('a file of the other model, and a file that is none', async () => {
