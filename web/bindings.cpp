@@ -157,6 +157,26 @@ class Core : private TransferHost,
     return SaveChangesQuestion(app_.document_name);
   }
 
+  // --- The window's command table ---------------------------------------
+  // Every command as the window's menu runs it: {command (its number),
+  // panelFirst (0 no, 1 yes, 2 the command commits the panel itself), step
+  // (the undo step's name, "" for none)}. The bindings below follow it
+  // themselves; the page may read it to name its commands.
+  val CommandTable() const {
+    val table = val::array();
+    for (const SessionCommand& row : SessionCommands()) {
+      val item = val::object();
+      item.set("command", row.command);
+      item.set("panelFirst", static_cast<int>(row.panel_first));
+      item.set("step", std::string(row.step));
+      table.call<void>("push", item);
+    }
+    return table;
+  }
+  // What the window does before command runs: the panel committed where the
+  // table says so. For a step of the page's own that stands for command.
+  void BeginCommandBinding(int command) { BeginCommand(command); }
+
   // --- Undo and redo ----------------------------------------------------
   // Takes back (brings back) the last step; false when there was none. The
   // panel is stored first, so that a setting typed but not yet stored is a
@@ -839,6 +859,8 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("save", &Core::Save)
       .function("markSaved", &Core::MarkSaved)
       .function("saveQuestion", &Core::SaveQuestion)
+      .function("commandTable", &Core::CommandTable)
+      .function("beginCommand", &Core::BeginCommandBinding)
       .function("undo", &Core::Undo)
       .function("redo", &Core::Redo)
       .function("undoName", &Core::UndoName)

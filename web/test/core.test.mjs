@@ -567,3 +567,19 @@ test('merge, import and the A/N switch are steps of their own names', async () =
   assertSameBytes(core.save(), blank, 'undo import');
   assert.notDeepEqual(before, blank);
 });
+
+test('the window\'s command table: panel first where it says so, its step names', async () => {
+  const { core } = await newCore(11);
+  const table = core.commandTable();
+  const row = (command) => table.find((item) => item.command === command);
+  // Send data (106) commits the panel first; Print (8) does not; Merge (113)
+  // is a step of its own name.
+  assert.equal(row(106).panelFirst, 1);
+  assert.equal(row(8).panelFirst, 0);
+  assert.equal(row(113).step, 'Merge');
+  core.setPanelValue('comment', 'typed');
+  core.beginCommand(8);
+  assert.equal(core.undoName(), '');
+  core.beginCommand(106);
+  assert.equal(core.undoName(), 'Settings');
+});
