@@ -106,19 +106,19 @@ std::optional<int> CheckEditArguments(const CliCommand& command,
                          "--skip, --mask, --name and --comment belong to "
                          "memory channels");
   }
-  // The editor shows its user an unreadable receive box as empty before OK
-  // empties the channel; here a typo would do that unseen. Only a text the
-  // frequency reader reads whole is taken; --clear empties a channel.
+  // The editor refuses a receive text it cannot read whole; an empty one
+  // would empty the channel, which here a typo would do unseen: --clear
+  // does that. Both are read as the editor reads them.
   for (std::string_view option : {"--rx", "--tx"}) {
     if (!args.Has(option)) continue;
     const std::string text = args.Value(option);
-    if (ParseWholeFrequency(text)) continue;
-    const std::int32_t read = ParseFrequency(text);
+    const FrequencyEntryKind kind = ReadFrequencyEntry(text).kind;
+    if (kind == FrequencyEntryKind::kFrequency) continue;
     err << "memtrel " << command.name << ": " << option << " '" << text
-        << "' is no frequency: it would be read as "
-        << (read == 0 ? std::string("none, which empties the "
-                                    "channel (--clear does that)")
-                      : FormatFrequency(read) + " MHz")
+        << "' is no frequency"
+        << (kind == FrequencyEntryKind::kEmpty
+                ? ": an empty one empties the channel (--clear does that)"
+                : " (146.52, 146,52 or 146520k, say)")
         << "; nothing was changed\n";
     return kCliFailed;
   }

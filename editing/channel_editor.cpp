@@ -27,6 +27,20 @@ int TuneStepIndex(const RadioDocument& doc) {
 
 }  // namespace
 
+FrequencyEntry ReadFrequencyEntry(std::string_view text) {
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return {};
+  std::string pointed(text);
+  std::replace(pointed.begin(), pointed.end(), ',', '.');
+  if (const std::optional<std::int32_t> khz = ParseWholeFrequency(pointed)) {
+    return {FrequencyEntryKind::kFrequency, *khz};
+  }
+  return {FrequencyEntryKind::kUnreadable, 0};
+}
+
+std::int32_t FrequencyEntryKhz(std::string_view text) {
+  return ReadFrequencyEntry(text).khz;
+}
+
 bool PassesFrequencyTest(std::int32_t khz, const FrequencyRules& rules) {
   if (khz < kLowestFrequencyKhz || khz > kHighestFrequencyKhz) return false;
   if (rules.allow_any_frequency) return true;
@@ -168,8 +182,10 @@ std::optional<EditorValues> ReadEditorValues(const RadioDocument& doc, int p,
 }
 
 bool EditorChangesLost(const EditorValues& opened, const EditorValues& values) {
-  return ParseFrequency(opened.receive) == 0 &&
-         ParseFrequency(values.receive) == 0 && values != opened;
+  const auto empty = [](const std::string& text) {
+    return ReadFrequencyEntry(text).kind == FrequencyEntryKind::kEmpty;
+  };
+  return empty(opened.receive) && empty(values.receive) && values != opened;
 }
 
 EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
@@ -183,10 +199,14 @@ EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
   }
   const bool memory = IsMemoryTarget(p);
 
-  // 1. The receive frequency; an empty field clears a memory channel.
-  const std::int32_t rx = ParseFrequency(values.receive);
-  if (!PassesFrequencyTest(rx, rules)) {
-    if (memory && rx == 0) {
+  // 1. The receive frequency; an empty field clears a memory channel, and
+  // a text the reader cannot read whole is refused like one outside the
+  // band.
+  const FrequencyEntry receive = ReadFrequencyEntry(values.receive);
+  const std::int32_t rx = receive.khz;
+  if (receive.kind != FrequencyEntryKind::kFrequency ||
+      !PassesFrequencyTest(rx, rules)) {
+    if (memory && receive.kind == FrequencyEntryKind::kEmpty) {
       if (IsChannelProgrammed(doc, p)) {
         ClearChannel(doc, p);
         outcome.result = kEditChanged;
@@ -229,7 +249,7 @@ EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
       break;
     case OffsetKind::kTxFrequency:
       record[8] |= kOffsetTxFrequencyBit;
-      tx = ParseFrequency(values.transmit);
+      tx = FrequencyEntryKhz(values.transmit);
       if (!PassesFrequencyTest(tx, rules)) tx = rx;
       PackBcd(record + 5, tx, 6);
       break;
@@ -315,7 +335,7 @@ RecordEditOutcome EditRecord(RadioDocument& doc, int p,
   }
 
   // Zero is no frequency of any band: only clear empties a channel.
-  if (changes.receive && ParseFrequency(*changes.receive) == 0) {
+  if (changes.receive && FrequencyEntryKhz(*changes.receive) == 0) {
     outcome.refusal = RecordEditRefusal::kInvalidReceive;
     return outcome;
   }
@@ -346,7 +366,7 @@ RecordEditOutcome EditRecord(RadioDocument& doc, int p,
     return outcome;
   }
   if (changes.transmit &&
-      !PassesFrequencyTest(ParseFrequency(values.transmit), rules)) {
+      !PassesFrequencyTest(FrequencyEntryKhz(values.transmit), rules)) {
     outcome.refusal = RecordEditRefusal::kInvalidTransmit;
     return outcome;
   }

@@ -46,6 +46,27 @@ struct FrequencyRules {
   bool allow_any_frequency = false;
 };
 
+// What a frequency box holds, read the one way every face reads it.
+enum class FrequencyEntryKind {
+  kEmpty,       // nothing but blanks: an emptied receive box clears a channel
+  kFrequency,   // a frequency the reader reads whole (khz; maybe 0)
+  kUnreadable,  // anything else: refused, never read as a part of it
+};
+struct FrequencyEntry {
+  FrequencyEntryKind kind = FrequencyEntryKind::kEmpty;
+  std::int32_t khz = 0;
+};
+
+// Reads the text of a frequency box ("146.52", "146,52", "146520k", "147.3
+// MHz"): a comma counts as the decimal point, and the text must be read
+// whole by ParseWholeFrequency ("146.5231e3", "abc" and "146.0125" are
+// unreadable). Every face (the editors of the window and the page, `memtrel
+// edit`) decides what its user typed through this one function.
+FrequencyEntry ReadFrequencyEntry(std::string_view text);
+
+// The kHz of a frequency box's text; 0 when it holds none or no readable one.
+std::int32_t FrequencyEntryKhz(std::string_view text);
+
 // A frequency in kHz passes when it lies in 60.000..999.995 MHz and, unless
 // any frequency is allowed, in the model's receive band (bounds included).
 bool PassesFrequencyTest(std::int32_t khz, const FrequencyRules& rules);
@@ -103,8 +124,9 @@ std::optional<EditorValues> ReadEditorValues(const RadioDocument& doc, int p,
 // What OK did.
 struct EditorOutcome {
   // kEditUnchanged or kEditChanged when the editor may close; kEditCancelled
-  // when the receive frequency was refused (the editor stays open and shows
-  // kInvalidReceiveText; nothing was changed).
+  // when the receive frequency was refused: unreadable, or outside the band
+  // (the editor stays open and shows kInvalidReceiveText; nothing was
+  // changed).
   int result = kEditUnchanged;
   bool refused = false;
   // The transmit offset exceeds 9.95 MHz: show kLargeOffsetText (the record
@@ -116,8 +138,8 @@ struct EditorOutcome {
   int tone_index = -1;
 };
 
-// An unprogrammed channel opens with an empty receive box, and OK with a
-// receive box that holds no frequency clears the channel: whatever else was
+// An unprogrammed channel opens with an empty receive box, and OK with an
+// empty receive box clears the channel: whatever else was
 // changed from the opened values is lost. True when values, changed from
 // opened, would be lost so; the editor's user sees the empty box, a caller
 // without one is to refuse them with kInvalidReceiveText.

@@ -146,22 +146,28 @@ bool DlgProcEditMemory::OnCommand(platform::Dialog& dialog, int id,
   }
 }
 
-// Leaving a frequency box tidies both boxes: '146.52' reads 146.520 and the
-// transmit box follows the chosen offset.
+// Leaving a frequency box tidies both boxes: '146.52' and '146,52' read
+// 146.520 and the transmit box follows the chosen offset. A receive text
+// that is no frequency stays as typed, for OK to refuse: emptied, it would
+// clear the channel unseen.
 void DlgProcEditMemory::LeaveFrequencyField(platform::Dialog& dialog) {
-  const std::int32_t rx = ParseFrequency(dialog.GetText(kEditReceive));
-  const std::int32_t typed = ParseFrequency(dialog.GetText(kEditTransmit));
+  const FrequencyEntry receive =
+      ReadFrequencyEntry(dialog.GetText(kEditReceive));
+  const std::int32_t rx = receive.khz;
+  const std::int32_t typed = FrequencyEntryKhz(dialog.GetText(kEditTransmit));
   std::int32_t tx = WorkOutTransmit(rx, typed, CheckedOffset(dialog),
                                     GetRepeaterOffsetKhz(app_.scratch));
   if (rx == 0) tx = rx;
-  dialog.SetText(kEditReceive, FormatFrequencyOrEmpty(rx));
+  if (receive.kind != FrequencyEntryKind::kUnreadable) {
+    dialog.SetText(kEditReceive, FormatFrequencyOrEmpty(rx));
+  }
   dialog.SetText(kEditTransmit, FormatFrequencyOrEmpty(tx));
 }
 
 void DlgProcEditMemory::ChooseOffset(platform::Dialog& dialog, int id) {
   CheckRadio(dialog, kOffsetButtons, id);
-  const std::int32_t rx = ParseFrequency(dialog.GetText(kEditReceive));
-  const std::int32_t typed = ParseFrequency(dialog.GetText(kEditTransmit));
+  const std::int32_t rx = FrequencyEntryKhz(dialog.GetText(kEditReceive));
+  const std::int32_t typed = FrequencyEntryKhz(dialog.GetText(kEditTransmit));
   const std::int32_t tx = WorkOutTransmit(rx, typed, OffsetOfButton(id),
                                           GetRepeaterOffsetKhz(app_.scratch));
   dialog.SetText(kEditTransmit,

@@ -73,63 +73,50 @@ constexpr char kHelpMenu[] = "&Help";
 constexpr char kUndoText[] = "&Undo";
 constexpr char kRedoText[] = "&Redo";
 
-using enum PanelFirst;
-
 // The menu in order. To enable a command once its work is built, give its
 // row the handler.
 constexpr CommandRow kCommands[] = {
-    {kFileMenuTitle, "&New", kCmdNew, kInside, FileNew, false, "Ctrl+N"},
-    {kFileMenuTitle, "&Open...", kCmdOpen, kInside, OpenDocument, false,
-     "Ctrl+O"},
-    {kFileMenuTitle, "&Save", kCmdSave, kInside, SaveCommand, false, "Ctrl+S"},
-    {kFileMenuTitle, "Save &As...", kCmdSaveAs, kInside, SaveAsCommand},
-    {kFileMenuTitle, "&Print", kCmdPrint, kNo, PrintMemoryList, false,
-     "Ctrl+P"},
-    {kFileMenuTitle, "Print Pre&view...", kCmdPrintPreview, kNo,
+    {kFileMenuTitle, "&New", kCmdNew, FileNew, false, "Ctrl+N"},
+    {kFileMenuTitle, "&Open...", kCmdOpen, OpenDocument, false, "Ctrl+O"},
+    {kFileMenuTitle, "&Save", kCmdSave, SaveCommand, false, "Ctrl+S"},
+    {kFileMenuTitle, "Save &As...", kCmdSaveAs, SaveAsCommand},
+    {kFileMenuTitle, "&Print", kCmdPrint, PrintMemoryList, false, "Ctrl+P"},
+    {kFileMenuTitle, "Print Pre&view...", kCmdPrintPreview,
      PrintPreviewMemoryList},
-    {kFileMenuTitle, "&Export channels (CSV)...", kCmdExportCsv, kYes,
+    {kFileMenuTitle, "&Export channels (CSV)...", kCmdExportCsv,
      ExportChannelsCsv},
-    {kFileMenuTitle, "", 0, kNo, nullptr},
-    {kFileMenuTitle, "&1 List Doc", kCmdListDocument, kYes, ListDocument, true},
-    {kFileMenuTitle, "&2 Reference Copy", kCmdReferenceCopy, kYes,
-     ReferenceCopy, true},
-    {kFileMenuTitle, "&3 Reference Compare", kCmdReferenceCompare, kYes,
+    {kFileMenuTitle, "", 0, nullptr},
+    {kFileMenuTitle, "&1 List Doc", kCmdListDocument, ListDocument, true},
+    {kFileMenuTitle, "&2 Reference Copy", kCmdReferenceCopy, ReferenceCopy,
+     true},
+    {kFileMenuTitle, "&3 Reference Compare", kCmdReferenceCompare,
      ReferenceCompare, true},
-    {kFileMenuTitle, "&4 Edit", kCmdEditImageByte, kYes, EditImageByte, true,
-     "", "Edit Byte"},
-    {kFileMenuTitle, "E&xit", kCmdExit, kNo, Exit, false, "Ctrl+Q"},
-    {kEditMenu, kUndoText, kCmdUndo, kYes, UndoCommand, false, "Ctrl+Z"},
-    {kEditMenu, kRedoText, kCmdRedo, kYes, RedoCommand, false,
+    {kFileMenuTitle, "&4 Edit", kCmdEditImageByte, EditImageByte, true},
+    {kFileMenuTitle, "E&xit", kCmdExit, Exit, false, "Ctrl+Q"},
+    {kEditMenu, kUndoText, kCmdUndo, UndoCommand, false, "Ctrl+Z"},
+    {kEditMenu, kRedoText, kCmdRedo, RedoCommand, false,
      "Ctrl+Y; Ctrl+Shift+Z"},
-    {kRadioMenu, "&Get data from...", kCmdGetData, kInside, GetDataFromRadio,
-     false, "", "Get data"},
-    {kRadioMenu, "&Send data to...", kCmdSendData, kYes, SendDataToRadio},
-    {kRadioMenu, "&Com port setup...", kCmdComPortSetup, kNo, ComPortSetup},
-    {kRadioMenu, "&Find cable...", kCmdFindCable, kNo, FindCableCommand},
-    {kMemoryMenu, "&View...", kCmdMemoryView, kYes, ViewMemories, false, "",
-     "Memory List", true},
-    {kMemoryMenu, "&Merge from...", kCmdMerge, kYes, MergeMemories, false, "",
-     "Merge"},
-    {kMemoryMenu, "&Import channels (CSV)...", kCmdImportCsv, kYes,
-     ImportChannelsCsv, false, "", "Import"},
-    {kMemoryMenu, "", 0, kNo, nullptr},
-    {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, EditVfoA, false, "", "Edit VFO A"},
-    {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, EditVfoB, false, "", "Edit VFO B"},
-    {kMemoryMenu, "&Call Channel", kCmdCallChannel, kYes, EditCallChannel,
-     false, "", "Edit Call Channel"},
-    {kPagingMenu, "&Code memories...", kCmdPageCodes, kYes, EditPageCodes,
-     false, "", "Page Codes"},
-    {kPagingMenu, "&TX Messages...", kCmdTxMessages, kYes, EditTxMessages,
-     false, "", "Transmit Messages"},
-    {kPagingMenu, "&Options...", kCmdPagingOptions, kYes, EditPagingOptions,
-     false, "", "Paging Options"},
-    {kAutodialMenu, "&View...", kCmdAutodialView, kYes, EditAutodial, false, "",
-     "Autodial"},
-    {kHelpMenu, "&Contents", kCmdHelpContents, kNo, HelpContents, false, "F1"},
-    {kHelpMenu, "&Search for Help on...", kCmdHelpSearch, kNo, HelpSearch},
-    {kHelpMenu, "&How to Use Help", kCmdHelpHowToUse, kNo, HelpHowToUse},
-    {kHelpMenu, "", 0, kNo, nullptr},
-    {kHelpMenu, "&About...", kCmdAbout, kNo, ShowAbout},
+    {kRadioMenu, "&Get data from...", kCmdGetData, GetDataFromRadio},
+    {kRadioMenu, "&Send data to...", kCmdSendData, SendDataToRadio},
+    {kRadioMenu, "&Com port setup...", kCmdComPortSetup, ComPortSetup},
+    {kRadioMenu, "&Find cable...", kCmdFindCable, FindCableCommand},
+    {kMemoryMenu, "&View...", kCmdMemoryView, ViewMemories},
+    {kMemoryMenu, "&Merge from...", kCmdMerge, MergeMemories},
+    {kMemoryMenu, "&Import channels (CSV)...", kCmdImportCsv,
+     ImportChannelsCsv},
+    {kMemoryMenu, "", 0, nullptr},
+    {kMemoryMenu, "VFO &A", kCmdVfoA, EditVfoA},
+    {kMemoryMenu, "VFO &B", kCmdVfoB, EditVfoB},
+    {kMemoryMenu, "&Call Channel", kCmdCallChannel, EditCallChannel},
+    {kPagingMenu, "&Code memories...", kCmdPageCodes, EditPageCodes},
+    {kPagingMenu, "&TX Messages...", kCmdTxMessages, EditTxMessages},
+    {kPagingMenu, "&Options...", kCmdPagingOptions, EditPagingOptions},
+    {kAutodialMenu, "&View...", kCmdAutodialView, EditAutodial},
+    {kHelpMenu, "&Contents", kCmdHelpContents, HelpContents, false, "F1"},
+    {kHelpMenu, "&Search for Help on...", kCmdHelpSearch, HelpSearch},
+    {kHelpMenu, "&How to Use Help", kCmdHelpHowToUse, HelpHowToUse},
+    {kHelpMenu, "", 0, nullptr},
+    {kHelpMenu, "&About...", kCmdAbout, ShowAbout},
 };
 
 platform::MenuItem ItemOf(const CommandRow& row) {
@@ -163,24 +150,11 @@ const CommandRow* FindCommand(int command) {
 void RunCommand(App& app, int command) {
   const CommandRow* row = FindCommand(command);
   if (row == nullptr || row->handler == nullptr) return;
-  // The dialog the command opens then reads what the user sees. A command
-  // with an undo step stores the panel first in any case, so that a setting
-  // changed in the panel is a step of its own, before the command's.
-  if (row->panel_first == PanelFirst::kYes || !row->step.empty()) {
-    StorePanelSettings(app);
-  }
-  if (row->step.empty()) {
-    row->handler(app);
-  } else {
-    const DocumentSnapshot before = TakeSnapshot(app);
-    row->handler(app);
-    RecordChange(
-        app,
-        row->step_names_channel
-            ? ChannelChangeName(before.document, app.document, row->step)
-            : std::string(row->step),
-        before);
-  }
+  // The dialog the command opens then reads what the user sees.
+  if (CommitsPanelFirst(command)) StorePanelSettings(app);
+  const DocumentSnapshot before = TakeSnapshot(app);
+  row->handler(app);
+  RecordCommandStep(app, command, before);
   ShowChangeState(app);
 }
 

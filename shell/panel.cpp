@@ -6,8 +6,8 @@
 
 #include "document/radio_document.h"
 #include "document/settings.h"
+#include "editing/session.h"
 #include "shell/menu.h"
-#include "state/undo.h"
 
 namespace memtrel {
 namespace {
@@ -89,8 +89,20 @@ void DlgProcMain::OnInit(platform::Dialog& dialog) {
 
 bool DlgProcMain::OnCommand(platform::Dialog& /*dialog*/, int id,
                             platform::Notification what) {
-  if (id == kPanelAlphaNumeric && what == platform::Notification::kClicked) {
+  using platform::Notification;
+  if (id == kPanelAlphaNumeric && what == Notification::kClicked) {
     ToggleAlphaNumericMode(app_);
+    return true;
+  }
+  // A change the user made is committed as soon as it is made: a switch or
+  // a list choice at once, a typed text when its box is left. Each is one
+  // undo step, and the title's mark and the Edit menu follow.
+  const bool typed = id == kPanelComment || id == kPanelRepeaterOffset;
+  if (what == Notification::kClicked ||
+      what == Notification::kSelectionChanged ||
+      (typed && what == Notification::kLostFocus)) {
+    StorePanelSettings(app_);
+    ShowChangeState(app_);
     return true;
   }
   return false;
@@ -128,8 +140,6 @@ void ShowPanelSettings(App& app) {
 void StorePanelSettings(App& app) {
   platform::Dialog* panel = app.panel;
   if (panel == nullptr) return;
-  RadioDocument& doc = app.document;
-
   PanelValues values;
   for (const ListControl& control : kListControls) {
     values.list(control.list) = panel->ListSelection(control.id);
@@ -141,29 +151,22 @@ void StorePanelSettings(App& app) {
         panel->IsChecked(control.id);
   }
 
-  const DocumentSnapshot before = TakeSnapshot(app);
-  const PanelOutcome outcome = StorePanelValues(doc, values);
-  if (outcome.repeater_offset_shown) {
-    panel->SetText(kPanelRepeaterOffset, *outcome.repeater_offset_shown);
+  // The boxes keep what was typed unless the commit shows it otherwise.
+  const PanelValues typed = values;
+  CommitPanel(app, values);
+  if (values.repeater_offset != typed.repeater_offset) {
+    panel->SetText(kPanelRepeaterOffset, values.repeater_offset);
   }
-  if (outcome.comment_shown) {
-    panel->SetText(kPanelComment, *outcome.comment_shown);
+  if (values.comment != typed.comment) {
+    panel->SetText(kPanelComment, values.comment);
   }
-  if (outcome.changed) app.changed = true;
-  RecordChange(app, "Settings", before);
 }
 
 void ToggleAlphaNumericMode(App& app) {
-  const DocumentSnapshot before = TakeSnapshot(app);
-  if (SwitchAlphaNumericMode(app.document) == AlphaNumericSwitch::kRefused) {
-    app.messages.ShowMessage(app.main_window, kAlphaNumericRefusalText,
-                             kAlphaNumericRefusalCaption, platform::Icon::kStop,
-                             platform::Buttons::kOk);
+  if (!SwitchAlphaNumeric(app, app.main_window)) {
     if (app.panel != nullptr) app.panel->SetChecked(kPanelAlphaNumeric, false);
     return;
   }
-  app.changed = true;
-  RecordChange(app, "A/N display", before);
   ShowChangeState(app);
 }
 

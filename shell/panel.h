@@ -1,8 +1,10 @@
 // The main settings panel "DlgMain": the radio-wide settings and the
-// document's comment, shown over the whole main window. The panel edits no
-// document byte while the user works in it; StorePanelSettings brings the
-// document up to date, ShowPanelSettings refills the controls. Every rule
-// is the panel model's (document/panel_model.h): the dialog only shows it.
+// document's comment, shown over the whole main window. A change the user
+// makes is committed when it is made (a switch, a list) or when its box is
+// left (a typed text): StorePanelSettings brings the document up to date as
+// one undo step, ShowPanelSettings refills the controls. Every rule is the
+// panel model's (document/panel_model.h) and the session's
+// (editing/session.h): the dialog only shows it.
 #ifndef MEMTREL_SHELL_PANEL_H_
 #define MEMTREL_SHELL_PANEL_H_
 
@@ -113,8 +115,8 @@ class DlgProcMain : public platform::DialogProcedure {
 // Sets every control from the document. Does nothing without a panel.
 void ShowPanelSettings(App& app);
 
-// Writes every control's value into the document and sets the changed flag
-// when a stored byte or text differs. Without a panel there is nothing to
+// Writes every control's value into the document (CommitPanel): sets the
+// changed flag and records one step "Settings" when a stored byte differs. Without a panel there is nothing to
 // read and the document stays as it is.
 void StorePanelSettings(App& app);
 

@@ -70,7 +70,7 @@ std::optional<DataFileError> WriteRadioDataFile(const RadioDocument& doc,
 
 std::optional<DataFileError> SaveDocument(RadioDocument& doc,
                                           const std::string& path) {
-  BuildChannelSummary(doc);
+  DocumentBytesToSave(doc);  // the summary rebuilt in doc
   return WriteRadioDataFile(doc, path);
 }
 
@@ -79,17 +79,6 @@ SaveIfChangedResult SaveIfChanged(RadioDocument& doc,
                                   const std::string& path) {
   if (doc == as_read) return {};
   return {true, SaveDocument(doc, path)};
-}
-
-void ShowDataFileError(platform::MessageBoxes& boxes, platform::Window* owner,
-                       RadioModel model, const DataFileError& error) {
-  boxes.ShowMessage(owner, DataFileErrorMessage(error),
-                    DataFileErrorCaption(model), platform::Icon::kStop,
-                    platform::Buttons::kOk);
-}
-
-std::string SaveChangesQuestion(const std::string& document_name) {
-  return document_name + " has been changed.\nSave file before closing?";
 }
 
 }  // namespace memtrel

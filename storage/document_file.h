@@ -1,7 +1,7 @@
-// The radio data file on disk: reading one, and the one way a document is
-// saved (its channel summary rebuilt, then the platform's careful file
-// save). Failures come back as a DataFileError; the caller shows it, most
-// often with ShowDataFileError.
+// The radio data file on disk: reading one from a path, and the one way a
+// document is saved to a path (DocumentBytesToSave, then the platform's
+// careful file save). Failures come back as a DataFileError; the caller
+// shows it, most often with ShowDataFileError (storage/document_bytes.h).
 #ifndef MEMTREL_STORAGE_DOCUMENT_FILE_H_
 #define MEMTREL_STORAGE_DOCUMENT_FILE_H_
 
@@ -10,7 +10,7 @@
 
 #include "document/radio_data_file.h"
 #include "document/radio_document.h"
-#include "platform/message_box.h"
+#include "storage/document_bytes.h"
 
 namespace memtrel {
 
@@ -43,15 +43,6 @@ struct SaveIfChangedResult {
 SaveIfChangedResult SaveIfChanged(RadioDocument& doc,
                                   const RadioDocument& as_read,
                                   const std::string& path);
-
-// What every face asks before a changed document is closed or replaced,
-// document_name being the name its title bar shows.
-std::string SaveChangesQuestion(const std::string& document_name);
-
-// Shows error the one way every face shows it: one message in the program's
-// words, stop icon, OK, captioned with the model's title, owned by owner.
-void ShowDataFileError(platform::MessageBoxes& boxes, platform::Window* owner,
-                       RadioModel model, const DataFileError& error);
 
 }  // namespace memtrel
 

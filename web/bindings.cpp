@@ -26,13 +26,14 @@
 #include "editing/memory_list.h"
 #include "editing/merge.h"
 #include "editing/merge_dialog.h"
+#include "editing/session.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
 #include "paging/paging_options.h"
 #include "paging/tx_messages.h"
 #include "state/app.h"
 #include "state/undo.h"
-#include "storage/document_file.h"
+#include "storage/document_bytes.h"
 #include "transfer/receive.h"
 #include "transfer/send.h"
 #include "transfer/serial_port.h"
@@ -121,6 +122,8 @@ class Core : private TransferHost,
   int Model() const { return app_.model == RadioModel::kFt41 ? 41 : 11; }
   std::string Title() const { return std::string(app_.texts().title_base); }
   std::string Name() const { return app_.document_name; }
+  // Whether closing would ask to save: the panel is committed first, as
+  // the window's save question does.
   bool Changed() {
     StorePanel();
     return app_.changed;
@@ -145,12 +148,13 @@ class Core : private TransferHost,
     return true;
   }
 
-  // The file's bytes as Save writes them: the panel stored, the channel
-  // summary built again.
+  // The file's bytes as Save writes them: the panel committed (Save does
+  // it itself, as the window's does), then the core's bytes to save.
   val Save() {
     StorePanel();
-    BuildChannelSummary(app_.document);
-    return Bytes(app_.document.data(), kDocumentSize);
+    const std::string_view bytes = DocumentBytesToSave(app_.document);
+    return Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                 bytes.size());
   }
   // The bytes went to the file name.
   void MarkSaved(const std::string& name) {
@@ -164,18 +168,38 @@ class Core : private TransferHost,
     return SaveChangesQuestion(app_.document_name);
   }
 
+  // --- The window's command table ---------------------------------------
+  // Every command as the window's menu runs it: {command (its number),
+  // panelFirst (0 no, 1 yes, 2 the command commits the panel itself), step
+  // (the undo step's name, "" for none)}. The bindings below follow it
+  // themselves; the page may read it to name its commands.
+  val CommandTable() const {
+    val table = val::array();
+    for (const SessionCommand& row : SessionCommands()) {
+      val item = val::object();
+      item.set("command", row.command);
+      item.set("panelFirst", static_cast<int>(row.panel_first));
+      item.set("step", std::string(row.step));
+      table.call<void>("push", item);
+    }
+    return table;
+  }
+  // What the window does before command runs: the panel committed where the
+  // table says so. For a step of the page's own that stands for command.
+  void BeginCommandBinding(int command) { BeginCommand(command); }
+
   // --- Undo and redo ----------------------------------------------------
   // Takes back (brings back) the last step; false when there was none. The
   // panel is stored first, so that a setting typed but not yet stored is a
   // step of its own and Undo takes that one back first.
   bool Undo() {
-    StorePanel();
+    BeginCommand(kCmdUndo);
     if (!UndoChange(app_)) return false;
     ShowPanel();
     return true;
   }
   bool Redo() {
-    StorePanel();
+    BeginCommand(kCmdRedo);
     if (!RedoChange(app_)) return false;
     ShowPanel();
     return true;
@@ -285,8 +309,8 @@ class Core : private TransferHost,
   // step that cannot be done beeps, and one that would leave channel 1
   // empty is told and not done. True when the document changed.
   bool ListCommand(const std::string& command, int k) {
-    // A setting changed in the panel is a step of its own, before this one.
-    StorePanel();
+    // The page's list is the window's Memory > View.
+    BeginCommand(kCmdMemoryView);
     const DocumentSnapshot before = TakeSnapshot(app_);
     RadioDocument& doc = app_.document;
     bool done = false;
@@ -324,8 +348,7 @@ class Core : private TransferHost,
     RefreshOperatingRecord(doc);
     if (doc == before.document) return false;
     app_.changed = true;
-    RecordChange(app_, ChannelChangeName(before.document, doc, "Memory List"),
-                 before);
+    RecordCommandStep(app_, kCmdMemoryView, before);
     return true;
   }
 
@@ -334,7 +357,7 @@ class Core : private TransferHost,
   // that channel, header first. "" with a beep when k is no programmed
   // channel.
   std::string CopyChannel(int k) {
-    StorePanel();
+    BeginCommand(kCmdMemoryView);
     const std::string text =
         k < 1 ? std::string() : CopyChannelsCsv(app_.document, k, k);
     if (text.empty()) ui_.Beep();
@@ -343,7 +366,7 @@ class Core : private TransferHost,
   // Paste of the clipboard's text at channel k, as the channel list's Paste
   // does, with its messages; true when channels were placed (one step).
   bool PasteChannels(int k, const std::string& text) {
-    StorePanel();
+    BeginCommand(kCmdMemoryView);
     if (k < 1 || k > GetChannelCount(app_.document)) {
       ui_.Beep();
       return false;
@@ -357,10 +380,7 @@ class Core : private TransferHost,
     RefreshOperatingRecord(app_.document);
     if (app_.document != before.document) {
       app_.changed = true;
-      RecordChange(
-          app_,
-          ChannelChangeName(before.document, app_.document, "Memory List"),
-          before);
+      RecordCommandStep(app_, kCmdMemoryView, before);
     }
     if (!paste.import.reports.empty()) {
       ui_.ShowMessage(nullptr, CsvReportMessage(paste.import), caption,
@@ -377,57 +397,62 @@ class Core : private TransferHost,
   bool OpenForm(const std::string& name, int argument) {
     form_procedure_.reset();
     form_.reset();
-    // A setting changed in the panel is a step of its own, before the
-    // form's.
-    StorePanel();
-    form_before_ = TakeSnapshot(app_);
-    form_names_channel_ = false;
-    app_.scratch = app_.document;
     form_scratch_ = true;
     form_refreshes_record_ = false;
-    // The step names as the desktop's menu and channel list name them.
+    // The command of the window's menu each form stands for: it says
+    // whether the panel is committed first and names the form's step.
     if (name == "DlgEditMemory" && argument >= 1 &&
         argument <= GetChannelCount(app_.document)) {
-      form_ = std::make_unique<WebDialog>(kEditMemoryControls);
-      form_procedure_ = std::make_unique<DlgProcEditMemory>(app_, argument);
-      form_step_ = "Memory List";
-      form_names_channel_ = true;
+      form_command_ = kCmdMemoryView;
       form_refreshes_record_ = true;
     } else if (name == "DlgEditVfo" &&
                (argument == kEditVfoA || argument == kEditVfoB ||
                 argument == kEditCallChannel)) {
       // VFO A (-1), VFO B (-2) or the call channel (0), on the desktop's
       // VFO form, which has no alpha, comment, skip or mask.
+      form_command_ = argument == kEditVfoA   ? kCmdVfoA
+                      : argument == kEditVfoB ? kCmdVfoB
+                                              : kCmdCallChannel;
+      form_refreshes_record_ = true;
+    } else if (name == "DlgPageCodes") {
+      form_command_ = kCmdPageCodes;
+    } else if (name == "DlgTxMsg") {
+      form_command_ = kCmdTxMessages;
+    } else if (name == "DlgAutoDial") {
+      form_command_ = kCmdAutodialView;
+    } else if (name == "DlgPageOptions") {
+      form_command_ = kCmdPagingOptions;
+    } else if (name == "DlgMergeMem" && merge_source_) {
+      // Merge works on the document itself.
+      form_command_ = merge_command_;
+      form_scratch_ = false;
+    } else {
+      return false;
+    }
+    BeginCommand(form_command_);
+    form_before_ = TakeSnapshot(app_);
+    app_.scratch = app_.document;
+    if (name == "DlgEditMemory") {
+      form_ = std::make_unique<WebDialog>(kEditMemoryControls);
+      form_procedure_ = std::make_unique<DlgProcEditMemory>(app_, argument);
+    } else if (name == "DlgEditVfo") {
       form_ = std::make_unique<WebDialog>(kEditVfoControls);
       form_procedure_ = std::make_unique<DlgProcEditMemory>(app_, argument);
-      form_step_ = argument == kEditVfoA   ? "Edit VFO A"
-                   : argument == kEditVfoB ? "Edit VFO B"
-                                           : "Edit Call Channel";
-      form_refreshes_record_ = true;
     } else if (name == "DlgPageCodes") {
       form_ = std::make_unique<WebDialog>(kPageCodesControls);
       form_procedure_ = std::make_unique<DlgProcPageCodes>(app_);
-      form_step_ = "Page Codes";
     } else if (name == "DlgTxMsg") {
       form_ = std::make_unique<WebDialog>(kTxMessagesControls);
       form_procedure_ = std::make_unique<DlgProcTxMsg>(app_);
-      form_step_ = "Transmit Messages";
     } else if (name == "DlgAutoDial") {
       form_ = std::make_unique<WebDialog>(kAutoDialControls);
       form_procedure_ = std::make_unique<DlgProcAutoDial>(app_);
-      form_step_ = "Autodial";
     } else if (name == "DlgPageOptions") {
       form_ = std::make_unique<WebDialog>(kPageOptionsControls);
       form_procedure_ = std::make_unique<DlgProcPageOptions>(app_);
-      form_step_ = "Paging Options";
-    } else if (name == "DlgMergeMem" && merge_source_) {
-      // Merge works on the document itself.
-      form_scratch_ = false;
-      form_step_ = merge_step_;
+    } else {
       form_ = std::make_unique<WebDialog>(kMergeMemControls);
       form_procedure_ = std::make_unique<DlgProcMergeMem>(app_, *merge_source_);
-    } else {
-      return false;
     }
     form_name_ = name;
     form_procedure_->OnInit(*form_);
@@ -510,7 +535,7 @@ class Core : private TransferHost,
       return false;
     }
     merge_source_ = std::make_unique<MergeSource>(std::move(source));
-    merge_step_ = "Merge";
+    merge_command_ = kCmdMerge;
     return true;
   }
   // Reads a CSV channel list as Import does, with its messages; true when
@@ -518,7 +543,7 @@ class Core : private TransferHost,
   // bytes (a Uint8Array): a file that is no UTF-8 text is read as
   // Windows-1252.
   bool ImportCsv(const std::string& name, const std::string& text) {
-    StorePanel();
+    BeginCommand(kCmdImportCsv);
     CsvImport import;
     const CsvReadError error = ReadChannelsCsv(
         text, app_.document, {app_.model, app_.allow_any_frequency}, import);
@@ -527,17 +552,17 @@ class Core : private TransferHost,
       return false;
     }
     merge_source_ = std::make_unique<MergeSource>(std::move(import.source));
-    merge_step_ = "Import";
+    merge_command_ = kCmdImportCsv;
     return true;
   }
   std::string ExportCsv() {
-    StorePanel();
+    BeginCommand(kCmdExportCsv);
     return WriteChannelsCsv(app_.document);
   }
 
   // --- The memory list ----------------------------------------------------
   std::string MemoryList() {
-    StorePanel();
+    BeginCommand(kCmdPrint);
     const auto lines =
         MemoryListLines(app_.document, app_.model, app_.document_name);
     if (!lines) return {};
@@ -550,6 +575,8 @@ class Core : private TransferHost,
   // Get data: a new document, then the radio's image into it. False when the
   // port could not be armed (its message was shown).
   bool StartReceive() {
+    // Get data commits the panel itself (the window's does so before its
+    // save question).
     StorePanel();
     if (!OpenPort()) return false;
     // From here on the previous document is gone, whatever happens next:
@@ -568,7 +595,7 @@ class Core : private TransferHost,
   // use_template (its name and bytes; an empty name is no template chosen).
   bool StartSend(bool use_template, const std::string& template_name,
                  const std::string& template_bytes) {
-    StorePanel();
+    BeginCommand(kCmdSendData);
     app_.scratch = app_.document;
     const std::string_view caption = app_.texts().title_base;
     if (use_template) {
@@ -675,34 +702,20 @@ class Core : private TransferHost,
 
   void ShowPanel() { panel_ = ReadPanelValues(app_.document); }
 
-  // Writes what the panel shows into the document, as the desktop's panel
-  // does before every command that reads the document.
-  void StorePanel() {
-    const DocumentSnapshot before = TakeSnapshot(app_);
-    const PanelOutcome outcome = StorePanelValues(app_.document, panel_);
-    if (outcome.repeater_offset_shown) {
-      panel_.repeater_offset = *outcome.repeater_offset_shown;
-    }
-    if (outcome.comment_shown) {
-      panel_.comment = *outcome.comment_shown;
-    }
-    if (outcome.changed) app_.changed = true;
-    RecordChange(app_, "Settings", before);
+  // Commits what the panel shows into the document: one step "Settings"
+  // when a byte changed, as the window's panel commits it.
+  void StorePanel() { CommitPanel(app_, panel_); }
+
+  // What the window's command table says to do before command: commit the
+  // panel first where it says so.
+  void BeginCommand(int command) {
+    if (CommitsPanelFirst(command)) StorePanel();
   }
 
   void ToggleAlphaNumeric() {
     StorePanel();
-    const DocumentSnapshot before = TakeSnapshot(app_);
-    if (SwitchAlphaNumericMode(app_.document) == AlphaNumericSwitch::kRefused) {
-      ui_.ShowMessage(nullptr, kAlphaNumericRefusalText,
-                      kAlphaNumericRefusalCaption, platform::Icon::kStop,
-                      platform::Buttons::kOk);
-    } else {
-      app_.changed = true;
-      RecordChange(app_, "A/N display", before);
-    }
-    const PanelValues shown = ReadPanelValues(app_.document);
-    panel_.switches = shown.switches;
+    SwitchAlphaNumeric(app_, nullptr);
+    panel_.switches = ReadPanelValues(app_.document).switches;
   }
 
   // Checks and decodes a radio data file's bytes as the desktop reads a
@@ -733,12 +746,7 @@ class Core : private TransferHost,
       app_.document = app_.scratch;
       app_.changed = true;
     }
-    RecordChange(app_,
-                 form_names_channel_
-                     ? ChannelChangeName(form_before_.document, app_.document,
-                                         form_step_)
-                     : form_step_,
-                 form_before_);
+    RecordCommandStep(app_, form_command_, form_before_);
     form_procedure_.reset();
     form_.reset();
     return true;
@@ -835,15 +843,15 @@ class Core : private TransferHost,
   std::unique_ptr<platform::DialogProcedure> form_procedure_;
   std::string form_name_;
   bool form_scratch_ = true;
-  // The open form's undo step: the document before it and the step's name
-  // (named after the one channel changed, when form_names_channel_).
+  // The open form's undo step: the document before it, and the command of
+  // the window's menu it stands for, which names the step.
   DocumentSnapshot form_before_;
-  std::string form_step_;
-  bool form_names_channel_ = false;
+  int form_command_ = 0;
   // Whether the form's end brings the operating record in line.
   bool form_refreshes_record_ = false;
   std::unique_ptr<MergeSource> merge_source_;
-  std::string merge_step_ = "Merge";
+  // The command the next merge form stands for: Merge or Import.
+  int merge_command_ = kCmdMerge;
   // The document a receive replaced, until the receive is over.
   std::unique_ptr<DocumentSnapshot> receive_before_;
 
@@ -871,6 +879,8 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("save", &Core::Save)
       .function("markSaved", &Core::MarkSaved)
       .function("saveQuestion", &Core::SaveQuestion)
+      .function("commandTable", &Core::CommandTable)
+      .function("beginCommand", &Core::BeginCommandBinding)
       .function("undo", &Core::Undo)
       .function("redo", &Core::Redo)
       .function("undoName", &Core::UndoName)

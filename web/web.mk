@@ -12,17 +12,27 @@ EMXX    ?= em++
 # Emscripten's JavaScript optimiser needs Debian's acorn.
 export NODE_PATH := /usr/share/nodejs
 
-# The core's rule files (the windows' toolkit and the careful file save stay
-# out: web/file_save.cpp stands in for the careful save), the dialogs whose
+# The core's rule files, by name: the windows' toolkit and everything that
+# reads or writes a path stay out (the page hands the core bytes and takes
+# bytes back, so storage comes in as its bytes part alone), the dialogs whose
 # procedures the page runs on its in-memory dialog, and the bindings.
 WEB_SOURCES := \
-  $(wildcard document/*.cpp) \
-  $(filter-out %_dialog.cpp,$(wildcard editing/*.cpp)) \
-  editing/channel_editor_dialog.cpp editing/merge_dialog.cpp \
-  editing/csv_channels_dialog.cpp \
-  $(wildcard paging/*.cpp) $(wildcard transfer/*.cpp) $(wildcard storage/*.cpp) \
+  document/channels.cpp document/codecs.cpp document/image_listing.cpp \
+  document/panel_model.cpp document/radio_data_file.cpp \
+  document/radio_document.cpp document/received_image.cpp \
+  document/settings.cpp document/text.cpp \
+  storage/document_bytes.cpp \
+  editing/channel_clipboard.cpp editing/channel_editor.cpp \
+  editing/channel_editor_dialog.cpp editing/channel_list.cpp \
+  editing/csv_channels.cpp editing/csv_channels_dialog.cpp \
+  editing/memory_list.cpp editing/merge.cpp editing/merge_dialog.cpp \
+  editing/session.cpp editing/text_helpers.cpp \
+  paging/autodial.cpp paging/page_codes.cpp paging/paging_options.cpp \
+  paging/paging_rows.cpp paging/tx_messages.cpp \
+  transfer/progress.cpp transfer/receive.cpp transfer/send.cpp \
+  transfer/serial_port.cpp transfer/transfer.cpp \
   platform/serial_driver.cpp \
-  web/bindings.cpp web/web_platform.cpp web/file_save.cpp
+  web/bindings.cpp web/web_platform.cpp
 
 WEB_OBJECTS := $(patsubst %.cpp,$(WEB_OBJ)/%.o,$(WEB_SOURCES))
 WEB_STATIC  := index.html style.css manifest.webmanifest sw.js icon.svg

@@ -59,10 +59,10 @@ TEST_F(MemtrelCliTest, TheProgramRunsTheCommandsOnItsStandardStreams) {
        0,
        "Channel 5: 446.500 simplex",
        ""},
-      {{"edit", "--model", "ft41", path, "5", "--rx", "446,5"},
+      {{"edit", "--model", "ft41", path, "5", "--rx", "446.5231e3"},
        1,
        "",
-       "it would be read as 446.000 MHz"},
+       "--rx '446.5231e3' is no frequency"},
       {{"info", path, "extra"}, 2, "", "unexpected argument 'extra'"},
   };
   for (const Case& c : cases) {

@@ -131,6 +131,11 @@ TEST_F(MemtrelEditTest, EditChangesOnlyWhatIsGiven) {
        "Channel 2: 446.000 simplex, tone 67.0",
        2,
        "2\t446.000\t\t\t\t\t"},
+      // A comma is the decimal point, as in the editors.
+      {{"2", "--rx", "146,52", "--tx", "147,1"},
+       "Channel 2: 146.520 split 147.100, tone 67.0",
+       2,
+       "2\t146.520\xC2\xB1\t\t\t\t\t"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.printed);
@@ -197,21 +202,22 @@ TEST_F(MemtrelEditTest, RefusedEditsWriteNothing) {
       {{"x9", "--rx", "146.0"}, 2, "'x9' is no channel"},
       // Channel 0 is none; the call channel is named "call".
       {{"0", "--rx", "146.0"}, 1, "no channel 0 (channels 1 to 150)"},
-      // A receive text the reader would not read whole would empty or
-      // change the channel unseen.
-      {{"12", "--rx", "abc"},
-       1,
-       "--rx 'abc' is no frequency: it would be "
-       "read as none, which empties the channel"},
+      // A receive text the reader would not read whole is refused, as the
+      // editors refuse it; an empty one would empty the channel unseen.
+      {{"12", "--rx", "abc"}, 1, "--rx 'abc' is no frequency (146.52,"},
+      {{"12", "--rx", "  "}, 1, "--rx '  ' is no frequency: an empty one"},
       {{"12", "--rx", "nan"}, 1, "'nan' is no frequency"},
       {{"12", "--rx", "-146.52"}, 1, "'-146.52' is no frequency"},
       {{"12", "--rx", "."}, 1, "'.' is no frequency"},
       {{"12", "--rx", "\xEF\xBC\x91\xEF\xBC\x94\xEF\xBC\x97"},
        1,
        "is no frequency"},
-      {{"12", "--rx", "147,3"}, 1, "it would be read as 147.000 MHz"},
-      {{"12", "--rx", "146.0125"}, 1, "it would be read as 146.012 MHz"},
-      {{"12", "--rx", "146.52x"}, 1, "it would be read as 146.052 MHz"},
+      {{"12", "--rx", "146.5231e3"}, 1, "'146.5231e3' is no frequency"},
+      {{"12", "--rx", "146.0125"}, 1, "'146.0125' is no frequency"},
+      {{"12", "--rx", "146.52x"}, 1, "'146.52x' is no frequency"},
+      // Zero is a frequency outside the band (--clear empties a channel).
+      {{"2", "--rx", "0"}, 1, invalid_rx},
+      {{"2", "--rx", "0.0"}, 1, invalid_rx},
       {{"12", "--tx", "147.0q"}, 1, "--tx '147.0q' is no frequency"},
       // A transmit frequency the editor would replace is not stored.
       {{"2", "--tx", "190.0"},

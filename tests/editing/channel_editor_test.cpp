@@ -47,6 +47,40 @@ TEST(FrequencyTest, BandLimitsOfBothModelsAndAnyFrequency) {
   }
 }
 
+// The one reader of a frequency box every face uses.
+TEST(ReadFrequencyEntryTest, CommaIsThePointAndOnlyWholeTextsAreRead) {
+  using enum FrequencyEntryKind;
+  struct Case {
+    const char* text;
+    FrequencyEntryKind kind;
+    std::int32_t khz;
+  };
+  const Case cases[] = {
+      {"", kEmpty, 0},
+      {"   ", kEmpty, 0},
+      {" \t ", kEmpty, 0},
+      {"146.52", kFrequency, 146520},
+      {"146,52", kFrequency, 146520},
+      {" 146,520 MHz ", kFrequency, 146520},
+      {"146520k", kFrequency, 146520},
+      {"146520", kFrequency, 146520},
+      {"0", kFrequency, 0},
+      {"146.5231e3", kUnreadable, 0},
+      {"146.0125", kUnreadable, 0},
+      {"146,52,1", kUnreadable, 0},
+      {"146.52x", kUnreadable, 0},
+      {"abc", kUnreadable, 0},
+      {",", kUnreadable, 0},
+      {"-146.52", kUnreadable, 0},
+  };
+  for (const Case& c : cases) {
+    const FrequencyEntry entry = ReadFrequencyEntry(c.text);
+    EXPECT_EQ(entry.kind, c.kind) << '"' << c.text << '"';
+    EXPECT_EQ(entry.khz, c.khz) << '"' << c.text << '"';
+    EXPECT_EQ(FrequencyEntryKhz(c.text), c.khz) << '"' << c.text << '"';
+  }
+}
+
 TEST(WorkOutTransmitTest, OffsetKinds) {
   struct Case {
     std::int32_t rx, typed;
@@ -231,15 +265,20 @@ TEST_F(ChannelEditorTest, EmptyReceiveFieldClearsAMemoryChannelOnly) {
   EXPECT_EQ(Apply(8, empty).result, kEditUnchanged);
   EXPECT_TRUE(app_.scratch == before);
 
-  // Not a number counts as empty; a number outside the band is refused.
-  EditorValues words;
-  words.receive = "abc";
-  EXPECT_EQ(Apply(8, words).result, kEditUnchanged);
-  EditorValues outside;
-  outside.receive = "440.000";
-  const EditorOutcome refused = Apply(8, outside);
-  EXPECT_TRUE(refused.refused);
-  EXPECT_TRUE(app_.scratch == before);
+  // A text that is no frequency, a number outside the band and 0 are
+  // refused, on an empty channel and on a programmed one alike.
+  Program(app_.scratch, 7, 146000);
+  for (const char* text : {"abc", "440.000", "0", "146.5231e3"}) {
+    EditorValues refused_values;
+    refused_values.receive = text;
+    for (int k : {7, 8}) {
+      const RadioDocument kept = app_.scratch;
+      const EditorOutcome refused = Apply(k, refused_values);
+      EXPECT_TRUE(refused.refused) << text << " " << k;
+      EXPECT_EQ(refused.result, kEditCancelled) << text << " " << k;
+      EXPECT_TRUE(app_.scratch == kept) << text << " " << k;
+    }
+  }
 
   // A VFO has no empty state: the message, and the dialog stays open.
   int result = RunEditor(kEditVfoA, [](FakeDialog& d) {
@@ -278,7 +317,8 @@ TEST_F(ChannelEditorTest, ChangesToAnEmptyChannelWithoutAFrequencyAreLost) {
   };
   const Case cases[] = {
       {"a name alone", empty, named, true},
-      {"a name and no number", empty, named_with_words, true},
+      // Refused as no frequency: nothing is lost, the editor stays open.
+      {"a name and no number", empty, named_with_words, false},
       {"a name with a frequency", empty, with_frequency, false},
       {"no change", empty, empty, false},
       {"a programmed channel cleared", programmed, cleared, false},
@@ -493,6 +533,11 @@ TEST_F(ChannelEditorTest, LeavingAFrequencyFieldTidiesBothFields) {
       {kEditTxFrequency, "146", "147.1", "146.000", "147.100"},
       {kEditTxFrequency, "", "147.1", "", ""},
       {kEditMinus, "0.3", "", "0.300", "0.300"},
+      {kEditSimplex, "146,52", "", "146.520", "146.520"},
+      {kEditTxFrequency, "146,52", "147,1", "146.520", "147.100"},
+      // No frequency: kept as typed for OK to refuse, never emptied.
+      {kEditSimplex, "abc", "", "abc", ""},
+      {kEditPlus, "146.5231e3", "", "146.5231e3", ""},
   };
   for (const Case& c : cases) {
     RunEditor(kEditVfoB, [&](FakeDialog& d) {
@@ -503,6 +548,45 @@ TEST_F(ChannelEditorTest, LeavingAFrequencyFieldTidiesBothFields) {
       EXPECT_EQ(d.GetText(kEditReceive), c.shown_rx) << c.rx;
       EXPECT_EQ(d.GetText(kEditTransmit), c.shown_tx) << c.rx << " " << c.tx;
     });
+  }
+}
+
+// The window's editor (and the page's, which runs the same procedure):
+// "146,52" is stored as 146.520; a text the reader does not read whole is
+// refused with the editor's message, the editor stays open and the channel
+// keeps what it had.
+TEST_F(ChannelEditorTest, TypedFrequenciesAreReadWholeOrRefused) {
+  Program(app_.scratch, 9, 147000);
+  for (int p : {9, kEditVfoA}) {
+    EXPECT_EQ(RunEditor(p,
+                        [](FakeDialog& d) {
+                          d.SetText(kEditReceive, "146,52");
+                          d.LoseFocus(kEditReceive);
+                          d.Click(1);
+                        }),
+              kEditChanged)
+        << p;
+    EXPECT_EQ(GetReceiveKhz(Record(p)), 146520) << p;
+  }
+  for (const char* text : {"abc", "146.5231e3", "146.52x"}) {
+    for (int p : {9, kEditVfoA}) {
+      const RadioDocument before = app_.scratch;
+      ui_.messages.clear();
+      const int result = RunEditor(p, [&](FakeDialog& d) {
+        d.SetText(kEditReceive, text);
+        d.LoseFocus(kEditReceive);
+        EXPECT_EQ(d.GetText(kEditReceive), text);
+        d.Click(1);
+        EXPECT_FALSE(d.ended()) << text;
+        EXPECT_EQ(d.focus(), kEditReceive);
+        d.Click(2);
+      });
+      EXPECT_EQ(result, kEditCancelled) << text << " " << p;
+      ASSERT_EQ(ui_.messages.size(), 1u) << text << " " << p;
+      EXPECT_EQ(ui_.messages[0].text, kInvalidReceiveText);
+      EXPECT_TRUE(app_.scratch == before) << text << " " << p;
+      EXPECT_TRUE(IsChannelProgrammed(app_.scratch, 9));
+    }
   }
 }
 

@@ -62,39 +62,41 @@ TEST(UndoKeysTest, CtrlZAndCtrlYRestoreTheDocumentByteForByte) {
   };
 
   const RadioDocument original = app.document;
-  // A setting changed in the panel (stored when the next command runs),
-  // then the A/N switch, which converts the document at once.
+  // A setting changed on the panel is a step at once; then the A/N switch
+  // converts the document.
   click(kPanelTxSave);
+  EXPECT_EQ(undo->text(), "&Undo Settings");
+  EXPECT_EQ(window->Title(), "FT-11 Memtrel - NONAME.RDF*");
+  const RadioDocument set = app.document;
   click(kPanelAlphaNumeric);
   ASSERT_TRUE(IsAlphaNumericMode(app.document));
   EXPECT_EQ(undo->text(), "&Undo A/N display");
-  EXPECT_EQ(window->Title(), "FT-11 Memtrel - NONAME.RDF*");
-
-  // The first Ctrl+Z stores the panel's setting and takes it back.
-  press(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_FALSE(GetRadioSwitch(app.document, RadioSwitch::kTxSave));
-  EXPECT_TRUE(IsAlphaNumericMode(app.document));
-  EXPECT_EQ(redo->text(), "&Redo Settings");
   const RadioDocument switched = app.document;
+
+  // Ctrl+Z takes back the switch, then the setting.
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(app.document.bytes, set.bytes);
+  EXPECT_FALSE(panel->IsChecked(kPanelAlphaNumeric));
+  EXPECT_EQ(redo->text(), "&Redo A/N display");
 
   press(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(app.document.bytes, original.bytes);
   EXPECT_FALSE(app.changed);
   EXPECT_EQ(window->Title(), "FT-11 Memtrel - NONAME.RDF");
   EXPECT_FALSE(undo->isEnabled());
-  EXPECT_EQ(redo->text(), "&Redo A/N display");
-  EXPECT_FALSE(panel->IsChecked(kPanelAlphaNumeric));
+  EXPECT_EQ(redo->text(), "&Redo Settings");
+  EXPECT_FALSE(panel->IsChecked(kPanelTxSave));
 
   press(Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(app.document.bytes, switched.bytes);
-  EXPECT_TRUE(panel->IsChecked(kPanelAlphaNumeric));
+  EXPECT_EQ(app.document.bytes, set.bytes);
+  EXPECT_TRUE(panel->IsChecked(kPanelTxSave));
   EXPECT_EQ(window->Title(), "FT-11 Memtrel - NONAME.RDF*");
 
   press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_TRUE(GetRadioSwitch(app.document, RadioSwitch::kTxSave));
-  EXPECT_TRUE(panel->IsChecked(kPanelTxSave));
+  EXPECT_EQ(app.document.bytes, switched.bytes);
+  EXPECT_TRUE(panel->IsChecked(kPanelAlphaNumeric));
   EXPECT_FALSE(redo->isEnabled());
-  EXPECT_EQ(undo->text(), "&Undo Settings");
+  EXPECT_EQ(undo->text(), "&Undo A/N display");
 
   app.main_window->Destroy();
   app.panel = nullptr;

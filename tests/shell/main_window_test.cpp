@@ -235,6 +235,15 @@ TEST_F(MainWindowTest, EditingCommandsStoreThePanelAndOpenTheirDialog) {
   }
 }
 
+// The menu's commands take their panel-first column and step names from the
+// session's table, which the page uses too: every command has its row.
+TEST(CommandTableTest, EveryMenuCommandHasASessionRow) {
+  for (const CommandRow& row : CommandTable()) {
+    if (row.command == 0) continue;
+    EXPECT_NE(FindSessionCommand(row.command), nullptr) << row.text;
+  }
+}
+
 TEST_F(MainWindowTest, OnlyCommandsMarkedSoStoreThePanelFirst) {
   // Send data stores the panel before it asks for a port; the user cancels
   // the port setup here.

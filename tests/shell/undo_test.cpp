@@ -363,6 +363,42 @@ TEST_F(UndoTest, UndoAfterSaveAsStaysWithTheNewFile) {
   EXPECT_EQ(app_.document_path, new_path);
 }
 
+// A change the user makes on the panel is one step as soon as it is made: a
+// switch or a list at once, a typed text when its box is left. The menu and
+// the title's mark follow at once, and Undo walks the steps back to the
+// unmarked title.
+TEST_F(UndoTest, EachPanelChangeIsAStepWithTheTitleMarked) {
+  OpenFile("panel.rdf");
+  const std::string clean = "FT-11 Memtrel - panel.rdf";
+  panel_->Type(kPanelComment, "typed");
+  EXPECT_FALSE(ItemEnabled(kCmdUndo));  // still typing
+  panel_->LoseFocus(kPanelComment);
+  EXPECT_TRUE(ItemEnabled(kCmdUndo));
+  EXPECT_EQ(ItemText(kCmdUndo), "&Undo Settings");
+  EXPECT_EQ(window_->Title(), clean + "*");
+  EXPECT_EQ(GetDocumentComment(app_.document), "typed");
+
+  panel_->Click(kPanelTxSave);
+  panel_->Select(kPanelPower, 1);
+  panel_->Type(kPanelRepeaterOffset, "1.23");
+  panel_->LoseFocus(kPanelRepeaterOffset);
+  EXPECT_EQ(panel_->GetText(kPanelRepeaterOffset), "1.250 MHz");
+  EXPECT_EQ(app_.history.UndoCount(), 4u);
+  // Leaving a box without a change is no step.
+  panel_->LoseFocus(kPanelComment);
+  EXPECT_EQ(app_.history.UndoCount(), 4u);
+
+  for (int step = 0; step < 4; ++step) {
+    EXPECT_EQ(window_->Title(), clean + "*");
+    ASSERT_TRUE(Choose(kCmdUndo));
+  }
+  EXPECT_EQ(window_->Title(), clean);
+  EXPECT_FALSE(app_.changed);
+  EXPECT_FALSE(ItemEnabled(kCmdUndo));
+  EXPECT_EQ(panel_->GetText(kPanelComment), "on disk");
+  EXPECT_FALSE(panel_->IsChecked(kPanelTxSave));
+}
+
 // The save question of a close stores the panel; when the user stays, the
 // menu and the title show that step at once.
 TEST_F(UndoTest, ACloseThatIsCancelledShowsTheStoredSetting) {

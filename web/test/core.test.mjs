@@ -87,6 +87,16 @@ const editCases = [
     },
   },
   {
+    name: 'editor: a comma is the decimal point',
+    cli: [['edit', '5', '--rx', '146,52'], ['edit', 'vfo-b', '--rx', '147,3']],
+    page: (core) => {
+      core.openForm('DlgEditMemory', 5);
+      assert.equal(fillForm(core, [['text', 105, '146,52'], ['leave', 105], ['click', Ok]]), 1);
+      core.openForm('DlgEditVfo', -2);
+      assert.equal(fillForm(core, [['text', 105, '147,3'], ['leave', 105], ['click', Ok]]), 1);
+    },
+  },
+  {
     name: 'editor: an empty receive frequency clears the channel',
     cli: [['edit', '3', '--clear']],
     page: (core) => {
@@ -196,6 +206,21 @@ test('refused input gets the desktop\'s message and changes nothing', async (t) 
     assert.equal(fillForm(core, [['click', Cancel]]), -1);
     assert.equal(core.changed(), false);
     assertSameBytes(core.save(), readFileSync(base));
+  });
+
+  await t.test('a receive text that is no frequency, on a programmed channel', async () => {
+    for (const text of ['abc', '146.5231e3']) {
+      assert.equal(memtrel('edit', base, '2', '--rx', text).status, 1);
+      const { core, messages } = await openCore(base);
+      core.openForm('DlgEditMemory', 2);
+      assert.equal(fillForm(core, [['text', 105, text], ['leave', 105], ['click', Ok]]), null);
+      assert.deepEqual(messages.map((message) => message.text),
+        ['A valid receive frequency is required'], text);
+      assert.equal(core.controls().find((control) => control.id === 105).text, text);
+      assert.equal(fillForm(core, [['click', Cancel]]), -1);
+      assert.equal(core.changed(), false);
+      assertSameBytes(core.save(), readFileSync(base));
+    }
   });
 
   await t.test('a file of the other model, and a file that is none', async () => {
@@ -561,4 +586,20 @@ test('a form hands the page only the controls that changed since it last read th
   assert.deepEqual(core.changedControls(), []);
   assert.notEqual(core.command(2, 0), null);
   core.delete();
+});
+
+test('the window\'s command table: panel first where it says so, its step names', async () => {
+  const { core } = await newCore(11);
+  const table = core.commandTable();
+  const row = (command) => table.find((item) => item.command === command);
+  // Send data (106) commits the panel first; Print (8) does not; Merge (113)
+  // is a step of its own name.
+  assert.equal(row(106).panelFirst, 1);
+  assert.equal(row(8).panelFirst, 0);
+  assert.equal(row(113).step, 'Merge');
+  core.setPanelValue('comment', 'typed');
+  core.beginCommand(8);
+  assert.equal(core.undoName(), '');
+  core.beginCommand(106);
+  assert.equal(core.undoName(), 'Settings');
 });
