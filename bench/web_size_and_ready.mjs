@@ -21,7 +21,8 @@ const runs = Number(process.argv[3] || 15);
 const require = createRequire(path.join(top, 'web', 'package.json'));
 const puppeteer = require('puppeteer-core');
 
-// What a first visit downloads (the service worker fetches the same files).
+// What a first visit downloads (the service worker stores the same files from
+// the browser's cache).
 const kPageFiles = ['index.html', 'style.css', 'memtrel.js', 'memtrel.wasm',
   'manifest.webmanifest', 'icon.svg', 'sw.js'];
 const kBare = '<!doctype html><html><head><meta charset="utf-8"><title>bare</title></head>' +
@@ -35,7 +36,7 @@ for (const name of kPageFiles) {
   total += gzipped;
   console.log(`${name.padEnd(22)} ${String(bytes.length).padStart(7)} ${String(gzipped).padStart(9)}`);
 }
-console.log(`total download, gzipped: ${(total / 1024).toFixed(1)} KB (goal: under 150 KB)`);
+console.log(`total download, gzipped: ${(total / 1024).toFixed(1)} KB (goal: under 100 KB)`);
 
 // The page without its scripts, ready when its HTML is parsed.
 const shell = readFileSync(path.join(folder, 'index.html'), 'utf8')

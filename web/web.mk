@@ -40,8 +40,7 @@ WEB_CXXFLAGS := -std=c++20 -Os -Wall -Wextra -I. -MMD -MP
 # No file system: the page hands the core bytes, never paths (half the
 # loader's size).
 WEB_LDFLAGS := -Os -lembind -sMODULARIZE=1 -sEXPORT_NAME=createMemtrel \
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=4MB -sTOTAL_STACK=512KB -sFILESYSTEM=0 \
-  -sDYNAMIC_EXECUTION=0
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=4MB -sTOTAL_STACK=512KB -sFILESYSTEM=0
 # Node's tests load their own build of the module (the page's loader knows
 # only the browser).
 WEB_NODE ?= $(WEB_OBJ)/node
