@@ -178,6 +178,10 @@ int RunClearCommand(const CliCommand& command, const CliArguments& args,
 int RunMergeCommand(const CliCommand& command, const CliArguments& args,
                     std::ostream& out, std::ostream& err);
 
+// Repeaters from a repeater directory (cli_repeaters.cpp).
+int RunRepeatersCommand(const CliCommand& command, const CliArguments& args,
+                        std::ostream& out, std::ostream& err);
+
 // CSV channel lists (cli_csv.cpp).
 int RunExportCommand(const CliCommand& command, const CliArguments& args,
                      std::ostream& out, std::ostream& err);
