@@ -728,6 +728,16 @@ std::string UnknownLocationMessage(std::string_view text) {
          "LATITUDE,LONGITUDE in degrees";
 }
 
+std::optional<double> ParseDistanceKm(std::string_view text) {
+  text = Trim(text);
+  if (text.empty() || text.front() == '-' || text.front() == '+') {
+    return std::nullopt;
+  }
+  const std::optional<double> km = ParseDegrees(text);
+  if (!km || *km > kMaxRepeaterDistanceKm) return std::nullopt;
+  return km;
+}
+
 double GreatCircleKm(GeoPoint a, GeoPoint b) {
   const double dlat = Radians(b.latitude - a.latitude);
   const double dlon = Radians(b.longitude - a.longitude);
@@ -747,8 +757,9 @@ RepeaterOutcome AddRepeaters(RadioDocument& doc,
     outcome.error = UnknownLocationMessage(request.location);
     return outcome;
   }
-  if (!(request.within_km >= 0 && request.within_km <= 20040)) {
-    outcome.error = "The distance must be between 0 and 20040 km";
+  if (!(request.within_km >= 0 &&
+        request.within_km <= kMaxRepeaterDistanceKm)) {
+    outcome.error = kRepeaterDistanceMessage;
     return outcome;
   }
   const int last_ordinary = GetChannelCount(doc) - 4;

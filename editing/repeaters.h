@@ -77,6 +77,13 @@ std::optional<GeoPoint> ParseLocation(std::string_view text);
 // The message for a location ParseLocation refused.
 std::string UnknownLocationMessage(std::string_view text);
 
+// A distance as typed into a box ("50", "12.5", spaces around it allowed),
+// in kilometres from 0 to kMaxRepeaterDistanceKm; nothing for anything else.
+inline constexpr double kMaxRepeaterDistanceKm = 20040;
+std::optional<double> ParseDistanceKm(std::string_view text);
+inline constexpr std::string_view kRepeaterDistanceMessage =
+    "The distance must be between 0 and 20040 km";
+
 // The great-circle distance on a sphere of kEarthRadiusKm (haversine).
 double GreatCircleKm(GeoPoint a, GeoPoint b);
 

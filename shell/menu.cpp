@@ -5,6 +5,7 @@
 #include "editing/channel_list_dialog.h"
 #include "editing/csv_channels_dialog.h"
 #include "editing/merge_dialog.h"
+#include "editing/repeaters_dialog.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
 #include "paging/paging_options.h"
@@ -112,6 +113,8 @@ constexpr CommandRow kCommands[] = {
      "Merge"},
     {kMemoryMenu, "&Import channels (CSV)...", kCmdImportCsv, kYes,
      ImportChannelsCsv, false, "", "Import"},
+    {kMemoryMenu, "&Repeaters near...", kCmdRepeaters, kYes, AddRepeatersNear,
+     false, "", "Repeaters"},
     {kMemoryMenu, "", 0, kNo, nullptr},
     {kMemoryMenu, "VFO &A", kCmdVfoA, kYes, EditVfoA, false, "", "Edit VFO A"},
     {kMemoryMenu, "VFO &B", kCmdVfoB, kYes, EditVfoB, false, "", "Edit VFO B"},

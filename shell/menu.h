@@ -44,6 +44,8 @@ enum Command : int {
   // Beyond the original menu: channels out to and in from CSV files.
   kCmdExportCsv = 118,
   kCmdImportCsv = 119,
+  // Beyond the original menu: repeaters from a repeater directory.
+  kCmdRepeaters = 120,
   // Beyond the original menu: Edit > Undo and Redo.
   kCmdUndo = 130,
   kCmdRedo = 131,
