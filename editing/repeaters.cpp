@@ -646,15 +646,28 @@ void Examine(const RepeaterEntry& entry, const RepeaterRequest& request,
   values.comment = ChannelComment(candidate);
 }
 
-// Whether channel k holds what plan would write.
-bool Holds(const RadioDocument& doc, int k, const PlannedChannel& plan) {
-  if (!IsChannelProgrammed(doc, k)) return false;
+// What makes two channels the same repeater: the receive frequency, the
+// offset kind, the worked-out transmit frequency, the tone and its encode.
+struct ChannelKey {
+  std::int32_t rx = 0;
+  std::int32_t tx = 0;
+  OffsetKind kind = OffsetKind::kSimplex;
+  int tone_index = 0;
+  bool encode = false;
+  bool operator==(const ChannelKey&) const = default;
+};
+
+ChannelKey KeyOf(const PlannedChannel& plan) {
+  return {plan.rx, plan.tx, plan.kind, plan.tone_index, plan.encode};
+}
+
+// The key of channel k, or nothing when it is empty.
+std::optional<ChannelKey> KeyOf(const RadioDocument& doc, int k) {
+  if (!IsChannelProgrammed(doc, k)) return std::nullopt;
   const std::uint8_t* record = GetChannelRecord(doc, k);
-  return GetReceiveKhz(record) == plan.rx &&
-         GetOffsetKind(record) == plan.kind &&
-         GetTransmitKhz(doc, record) == plan.tx &&
-         GetToneIndex(record) == plan.tone_index &&
-         ((record[0] & 0x40) != 0) == plan.encode;
+  return ChannelKey{GetReceiveKhz(record), GetTransmitKhz(doc, record),
+                    GetOffsetKind(record), GetToneIndex(record),
+                    (record[0] & 0x40) != 0};
 }
 
 }  // namespace
@@ -810,6 +823,11 @@ RepeaterOutcome AddRepeaters(RadioDocument& doc,
   RadioDocument work = doc;
   const FrequencyRules rules{request.model, false};
   int next_slot = request.first_channel;
+  // The channels' keys, read once and kept up to date as channels are
+  // written (a directory has thousands of candidates).
+  const int count = GetChannelCount(work);
+  std::vector<std::optional<ChannelKey>> held(count + 1);
+  for (int k = 1; k <= count; ++k) held[k] = KeyOf(work, k);
   for (Working& item : working) {
     RepeaterCandidate& candidate = item.candidate;
     Examine(directory.entries[candidate.entry], request, work, item);
@@ -821,11 +839,12 @@ RepeaterOutcome AddRepeaters(RadioDocument& doc,
     }
     // 7. With overwrite the channels from the next slot on are about to be
     // written over, so what they hold now does not count.
+    const ChannelKey key = KeyOf(item.plan);
     int holder = 0;
-    for (int k = 1; k <= GetChannelCount(work) && holder == 0; ++k) {
+    for (int k = 1; k <= count && holder == 0; ++k) {
       const bool to_be_overwritten =
           request.overwrite && k >= next_slot && k <= last_ordinary;
-      if (!to_be_overwritten && Holds(work, k, item.plan)) holder = k;
+      if (!to_be_overwritten && held[k] == key) holder = k;
     }
     if (holder != 0) {
       Refuse(candidate, RepeaterRefusal::kAlreadyIn,
@@ -848,6 +867,7 @@ RepeaterOutcome AddRepeaters(RadioDocument& doc,
       Refuse(candidate, RepeaterRefusal::kOutOfBand);
       continue;
     }
+    held[next_slot] = KeyOf(work, next_slot);
     candidate.channel = next_slot;
     candidate.channel_label = GetChannelLabel(work, next_slot);
     ++outcome.added;

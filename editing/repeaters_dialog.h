@@ -43,7 +43,7 @@ inline constexpr std::string_view kRepeaterLocationKey = "RepeaterLocation";
 inline constexpr std::string_view kRepeatersHeadingText =
     "Add\tDistance\tCall\tCity\tOutput\tOffset\tTone\tChannel or reason";
 // Tab stops in dialog units that put a row's columns under the heading.
-inline constexpr int kRepeatersTabStops[] = {18, 54, 90, 160, 196, 230, 258};
+inline constexpr int kRepeatersTabStops[] = {18, 54, 90, 160, 196, 234, 264};
 // A city is cut to this many characters in its column.
 inline constexpr std::size_t kRepeatersCityColumn = 16;
 
