@@ -231,6 +231,12 @@ int CliDelete(CliDocumentRun& run);
 int CliClear(CliDocumentRun& run);
 int CliMerge(CliDocumentRun& run);  // into TARGET, the second operand
 
+// Repeaters from a repeater directory (cli_repeaters.cpp).
+std::optional<int> CheckRepeatersArguments(const CliCommand& command,
+                                           const CliArguments& args,
+                                           std::ostream& err);
+int CliRepeaters(CliDocumentRun& run);
+
 // CSV channel lists (cli_csv.cpp).
 std::optional<int> CheckExportArguments(const CliCommand& command,
                                         const CliArguments& args,

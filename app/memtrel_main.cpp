@@ -136,6 +136,28 @@ constexpr CliOption kMergeOptions[] = {
     kAllowAnyFrequencyOption,
 };
 
+// memtrel repeaters (cli_repeaters.cpp).
+constexpr CliOption kRepeatersOptions[] = {
+    kModelOption,
+    {"--from", CliValue::kText, "DIRECTORY.json",
+     "the repeater directory: a JSON list of repeaters", true},
+    {"--near", CliValue::kText, "LOCATION",
+     "a Maidenhead locator (FN34, FN34lp, FN34lp52) or LATITUDE,LONGITUDE",
+     true},
+    {"--within", CliValue::kNumber, "KM",
+     "take repeaters up to KM kilometres away (default 50)", false, 0, 20040},
+    {"--max", CliValue::kNumber, "N", "add at most N channels", false, 1, 150},
+    {"--first", CliValue::kNumber, "CHANNEL",
+     "the first channel to fill (default 1)", false, 1, 146},
+    {"--overwrite", CliValue::kNone, "",
+     "fill every ordinary channel from the first on, not only empty ones"},
+    {"--include-closed", CliValue::kNone, "", "take closed repeaters too"},
+    {"--decode", CliValue::kNone, "",
+     "RX decode (FTS-26) on for tone squelch repeaters"},
+    {"--dry-run", CliValue::kNone, "",
+     "print the report only; FILE is not written"},
+};
+
 // memtrel set: paging memories, paging options and the panel's settings.
 constexpr CliOperand kSetOperands[] = {
     {"FILE", "the radio data file (.rdf)"},
@@ -232,6 +254,13 @@ constexpr CliCommand kCommands[] = {
      "      Copies the channels of SOURCE into TARGET, as Memory > Merge\n"
      "      from does.",
      kMergeOptions, kMergeOperands, ChangeFile<CliMerge, nullptr, 1>},
+    {"repeaters",
+     "      Puts the repeaters of a repeater directory near LOCATION into\n"
+     "      free channels of FILE, nearest first, as Memory > Repeaters\n"
+     "      near... does, and prints a line for each: its channel, or why\n"
+     "      it was not taken.",
+     kRepeatersOptions, kFileOperand,
+     ChangeFile<CliRepeaters, CheckRepeatersArguments>},
     {"set",
      "      Stores one paging memory, paging option or radio-wide setting in\n"
      "      the radio data file FILE, checked as the window's dialogs check\n"

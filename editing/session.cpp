@@ -32,6 +32,7 @@ constexpr SessionCommand kSessionCommands[] = {
     {kCmdMemoryView, kYes, "Memory List", true},
     {kCmdMerge, kYes, "Merge"},
     {kCmdImportCsv, kYes, "Import"},
+    {kCmdRepeaters, kYes, "Repeaters"},
     {kCmdVfoA, kYes, "Edit VFO A"},
     {kCmdVfoB, kYes, "Edit VFO B"},
     {kCmdCallChannel, kYes, "Edit Call Channel"},

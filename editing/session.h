@@ -15,6 +15,7 @@
 #include "platform/windows.h"
 #include "state/app.h"
 #include "state/document_history.h"
+#include "state/undo.h"
 
 namespace memtrel {
 
@@ -64,6 +65,8 @@ enum Command : int {
   // Beyond the original menu: channels out to and in from CSV files.
   kCmdExportCsv = 118,
   kCmdImportCsv = 119,
+  // Beyond the original menu: repeaters from a repeater directory.
+  kCmdRepeaters = 120,
   // Beyond the original menu: Edit > Undo and Redo.
   kCmdUndo = 130,
   kCmdRedo = 131,

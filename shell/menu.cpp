@@ -5,6 +5,7 @@
 #include "editing/channel_list_dialog.h"
 #include "editing/csv_channels_dialog.h"
 #include "editing/merge_dialog.h"
+#include "editing/repeaters_dialog.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
 #include "paging/paging_options.h"
@@ -104,6 +105,7 @@ constexpr CommandRow kCommands[] = {
     {kMemoryMenu, "&Merge from...", kCmdMerge, MergeMemories},
     {kMemoryMenu, "&Import channels (CSV)...", kCmdImportCsv,
      ImportChannelsCsv},
+    {kMemoryMenu, "&Repeaters near...", kCmdRepeaters, AddRepeatersNear},
     {kMemoryMenu, "", 0, nullptr},
     {kMemoryMenu, "VFO &A", kCmdVfoA, EditVfoA},
     {kMemoryMenu, "VFO &B", kCmdVfoB, EditVfoB},

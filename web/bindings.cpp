@@ -26,6 +26,7 @@
 #include "editing/memory_list.h"
 #include "editing/merge.h"
 #include "editing/merge_dialog.h"
+#include "editing/repeaters.h"
 #include "editing/session.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
@@ -560,6 +561,79 @@ class Core : private TransferHost,
     return WriteChannelsCsv(app_.document);
   }
 
+  // --- Repeaters near a location ------------------------------------------
+  // Memory > Repeaters near...: the directory's text (a JSON list of
+  // repeaters) and the choices as an object {location, withinKm, max, first,
+  // overwrite, includeClosed, decode, dryRun, leftOut: [entry, ...]}, any of
+  // them left out taking its default. Gives {error, summary, added,
+  // candidates: [{entry, distanceKm, call, city, output, offset, tone,
+  // channel, reason, takeable, line}]}; error is the message of a refused
+  // directory or choice ("" otherwise). Unless dryRun, the channels go into
+  // the document as one undo step ("Repeaters"), as the window's Add.
+  val Repeaters(const std::string& json, val options) {
+    const auto get = [&options](const char* key) {
+      return options.isUndefined() || options.isNull() ? val::undefined()
+                                                       : options[key];
+    };
+    RepeaterRequest request;
+    request.model = app_.model;
+    if (val v = get("location"); v.isString()) {
+      request.location = v.as<std::string>();
+    }
+    if (val v = get("withinKm"); v.isNumber()) request.within_km = v.as<double>();
+    if (val v = get("max"); v.isNumber()) request.max_channels = v.as<int>();
+    if (val v = get("first"); v.isNumber()) request.first_channel = v.as<int>();
+    request.overwrite = get("overwrite").isTrue();
+    request.include_closed = get("includeClosed").isTrue();
+    request.decode = get("decode").isTrue();
+    const bool dry_run = get("dryRun").isTrue();
+    if (val left = get("leftOut"); left.isArray()) {
+      const int n = left["length"].as<int>();
+      for (int i = 0; i < n; ++i) {
+        request.left_out.push_back(left[i].as<std::size_t>());
+      }
+    }
+    val result = val::object();
+    RepeaterDirectory directory;
+    if (const auto error = ParseRepeaterDirectory(json, directory)) {
+      result.set("error", *error);
+      result.set("summary", "");
+      result.set("added", 0);
+      result.set("candidates", val::array());
+      return result;
+    }
+    BeginCommand(kCmdRepeaters);
+    const DocumentSnapshot before = TakeSnapshot(app_);
+    RadioDocument preview = app_.document;
+    RepeaterOutcome outcome =
+        AddRepeaters(dry_run ? preview : app_.document, directory, request);
+    if (!dry_run && outcome.added > 0) {
+      app_.changed = true;
+      RecordCommandStep(app_, kCmdRepeaters, before);
+    }
+    result.set("error", outcome.error);
+    result.set("summary", outcome.summary);
+    result.set("added", outcome.added);
+    val candidates = val::array();
+    for (const RepeaterCandidate& candidate : outcome.candidates) {
+      val item = val::object();
+      item.set("entry", static_cast<double>(candidate.entry));
+      item.set("distanceKm", candidate.distance_km);
+      item.set("call", candidate.call);
+      item.set("city", candidate.city);
+      item.set("output", candidate.output);
+      item.set("offset", candidate.offset);
+      item.set("tone", candidate.tone);
+      item.set("channel", candidate.channel_label);
+      item.set("reason", candidate.reason);
+      item.set("takeable", candidate.takeable);
+      item.set("line", RepeaterReportLine(candidate));
+      candidates.call<void>("push", item);
+    }
+    result.set("candidates", candidates);
+    return result;
+  }
+
   // --- The memory list ----------------------------------------------------
   std::string MemoryList() {
     BeginCommand(kCmdPrint);
@@ -907,6 +981,7 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("importCsv", &Core::ImportCsv)
       .function("exportCsv", &Core::ExportCsv)
       .function("memoryList", &Core::MemoryList)
+      .function("repeaters", &Core::Repeaters)
       .function("startReceive", &Core::StartReceive)
       .function("startSend", &Core::StartSend)
       .function("cancel", &Core::Cancel)

@@ -36,7 +36,11 @@ WEB_SOURCES := \
 
 WEB_OBJECTS := $(patsubst %.cpp,$(WEB_OBJ)/%.o,$(WEB_SOURCES))
 WEB_STATIC  := index.html style.css manifest.webmanifest sw.js icon.svg
-WEB_CXXFLAGS := -std=c++20 -Os -Wall -Wextra -I. -MMD -MP
+# nlohmann-json (the repeater directory) is header-only: the same Debian
+# headers, seen through a folder of their own so that no other system header
+# comes in.
+WEB_INCLUDE := $(WEB_OBJ)/include
+WEB_CXXFLAGS := -std=c++20 -Os -Wall -Wextra -I. -isystem $(WEB_INCLUDE) -MMD -MP
 # No file system: the page hands the core bytes, never paths (half the
 # loader's size).
 WEB_LDFLAGS := -Os -lembind -sMODULARIZE=1 -sEXPORT_NAME=createMemtrel \
@@ -63,9 +67,13 @@ $(NPM_TOOLS): web/package-lock.json web/package.json
 	cd web && npm ci --no-audit --no-fund --loglevel=error
 	touch $@
 
-$(WEB_OBJ)/%.o: %.cpp
+$(WEB_OBJ)/%.o: %.cpp | $(WEB_INCLUDE)/nlohmann
 	@mkdir -p $(dir $@)
 	$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
+
+$(WEB_INCLUDE)/nlohmann:
+	@mkdir -p $(WEB_INCLUDE)
+	ln -sfn /usr/include/nlohmann $@
 
 # em++ writes the loader and the module beside the objects.
 $(WEB_OBJ)/memtrel.js: $(WEB_OBJECTS) web/web.mk

@@ -13,6 +13,7 @@ std::span<const FuzzTarget> FuzzTargets() {
       FuzzTarget{"template_merge", &FuzzTemplateMerge},
       FuzzTarget{"receive", &FuzzReceive},
       FuzzTarget{"csv_channels", &FuzzCsvChannels},
+      FuzzTarget{"repeater_directory", &FuzzRepeaterDirectory},
   };
   return kTargets;
 }

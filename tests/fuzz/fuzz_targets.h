@@ -45,6 +45,10 @@ int FuzzReceive(const std::uint8_t* data, std::size_t size);
 // A CSV channel list read for a blank document and merged into it: a refused
 // file imports nothing, and the merge keeps the document's header.
 int FuzzCsvChannels(const std::uint8_t* data, std::size_t size);
+// A repeater directory read and its repeaters placed near a location: a
+// refused text has a message and no entries; a run touches only the ordinary
+// channels it may fill, and every candidate is taken or has its reason.
+int FuzzRepeaterDirectory(const std::uint8_t* data, std::size_t size);
 
 // Every target, in a fixed order.
 std::span<const FuzzTarget> FuzzTargets();

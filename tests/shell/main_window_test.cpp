@@ -148,6 +148,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
        {{"&View...", 112, true},
         {"&Merge from...", 113, true},
         {"&Import channels (CSV)...", 119, true},
+        {"&Repeaters near...", 120, true},
         {"", 0, true},
         {"VFO &A", 2, true},
         {"VFO &B", 3, true},

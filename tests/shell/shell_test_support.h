@@ -14,6 +14,7 @@
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
 #include "editing/merge_dialog.h"
+#include "editing/repeaters_dialog.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
 #include "paging/paging_options.h"
@@ -61,6 +62,7 @@ class ShellTest : public ::testing::Test {
           &kDlgReadFT11Dialog, &kDlgWriteFT11Dialog, &kDlgWriteFT11DoneDialog,
           &kPrintingDialog, &kDebugEditDialog, &kEditMemoryDialog,
           &kEditVfoDialog, &kListMemoryDialog, &kMergeMemDialog,
+          &kRepeatersDialog,
           &kPageCodesDialog, &kTxMessagesDialog, &kPageOptionsDialog,
           &kAutoDialDialog}) {
       ui_.Register(*table);

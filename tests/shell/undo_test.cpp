@@ -96,6 +96,12 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepNamedInTheMenu) {
   const std::string csv = dir_.File("source.csv");
   ASSERT_EQ(platform::SaveFile(csv, WriteChannelsCsv(source)),
             platform::SaveResult::kSaved);
+  const std::string repeaters = dir_.File("repeaters.json");
+  ASSERT_EQ(platform::SaveFile(
+                repeaters,
+                R"([{"outputFrequency":146.94,"inputFrequency":146.34,)"
+                R"("latitude":41.7,"longitude":-71.4,"callsign":"W1AW"}])"),
+            platform::SaveResult::kSaved);
   // Changes one byte at a document offset.
   auto flip = [](std::size_t offset) {
     return [offset](RadioDocument& doc) { doc.bytes[offset] ^= 0x01; };
@@ -169,6 +175,16 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepNamedInTheMenu) {
              [](FakeDialog& dialog) { dialog.Click(platform::kIdOk); });
        },
        "&Undo Import"},
+      {"repeaters", kCmdRepeaters,
+       [&] {
+         ui_.ScriptDialog([&](FakeDialog& dialog) {
+           dialog.Type(kRepeatersFile, repeaters);
+           dialog.Type(kRepeatersLocation, "FN41gs");
+           dialog.Click(kRepeatersShow);
+           dialog.Click(platform::kIdOk);
+         });
+       },
+       "&Undo Repeaters"},
       {"byte edit", kCmdEditImageByte,
        [&] {
          ui_.ScriptDialog([](FakeDialog& dialog) {

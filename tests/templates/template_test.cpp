@@ -27,6 +27,7 @@
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
 #include "editing/merge_dialog.h"
+#include "editing/repeaters_dialog.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
 #include "paging/paging_options.h"
@@ -60,7 +61,7 @@ const DialogSpec kDialogSpecs[] = {
     kEditMemoryDialog,  kEditVfoDialog,      kListMemoryDialog,
     kMergeMemDialog,    kPageCodesDialog,    kTxMessagesDialog,
     kPageOptionsDialog, kAutoDialDialog,     kPrintingDialog,
-    kDebugEditDialog,   kDlgFindCableDialog,
+    kDebugEditDialog,   kDlgFindCableDialog, kRepeatersDialog,
 };
 
 struct ControlCase {
@@ -221,6 +222,7 @@ const DialogCase kDialogs[] = {
     {"DlgEditVfo", true, "Edit VFO"},
     {"DlgListMemory", true, "Memory Channels"},
     {"DlgMergeMem", true, "Merge Memories"},
+    {"DlgRepeaters", true, "Repeaters Near"},
     {"DlgPageCodes", true, "DTMF Page Codes"},
     {"DlgTxMsg", true, "Transmit Message Memories"},
     {"DlgPageOptions", true, "Paging Options"},
