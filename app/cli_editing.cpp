@@ -114,8 +114,8 @@ std::optional<int> CheckEditArguments(const CliCommand& command,
     const std::string text = args.Value(option);
     if (ParseWholeFrequency(text)) continue;
     const std::int32_t read = ParseFrequency(text);
-    err << "memtrel " << command.name << ": " << option << " '" << text
-        << "' is no frequency: it would be read as "
+    err << "memtrel " << command.name << ": " << option << " '"
+        << ShownText(text) << "' is no frequency: it would be read as "
         << (read == 0 ? std::string("none, which empties the "
                                     "channel (--clear does that)")
                       : FormatFrequency(read) + " MHz")
@@ -123,7 +123,8 @@ std::optional<int> CheckEditArguments(const CliCommand& command,
     return kCliFailed;
   }
   if (args.Has("--tone") && FindToneByHzText(args.Value("--tone")) < 0) {
-    err << "memtrel " << command.name << ": '" << args.Value("--tone")
+    err << "memtrel " << command.name << ": '"
+        << ShownText(args.Value("--tone"))
         << "' Hz is not a CTCSS tone of the radio (67.0 to 250.3 Hz, as the "
            "editor lists them, e.g. 88.5)\n";
     return kCliFailed;

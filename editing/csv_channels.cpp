@@ -11,6 +11,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/panel_model.h"
+#include "document/radio_data_file.h"
 #include "document/settings.h"
 #include "editing/text_helpers.h"
 #include "platform/file_save.h"
@@ -724,7 +725,7 @@ std::string CsvReadMessage(CsvReadError error, std::string_view path) {
   const std::string file(path);
   switch (error) {
     case CsvReadError::kCannotOpen:
-      return "Cannot open file:\n" + file;
+      return CannotOpenFileMessage(file);
     case CsvReadError::kTooLarge:
       return "The file is too large for a channel list:\n" + file;
     case CsvReadError::kNotText:
