@@ -125,10 +125,8 @@ std::string CheckFrequency(std::int64_t hz, bool exact,
 
 // The tone index of a tone field, or a reason.
 std::optional<int> ToneIndexOf(std::string_view text, std::string& reason) {
-  const std::optional<Decimal> tenths = ParseDecimal(text, 1);
-  const int index = tenths && tenths->exact && tenths->value < 100000
-                        ? FindToneIndex(static_cast<int>(tenths->value))
-                        : -1;
+  // Read as the channel editor reads a typed tone.
+  const int index = FindToneByHzText(Trim(text));
   if (index < 0) {
     reason = "tone \"" + std::string(Trim(text)) +
              "\" is not in the radio's tone table";
