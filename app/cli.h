@@ -167,6 +167,14 @@ std::optional<std::string> StoredTextProblem(std::string_view what,
                                              std::string_view text,
                                              long max_characters = 0);
 
+// A text from the command line (a file name, a value) as messages repeat
+// it: a terminal would act on a control character and show bytes that are
+// no UTF-8 as garbage, so each control character (C0, DEL, C1) and each
+// such byte is shown as '?'.
+std::string ShownText(std::string_view text);
+// The same for a message of several lines: its line ends stay.
+std::string ShownLines(std::string_view text);
+
 // The command table (memtrel_main.cpp).
 std::span<const CliCommand> CliCommands();
 // The command of that name from the table, or nullptr.

@@ -202,6 +202,36 @@ std::optional<std::string> StoredTextProblem(std::string_view what,
   return std::nullopt;
 }
 
+std::string ShownText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t code = 0;
+    const std::size_t length = DecodeUtf8Character(text, i, code);
+    if (length == 0 || code < 0x20 || code == 0x7F ||
+        (code >= 0x80 && code <= 0x9F)) {
+      shown += '?';
+      i += length == 0 ? 1 : length;
+      continue;
+    }
+    shown.append(text.substr(i, length));
+    i += length;
+  }
+  return shown;
+}
+
+std::string ShownLines(std::string_view text) {
+  std::string shown;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    shown += ShownText(text.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    shown += '\n';
+    start = end + 1;
+  }
+  return shown;
+}
+
 std::optional<CliChannel> ParseCliChannel(std::string_view text) {
   const std::string lower = ToLowerAscii(text);
   if (lower == "vfo-a") return CliChannel{CliChannel::Kind::kVfoA};
@@ -314,7 +344,7 @@ void PrintCliCommandHelp(std::ostream& out, const CliCommand& command) {
 
 int CliUsageError(std::ostream& err, const CliCommand& command,
                   std::string_view message) {
-  err << "memtrel " << command.name << ": " << message << '\n'
+  err << "memtrel " << command.name << ": " << ShownText(message) << '\n'
       << "usage: memtrel " << CliUsageLine(command) << '\n'
       << "Try 'memtrel " << command.name << " --help' for more information.\n";
   return kCliUsageError;

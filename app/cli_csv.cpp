@@ -7,6 +7,7 @@
 #include "app/cli_document_command.h"
 #include "app/cli_paging.h"
 #include "document/channels.h"
+#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "editing/csv_channels.h"
 #include "editing/merge.h"
@@ -20,9 +21,13 @@ std::optional<int> CheckExportArguments(const CliCommand& command,
   const std::string& path = args.operands[0];
   const std::string& csv = args.operands[1];
   if (platform::IsSameFile(csv, path)) {
-    err << "memtrel " << command.name << ": " << csv
-        << " is the radio data file " << path
+    err << "memtrel " << command.name << ": " << ShownText(csv)
+        << " is the radio data file " << ShownText(path)
         << "; name another file for the CSV\n";
+    return kCliFailed;
+  }
+  if (!CheckOutputTarget(err, command, csv, CliOutput::kOther,
+                         args.Has("--force"), "the CSV")) {
     return kCliFailed;
   }
   return std::nullopt;
@@ -30,15 +35,18 @@ std::optional<int> CheckExportArguments(const CliCommand& command,
 
 int CliExport(CliDocumentRun& run) {
   const std::string& csv = run.args.operands[1];
-  switch (platform::SaveFile(csv, WriteChannelsCsv(run.doc))) {
+  platform::SaveDetails details;
+  switch (platform::SaveFile(csv, WriteChannelsCsv(run.doc), &details)) {
     case platform::SaveResult::kSaved:
       return kCliOk;
     case platform::SaveResult::kCannotCreate:
-      return run.Refuse("Cannot create file:\n" + csv);
+      return run.Refuse(
+          CannotCreateFileMessage(csv, platform::SystemReason(details.error)));
     case platform::SaveResult::kWriteFailed:
-      return run.Refuse("Error writing file:\n" + csv);
+      break;
   }
-  return kCliFailed;
+  return run.Refuse(
+      ErrorWritingFileMessage(csv, platform::SystemReason(details.error)));
 }
 
 int CliImport(CliDocumentRun& run) {

@@ -28,6 +28,18 @@ std::string FormatTone(const std::uint8_t* record) {
   return FormatToneTenths(kCtcssToneTable[index]);
 }
 
+// The header's model tag and text are ASCII in every file this program or
+// the radio's own software wrote: any other byte (a control character, a
+// byte of 0x80 and above, in no known code page here) is shown as '?'.
+std::string AsciiShown(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) c = '?';
+  }
+  return shown;
+}
+
 const char* YesOrDash(bool on) { return on ? "yes" : "-"; }
 
 void PrintHeader(std::ostream& out, const std::string& path,
@@ -40,9 +52,9 @@ void PrintHeader(std::ostream& out, const std::string& path,
     out << label << value << '\n';
   };
   line("File:", Printable(path));
-  line("Model tag:", Printable(tag));
+  line("Model tag:", AsciiShown(tag));
   line("Model text:",
-       Printable(ReadFixedText(doc, kModelTextOffset, kModelTextSize)));
+       AsciiShown(ReadFixedText(doc, kModelTextOffset, kModelTextSize)));
   line("Format version:", std::to_string(ReadU32(doc, kFormatVersionOffset)));
   line("Document size:", std::to_string(ReadU32(doc, kDocumentSizeOffset)));
   line("Channel count:", std::to_string(ReadU16(doc, kChannelCountOffset)));
@@ -129,13 +141,16 @@ std::string Printable(std::string_view text) {
   return shown;
 }
 
-int RunNewCommand(const CliCommand& /*command*/, const CliArguments& arguments,
+int RunNewCommand(const CliCommand& command, const CliArguments& arguments,
                   std::ostream& /*out*/, std::ostream& err) {
   const std::string& path = arguments.operands[0];
   struct stat info {};
   if (!arguments.Has("--force") && ::stat(path.c_str(), &info) == 0) {
-    err << "memtrel new: " << path
+    err << "memtrel new: " << ShownText(path)
         << " already exists; use --force to replace it\n";
+    return kCliFailed;
+  }
+  if (!CheckOutputTarget(err, command, path, CliOutput::kRadioDataFile, true)) {
     return kCliFailed;
   }
 
@@ -144,8 +159,7 @@ int RunNewCommand(const CliCommand& /*command*/, const CliArguments& arguments,
   // a file: with its channel summary, which a merge reads its source by.
   BlankDocument(doc, arguments.model);
   if (const auto error = SaveDocument(doc, path)) {
-    platform::ConsoleMessageBoxes boxes(err);
-    ShowDataFileError(boxes, nullptr, arguments.model, *error);
+    ShowCliFileError(err, arguments.model, *error);
     return kCliFailed;
   }
   return kCliOk;

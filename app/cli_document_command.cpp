@@ -1,6 +1,8 @@
 // The document-command base: check, lock, read, run, save.
 #include "app/cli_document_command.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <memory>
 
@@ -20,7 +22,7 @@ constexpr std::chrono::seconds kLockPatience{3};
 }  // namespace
 
 int CliDocumentRun::Refuse(std::string_view message) const {
-  err << "memtrel " << command.name << ": " << message << '\n';
+  err << "memtrel " << command.name << ": " << ShownLines(message) << '\n';
   return kCliFailed;
 }
 
@@ -30,15 +32,37 @@ int CliDocumentRun::UsageError(std::string_view message) const {
 
 int CliDocumentRun::WindowMessage(std::string_view text) const {
   platform::ConsoleMessageBoxes boxes(err);
-  boxes.ShowMessage(nullptr, text, TextsFor(args.model).title_base,
+  boxes.ShowMessage(nullptr, ShownLines(text), TextsFor(args.model).title_base,
                     platform::Icon::kStop, platform::Buttons::kOk);
   return kCliFailed;
 }
 
+bool CheckOutputTarget(std::ostream& err, const CliCommand& command,
+                       const std::string& path, CliOutput output, bool force,
+                       std::string_view what) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return true;  // a new file
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+    err << "memtrel " << command.name << ": " << ShownText(path)
+        << " is a device, not a file; nothing was written\n";
+    return false;
+  }
+  if (output == CliOutput::kOther && !force && IsRadioDataFileOnDisk(path)) {
+    err << "memtrel " << command.name << ": " << ShownText(path)
+        << " is a radio data file; use --force to replace it with " << what
+        << '\n';
+    return false;
+  }
+  return true;
+}
+
 void ShowCliFileError(std::ostream& err, RadioModel model,
                       const DataFileError& error) {
+  // As ShowDataFileError shows it, the file's name safe for a terminal.
   platform::ConsoleMessageBoxes boxes(err);
-  ShowDataFileError(boxes, nullptr, model, error);
+  boxes.ShowMessage(nullptr, ShownLines(DataFileErrorMessage(error)),
+                    DataFileErrorCaption(model), platform::Icon::kStop,
+                    platform::Buttons::kOk);
 }
 
 bool ReadCliDocument(std::ostream& err, const std::string& path,
@@ -64,7 +88,7 @@ int RunDocumentCommand(const CliCommand& command, const CliArguments& args,
   if (access == CliAccess::kChange &&
       platform::SystemFileLocks().Lock(path, kLockPatience, lock) ==
           platform::LockResult::kInUse) {
-    err << "memtrel " << command.name << ": " << path
+    err << "memtrel " << command.name << ": " << ShownText(path)
         << " is in use by another program\n";
     return kCliFailed;
   }

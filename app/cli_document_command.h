@@ -109,6 +109,20 @@ int ChangeFile(const CliCommand& command, const CliArguments& args,
 bool ReadCliDocument(std::ostream& err, const std::string& path,
                      RadioModel model, RadioDocument& doc);
 
+// What an output file a command writes is to be: a radio data file (new,
+// receive), or another kind (a CSV, a PDF), which replaces a radio data file
+// only when forced.
+enum class CliOutput { kRadioDataFile, kOther };
+
+// Whether a command may write its output at path; false after telling why
+// as "memtrel NAME: ..." on err. A device is refused (it keeps nothing of
+// what /dev/null takes, and /dev/full takes nothing); so is, for kOther
+// without force, a file that reads as a radio data file. what names the
+// output in the refusal ("the CSV").
+bool CheckOutputTarget(std::ostream& err, const CliCommand& command,
+                       const std::string& path, CliOutput output, bool force,
+                       std::string_view what = {});
+
 // Shows a radio data file's error as every face shows it, on err.
 void ShowCliFileError(std::ostream& err, RadioModel model,
                       const DataFileError& error);

@@ -114,8 +114,8 @@ std::optional<int> CheckEditArguments(const CliCommand& command,
     const std::string text = args.Value(option);
     const FrequencyEntryKind kind = ReadFrequencyEntry(text).kind;
     if (kind == FrequencyEntryKind::kFrequency) continue;
-    err << "memtrel " << command.name << ": " << option << " '" << text
-        << "' is no frequency"
+    err << "memtrel " << command.name << ": " << option << " '"
+        << ShownText(text) << "' is no frequency"
         << (kind == FrequencyEntryKind::kEmpty
                 ? ": an empty one empties the channel (--clear does that)"
                 : " (146.52, 146,52 or 146520k, say)")
@@ -123,7 +123,8 @@ std::optional<int> CheckEditArguments(const CliCommand& command,
     return kCliFailed;
   }
   if (args.Has("--tone") && FindToneByHzText(args.Value("--tone")) < 0) {
-    err << "memtrel " << command.name << ": '" << args.Value("--tone")
+    err << "memtrel " << command.name << ": '"
+        << ShownText(args.Value("--tone"))
         << "' Hz is not a CTCSS tone of the radio (67.0 to 250.3 Hz, as the "
            "editor lists them, e.g. 88.5)\n";
     return kCliFailed;

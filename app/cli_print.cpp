@@ -45,6 +45,7 @@ int RunPrintCommand(const CliCommand& command, const CliArguments& arguments,
       args.push_back(arguments.Value(option));
     }
   }
+  if (arguments.Has("--force")) args.push_back("--force");
   args.push_back("--");
   args.push_back(arguments.operands.at(0));
 

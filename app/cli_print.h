@@ -16,6 +16,8 @@ inline constexpr CliOption kPrintOptions[] = {
      "print on the printer NAME (default: the system's default printer)"},
     {"--copies", CliValue::kNumber, "N", "print N copies (1..999; default 1)",
      false, 1, 999},
+    {"--force", CliValue::kNone, "",
+     "replace OUT.pdf even when it is a radio data file"},
     kModelOption,
 };
 

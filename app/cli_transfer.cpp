@@ -289,19 +289,22 @@ int CheckReceiveTarget(std::ostream& err, const CliCommand& command,
   namespace fs = std::filesystem;
   std::error_code error;
   if (!force && fs::exists(file, error)) {
-    err << "memtrel " << command.name << ": " << file
+    err << "memtrel " << command.name << ": " << ShownText(file)
         << " already exists; use --force to replace it\n";
+    return kCliFailed;
+  }
+  if (!CheckOutputTarget(err, command, file, CliOutput::kRadioDataFile, true)) {
     return kCliFailed;
   }
   fs::path folder = fs::path(file).parent_path();
   if (folder.empty()) folder = ".";
   if (!fs::is_directory(folder, error)) {
-    err << "memtrel " << command.name << ": no folder " << folder.string()
-        << " for " << file << "\n";
+    err << "memtrel " << command.name << ": no folder "
+        << ShownText(folder.string()) << " for " << ShownText(file) << "\n";
     return kCliFailed;
   }
   if (!CanWriteTarget(file)) {
-    err << "memtrel " << command.name << ": " << file
+    err << "memtrel " << command.name << ": " << ShownText(file)
         << " cannot be written; the radio was not asked to send\n";
     return kCliFailed;
   }

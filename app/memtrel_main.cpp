@@ -186,7 +186,11 @@ constexpr CliOperand kCompareOperands[] = {
 constexpr CliOperand kExportOperands[] = {
     {"FILE", "the radio data file (.rdf)"},
     {"OUT", "the CSV file to write (replaced when it exists)"}};
-constexpr CliOption kExportOptions[] = {kModelOption};
+constexpr CliOption kExportOptions[] = {
+    kModelOption,
+    {"--force", CliValue::kNone, "",
+     "replace OUT even when it is a radio data file"},
+};
 constexpr CliOperand kImportOperands[] = {
     {"FILE", "the radio data file (.rdf) to import into"},
     {"IN", "the CSV channel list to read"}};
@@ -308,7 +312,8 @@ void PrintHelp(std::ostream& out) {
         << command.summary << '\n';
   }
   out << "  memtrel COMMAND --help\n      Shows the options of a command.\n"
-         "  memtrel --help\n      Shows this help.\n";
+         "  memtrel --help\n      Shows this help.\n"
+         "  memtrel --version\n      Shows the version of memtrel.\n";
 }
 
 }  // namespace
@@ -322,6 +327,10 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out,
     return kCliUsageError;
   }
   const std::string_view name = argv[0];
+  if (name == "--version" && argv.size() == 1) {
+    out << "memtrel " << MEMTREL_VERSION << '\n';
+    return kCliOk;
+  }
   if (name == "--help" || name == "-h" || name == "help") {
     if (name == "help" && argv.size() == 2) {
       if (const CliCommand* command = FindCliCommand(argv[1])) {
@@ -334,7 +343,7 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out,
   }
   const CliCommand* command = FindCliCommand(name);
   if (command == nullptr) {
-    err << "memtrel: unknown command '" << name << "'\n"
+    err << "memtrel: unknown command '" << ShownText(name) << "'\n"
         << "Try 'memtrel --help' for the list of commands.\n";
     return kCliUsageError;
   }

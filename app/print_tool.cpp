@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_document_command.h"
 #include "app/cli_print.h"
+#include "document/radio_data_file.h"
 #include "document/radio_document.h"
 #include "editing/memory_list.h"
 #include "platform/console_message_boxes.h"
@@ -139,16 +141,20 @@ int RunPrintJob(const CliCommand& command, const CliArguments& arguments) {
   const int copies = static_cast<int>(arguments.Number("--copies", 1));
   const std::string pdf = arguments.Value("--pdf");
   if (arguments.Has("--pdf") && platform::IsSameFile(pdf, path)) {
-    std::cerr << "memtrel print: " << pdf << " is the radio data file " << path
+    std::cerr << "memtrel print: " << ShownText(pdf)
+              << " is the radio data file " << ShownText(path)
               << "; name another file for the PDF\n";
+    return kCliFailed;
+  }
+  if (arguments.Has("--pdf") &&
+      !CheckOutputTarget(std::cerr, command, pdf, CliOutput::kOther,
+                         arguments.Has("--force"), "the PDF")) {
     return kCliFailed;
   }
 
   RadioDocument doc;
   {
-    platform::ConsoleMessageBoxes boxes(std::cerr);
-    if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
-      ShowDataFileError(boxes, nullptr, arguments.model, *error);
+    if (!ReadCliDocument(std::cerr, path, arguments.model, doc)) {
       return kCliFailed;
     }
   }
@@ -200,12 +206,15 @@ int RunPrintJob(const CliCommand& command, const CliArguments& arguments) {
     case platform::SaveResult::kSaved:
       return kCliOk;
     case platform::SaveResult::kCannotCreate:
-      std::cerr << "memtrel print: " << pdf
+      std::cerr << "memtrel print: " << ShownText(pdf)
                 << ": cannot write there: " << std::strerror(details.error)
                 << '\n';
       break;
     case platform::SaveResult::kWriteFailed:
-      std::cerr << "memtrel print: Error writing file:\n" << pdf << '\n';
+      std::cerr << "memtrel print: "
+                << ShownLines(ErrorWritingFileMessage(
+                       pdf, platform::SystemReason(details.error)))
+                << '\n';
       break;
   }
   return kCliFailed;

@@ -18,12 +18,41 @@ DataFileError Error(DataFileErrorKind kind, const std::string& path,
   return {kind, path, std::move(radio)};
 }
 
+// "What:\npath", and the reason on a line of its own: a read-only file, a
+// folder in its place and a folder that is gone read the same otherwise.
+std::string FileMessage(std::string_view what, std::string_view path,
+                        std::string_view reason) {
+  std::string message(what);
+  message += ":\n";
+  message += path;
+  if (!reason.empty()) {
+    message += '\n';
+    message += reason;
+  }
+  return message;
+}
+
 }  // namespace
+
+std::string CannotOpenFileMessage(std::string_view path,
+                                  std::string_view reason) {
+  return FileMessage("Cannot open file", path, reason);
+}
+
+std::string CannotCreateFileMessage(std::string_view path,
+                                    std::string_view reason) {
+  return FileMessage("Cannot create file", path, reason);
+}
+
+std::string ErrorWritingFileMessage(std::string_view path,
+                                    std::string_view reason) {
+  return FileMessage("Error writing file", path, reason);
+}
 
 std::string DataFileErrorMessage(const DataFileError& error) {
   switch (error.kind) {
     case DataFileErrorKind::kCannotOpen:
-      return "Cannot open file:\n" + error.path;
+      return CannotOpenFileMessage(error.path, error.reason);
     case DataFileErrorKind::kNotRadioDataFile:
       return "Not a radio data file:\n" + error.path;
     case DataFileErrorKind::kDifferentRadio:
@@ -33,19 +62,21 @@ std::string DataFileErrorMessage(const DataFileError& error) {
     case DataFileErrorKind::kInvalidFormat:
       return "Radio data file has invalid format";
     case DataFileErrorKind::kCannotCreate:
-      // The system's reason goes on a line of its own: a read-only file, a
-      // folder in its place and a folder that is gone read the same
-      // otherwise.
-      return "Cannot create file:\n" + error.path +
-             (error.reason.empty() ? "" : "\n" + error.reason);
+      return CannotCreateFileMessage(error.path, error.reason);
     case DataFileErrorKind::kErrorWriting:
       break;
   }
-  return "Error writing file:\n" + error.path;
+  return ErrorWritingFileMessage(error.path, error.reason);
 }
 
 std::string_view DataFileErrorCaption(RadioModel model) {
   return TextsFor(model).title_base;
+}
+
+bool HasRadioDataFileMark(std::span<const std::uint8_t> bytes) {
+  const ByteReader read(bytes.first(std::min<std::size_t>(bytes.size(), 4)));
+  return bytes.size() >= 4 && read.ReadU16(0) == kMagicLow &&
+         read.ReadU16(2) == kMagicHigh;
 }
 
 std::optional<DataFileError> DecodeRadioDataFile(
@@ -56,8 +87,8 @@ std::optional<DataFileError> DecodeRadioDataFile(
   std::copy_n(bytes.begin(), header, destination.data());
   // Only the bytes that came are looked at, whatever the file's length.
   const ByteReader read(std::span(destination.data(), header));
-  if (header < kHeaderSize || read.ReadU16(2) != kMagicHigh ||
-      read.ReadU16(0) != kMagicLow) {
+  if (header < kHeaderSize ||
+      !HasRadioDataFileMark(std::span(destination.data(), header))) {
     return Error(DataFileErrorKind::kNotRadioDataFile, path);
   }
 

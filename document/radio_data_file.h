@@ -28,7 +28,7 @@ enum class DataFileErrorKind {
 
 // Why a data file could not be read or written. radio is the model text the
 // file names, for kDifferentRadio only; reason is the system's word on why a
-// file could not be created ("Permission denied"), for kCannotCreate only.
+// file could not be opened, created or written ("Permission denied").
 struct DataFileError {
   DataFileErrorKind kind;
   std::string path;
@@ -37,6 +37,18 @@ struct DataFileError {
 
   friend bool operator==(const DataFileError&, const DataFileError&) = default;
 };
+
+// The messages of a file that cannot be opened, created or written, in the
+// program's words: "Cannot create file:" and the path on the next line, and
+// the system's reason ("Permission denied") on a line of its own when there
+// is one. Every face and every kind of file (the radio data file, the CSV,
+// the PDF) says it so.
+std::string CannotOpenFileMessage(std::string_view path,
+                                  std::string_view reason = {});
+std::string CannotCreateFileMessage(std::string_view path,
+                                    std::string_view reason = {});
+std::string ErrorWritingFileMessage(std::string_view path,
+                                    std::string_view reason = {});
 
 // The message shown for error, in the program's words, e.g.
 // "Cannot open file:\n/home/me/radio.rdf". Every face shows it with a stop
@@ -53,6 +65,10 @@ std::string_view DataFileErrorCaption(RadioModel model);
 std::optional<DataFileError> DecodeRadioDataFile(
     std::span<const std::uint8_t> bytes, const std::string& path,
     RadioModel model, RadioDocument& destination);
+
+// Whether the first bytes of a file begin as every radio data file does
+// (its "RDF" mark), whatever follows.
+bool HasRadioDataFileMark(std::span<const std::uint8_t> bytes);
 
 // The bytes of the file that holds doc.
 std::string_view RadioDataFileBytes(const RadioDocument& doc);

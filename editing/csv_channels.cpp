@@ -11,6 +11,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/panel_model.h"
+#include "document/radio_data_file.h"
 #include "document/settings.h"
 #include "editing/text_helpers.h"
 #include "platform/file_save.h"
@@ -124,10 +125,8 @@ std::string CheckFrequency(std::int64_t hz, bool exact,
 
 // The tone index of a tone field, or a reason.
 std::optional<int> ToneIndexOf(std::string_view text, std::string& reason) {
-  const std::optional<Decimal> tenths = ParseDecimal(text, 1);
-  const int index = tenths && tenths->exact && tenths->value < 100000
-                        ? FindToneIndex(static_cast<int>(tenths->value))
-                        : -1;
+  // Read as the channel editor reads a typed tone.
+  const int index = FindToneByHzText(Trim(text));
   if (index < 0) {
     reason = "tone \"" + std::string(Trim(text)) +
              "\" is not in the radio's tone table";
@@ -724,7 +723,7 @@ std::string CsvReadMessage(CsvReadError error, std::string_view path) {
   const std::string file(path);
   switch (error) {
     case CsvReadError::kCannotOpen:
-      return "Cannot open file:\n" + file;
+      return CannotOpenFileMessage(file);
     case CsvReadError::kTooLarge:
       return "The file is too large for a channel list:\n" + file;
     case CsvReadError::kNotText:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "document/radio_data_file.h"
 #include "editing/merge_dialog.h"
 #include "platform/file_save.h"
 
@@ -114,16 +115,15 @@ void ExportChannelsCsv(App& app) {
     case platform::SaveResult::kSaved:
       break;
     case platform::SaveResult::kCannotCreate:
-      // The system's reason on a second line, as for the radio data file.
       ShowCsvMessage(app,
-                     "Cannot create file:\n" + choice->path +
-                         (details.error != 0
-                              ? "\n" + std::string(std::strerror(details.error))
-                              : std::string()),
+                     CannotCreateFileMessage(
+                         choice->path, platform::SystemReason(details.error)),
                      platform::Icon::kStop);
       break;
     case platform::SaveResult::kWriteFailed:
-      ShowCsvMessage(app, "Error writing file:\n" + choice->path,
+      ShowCsvMessage(app,
+                     ErrorWritingFileMessage(
+                         choice->path, platform::SystemReason(details.error)),
                      platform::Icon::kStop);
       break;
   }

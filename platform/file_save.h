@@ -1,9 +1,10 @@
 // Saving a whole file the one way the program saves files (the radio data
-// file, the profile, the CSV export and the printed PDF), and opening a file for reading without blocking on
-// something that is not a file.
+// file, the profile, the CSV export and the printed PDF), and opening a file
+// for reading without blocking on something that is not a file.
 #ifndef MEMTREL_PLATFORM_FILE_SAVE_H_
 #define MEMTREL_PLATFORM_FILE_SAVE_H_
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ struct SaveDetails {
   // rewriting it in place was completed before this one.
   bool restored = false;
 };
+
+// The system's words for an error number (SaveDetails::error, errno): "No
+// space left on device"; empty for 0.
+inline std::string SystemReason(int error) {
+  return error != 0 ? std::string(std::strerror(error)) : std::string();
+}
 
 // Saves contents as the whole file at path.
 //

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +43,12 @@ std::optional<DataFileError> ReadRadioDataFile(RadioDocument& destination,
   // never taken in.
   platform::RecoverInterruptedSave(path);
   File file = OpenForReading(path);
-  if (!file) return DataFileError{DataFileErrorKind::kCannotOpen, path, {}};
+  if (!file) {
+    return DataFileError{DataFileErrorKind::kCannotOpen,
+                         path,
+                         {},
+                         platform::SystemReason(errno)};
+  }
   // Only the document's length is read, however long the file is.
   std::array<std::uint8_t, kDocumentSize> bytes;
   const std::size_t size =
@@ -52,6 +58,15 @@ std::optional<DataFileError> ReadRadioDataFile(RadioDocument& destination,
                              destination);
 }
 
+bool IsRadioDataFileOnDisk(const std::string& path) {
+  File file = OpenForReading(path);
+  if (!file) return false;
+  std::array<std::uint8_t, 4> bytes{};
+  const std::size_t size =
+      std::fread(bytes.data(), 1, bytes.size(), file.get());
+  return HasRadioDataFileMark(std::span(bytes.data(), size));
+}
+
 std::optional<DataFileError> WriteRadioDataFile(const RadioDocument& doc,
                                                 const std::string& path) {
   platform::SaveDetails details;
@@ -59,13 +74,17 @@ std::optional<DataFileError> WriteRadioDataFile(const RadioDocument& doc,
     case platform::SaveResult::kSaved:
       return std::nullopt;
     case platform::SaveResult::kCannotCreate:
-      return DataFileError{
-          DataFileErrorKind::kCannotCreate, path, {},
-          details.error != 0 ? std::strerror(details.error) : std::string()};
+      return DataFileError{DataFileErrorKind::kCannotCreate,
+                           path,
+                           {},
+                           platform::SystemReason(details.error)};
     case platform::SaveResult::kWriteFailed:
       break;
   }
-  return DataFileError{DataFileErrorKind::kErrorWriting, path, {}};
+  return DataFileError{DataFileErrorKind::kErrorWriting,
+                       path,
+                       {},
+                       platform::SystemReason(details.error)};
 }
 
 std::optional<DataFileError> SaveDocument(RadioDocument& doc,

@@ -22,6 +22,11 @@ std::optional<DataFileError> ReadRadioDataFile(RadioDocument& destination,
                                                const std::string& path,
                                                RadioModel model);
 
+// Whether the regular file at path begins as a radio data file does (of any
+// model, whole or not): what an output of another kind must not replace
+// unasked.
+bool IsRadioDataFileOnDisk(const std::string& path);
+
 // Writes doc's bytes as they are to path through the careful file save: a
 // plain file is replaced only once the new one is completely on disk.
 std::optional<DataFileError> WriteRadioDataFile(const RadioDocument& doc,

@@ -8,6 +8,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
+#include "document/text.h"
 #include "tests/app/memtrel_run.h"
 #include "tests/document/test_support.h"
 
@@ -64,6 +65,7 @@ TEST_F(MemtrelCliTest, TheProgramRunsTheCommandsOnItsStandardStreams) {
        "",
        "--rx '446.5231e3' is no frequency"},
       {{"info", path, "extra"}, 2, "", "unexpected argument 'extra'"},
+      {{"--version"}, 0, "memtrel " MEMTREL_VERSION "\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -235,7 +237,63 @@ TEST_F(MemtrelCliTest, InfoRejectsEachBadFileWithItsMessage) {
   const std::string missing = folder_.File("absent.rdf");
   const Outcome run = Memtrel({"info", missing});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "FT-11 Memtrel: Cannot open file:\n" + missing + "\n");
+  // The system's reason on a line of its own, as for a file not created.
+  EXPECT_EQ(run.err, "FT-11 Memtrel: Cannot open file:\n" + missing +
+                         "\nNo such file or directory\n");
+}
+
+// Arguments come back in messages: a control character in one (an escape
+// sequence, a bell, a line end) or bytes that are no UTF-8 are shown as '?',
+// never sent to the terminal raw.
+TEST_F(MemtrelCliTest, MessagesShowArgumentsSafely) {
+  const std::string file = folder_.File("mine.rdf");
+  ASSERT_EQ(Memtrel({"new", file}).status, 0);
+  const std::string odd = "a\x1B[31m\x07\xFF\xC3(b";
+  const std::string shown = "a?[31m???(b";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{odd}, 2, "unknown command '" + shown + "'"},
+      {{"info", folder_.File(odd)}, 1, folder_.File(shown) + "\n"},
+      {{"new", folder_.File(odd + "/x.rdf")}, 1, shown + "/x.rdf\n"},
+      {{"edit", file, odd, "--rx", "146.52"}, 2, "'" + shown + "' is no"},
+      {{"edit", file, "2", "--rx", odd}, 1, "--rx '" + shown + "' is no"},
+      {{"edit", file, "2", "--tone", odd}, 1, "'" + shown + "' Hz is not"},
+      {{"move", file, "2", odd}, 2, "up or down, not '" + shown + "'"},
+      {{"set", file, odd, "1"}, 2, "unknown key '" + shown + "'"},
+      {{"merge", folder_.File(odd), file}, 1, folder_.File(shown)},
+      {{"import", file, folder_.File(odd)}, 1, folder_.File(shown)},
+      {{"export", file, file, "--model", odd}, 2, "model '" + shown + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const Outcome run = Memtrel(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(IsUtf8Text(run.err)) << run.err;
+    for (char ch : run.err) {
+      EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20)
+          << run.err;
+    }
+  }
+}
+
+// The header's model text is ASCII in every file the radios' software
+// writes: a byte of 0x80 and above is shown as '?', as a control character.
+TEST_F(MemtrelCliTest, InfoShowsNoRawBytesOfTheModelText) {
+  RadioDocument doc = SavedBlank(RadioModel::kFt11);
+  const std::string text = "Yaesu\xE9\x9B\xFF\x1B";
+  std::copy(text.begin(), text.end(), doc.data() + kModelTextOffset);
+  const std::string path = folder_.File("odd.rdf");
+  WriteBytes(path, Bytes(doc));
+  const Outcome run = Memtrel({"info", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Model text:        Yaesu????"), std::string::npos)
+      << run.out;
+  EXPECT_TRUE(IsUtf8Text(run.out));
 }
 
 TEST_F(MemtrelCliTest, WrongArgumentsAreUsageErrors) {

@@ -47,7 +47,7 @@ class MemtrelOutputTest : public ::testing::Test {
 
 // What stands at OUT decides, as for the data file's save: a link is
 // followed and stays, a mode stays, a read-only file and a FIFO are refused
-// and stay as they were, a full device is told as a failed write.
+// and stay as they were.
 TEST_F(MemtrelOutputTest, ThePdfIsSavedAsTheDataFileIs) {
   const std::string target = folder_.File("target.pdf");
   const std::string link = folder_.File("link.pdf");
@@ -91,16 +91,53 @@ TEST_F(MemtrelOutputTest, ThePdfIsSavedAsTheDataFileIs) {
       << run.err;
   ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
 
-  ASSERT_EQ(::stat("/dev/full", &info), 0);
-  ASSERT_TRUE(S_ISCHR(info.st_mode)) << "no /dev/full here";
-  run = Memtrel({"print", "--pdf", "/dev/full", rdf_});
+// A device keeps nothing of what it takes (/dev/null) or takes nothing
+// (/dev/full): no file is written onto one, and the command says so and
+// fails. A CSV or a PDF never replaces a radio data file unless forced.
+TEST_F(MemtrelOutputTest, DevicesAndRadioDataFilesAreNoOutputs) {
+  for (const char* device : {"/dev/null", "/dev/full"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(device, &info), 0);
+    ASSERT_TRUE(S_ISCHR(info.st_mode)) << "no " << device << " here";
+    const std::vector<std::vector<std::string>> commands = {
+        {"new", "--force", device},
+        {"export", rdf_, device},
+        {"export", "--force", rdf_, device},
+        {"print", "--pdf", device, rdf_},
+    };
+    for (const std::vector<std::string>& args : commands) {
+      SCOPED_TRACE(args[0] + " " + device);
+      const MemtrelOutcome run = Memtrel(args);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "memtrel " + args[0] + ": " + device +
+                             " is a device, not a file; nothing was written\n");
+    }
+  }
+
+  const std::string other = folder_.File("other.rdf");
+  ASSERT_EQ(Memtrel({"new", "--model", "ft41", other}).status, 0);
+  const std::vector<std::uint8_t> before = ReadBytes(other);
+  MemtrelOutcome run = Memtrel({"export", rdf_, other});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("memtrel print: Error writing file:\n/dev/full\n"),
-            std::string::npos)
-      << run.err;
-  ASSERT_EQ(::stat("/dev/full", &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(run.err, "memtrel export: " + other +
+                         " is a radio data file; use --force to replace it "
+                         "with the CSV\n");
+  run = Memtrel({"print", "--pdf", other, rdf_});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "memtrel print: " + other +
+                         " is a radio data file; use --force to replace it "
+                         "with the PDF\n");
+  EXPECT_EQ(ReadBytes(other), before);
+
+  run = Memtrel({"export", "--force", rdf_, other});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Text(other).starts_with("Location,")) << Text(other);
+  ASSERT_EQ(Memtrel({"new", "--force", other}).status, 0);
+  run = Memtrel({"print", "--force", "--pdf", other, rdf_});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(IsPdf(other));
 }
 
 // A print killed while it saved left its temporary beside the PDF: the next
@@ -136,10 +173,10 @@ TEST_F(MemtrelOutputTest, AnOutputThatIsTheInputIsRefused) {
                            rdf_ + "; name another file for the CSV\n");
     run = Memtrel({"print", "--pdf", out, rdf_});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("memtrel print: " + out +
-                           " is the radio data file " + rdf_ +
-                           "; name another file for the PDF\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("memtrel print: " + out + " is the radio data file " +
+                     rdf_ + "; name another file for the PDF\n"),
+        std::string::npos)
         << run.err;
     EXPECT_EQ(ReadBytes(rdf_), before);
   }
@@ -148,16 +185,9 @@ TEST_F(MemtrelOutputTest, AnOutputThatIsTheInputIsRefused) {
 
 // A disk that fills while the PDF or the CSV is written: the failed write is
 // told as one, and the file that was there is kept whole. A small file
-// system of its own is mounted for it, which takes root; without, /dev/full
-// stands for the full disk.
+// system of its own is mounted for it, which takes root. The system's reason
+// follows on a line of its own.
 TEST_F(MemtrelOutputTest, AFullDiskIsToldAndTheOldFileKept) {
-  struct stat full {};
-  ASSERT_EQ(::stat("/dev/full", &full), 0);
-  ASSERT_TRUE(S_ISCHR(full.st_mode)) << "no /dev/full here";
-  MemtrelOutcome run = Memtrel({"export", rdf_, "/dev/full"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "memtrel export: Error writing file:\n/dev/full\n");
-
   const std::string disk = output_.File("disk");
   fs::create_directory(disk);
   if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
@@ -175,14 +205,16 @@ TEST_F(MemtrelOutputTest, AFullDiskIsToldAndTheOldFileKept) {
     }
     ::close(fd);
   }
-  run = Memtrel({"print", "--pdf", pdf, rdf_});
+  MemtrelOutcome run = Memtrel({"print", "--pdf", pdf, rdf_});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("memtrel print: Error writing file:\n" + pdf + "\n"),
+  EXPECT_NE(run.err.find("memtrel print: Error writing file:\n" + pdf +
+                         "\nNo space left on device\n"),
             std::string::npos)
       << run.err;
   run = Memtrel({"export", rdf_, csv});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "memtrel export: Error writing file:\n" + csv + "\n");
+  EXPECT_EQ(run.err, "memtrel export: Error writing file:\n" + csv +
+                         "\nNo space left on device\n");
   EXPECT_EQ(Text(pdf), "old");
   EXPECT_EQ(Text(csv), "old");
   ::umount(disk.c_str());

@@ -227,21 +227,21 @@ TEST_F(MemtrelPrintTest, FilesThatCannotBeReadAreToldOnce) {
   const std::string ft41 = Save("ft41.rdf", Fixture(RadioModel::kFt41));
   const std::string missing = folder_.File("absent.rdf");
   const std::string pdf = folder_.File("out.pdf");
+  // The system's reason follows the file's name on a line of its own.
+  const std::string cannot_open = "FT-11 Memtrel: Cannot open file:\n" +
+                                  missing + "\nNo such file or directory";
   struct Case {
     std::vector<std::string> args;
     std::string message;
   };
   const Case cases[] = {
-      {{"list", missing}, "FT-11 Memtrel: Cannot open file:\n" + missing},
+      {{"list", missing}, cannot_open},
       {{"dump", ft41},
        "FT-11 Memtrel: Radio data file for for different radio:\n"
        "Yaesu FT-41"},
-      {{"compare", missing, good},
-       "FT-11 Memtrel: Cannot open file:\n" + missing},
-      {{"compare", good, missing},
-       "FT-11 Memtrel: Cannot open file:\n" + missing},
-      {{"print", "--pdf", pdf, missing},
-       "FT-11 Memtrel: Cannot open file:\n" + missing},
+      {{"compare", missing, good}, cannot_open},
+      {{"compare", good, missing}, cannot_open},
+      {{"print", "--pdf", pdf, missing}, cannot_open},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -415,7 +415,7 @@ TEST_F(MemtrelPrintTest, HelpNamesTheNewCommands) {
   for (const char* usage :
        {"memtrel list [--model ft11|ft41] FILE\n",
         "memtrel print [--pdf OUT.pdf] [--printer NAME] [--copies N] "
-        "[--model ft11|ft41] FILE\n",
+        "[--force] [--model ft11|ft41] FILE\n",
         "memtrel dump [--model ft11|ft41] FILE\n",
         "memtrel compare [--model ft11|ft41] REFERENCE FILE\n"}) {
     EXPECT_NE(run.out.find(usage), std::string::npos) << usage;

@@ -170,7 +170,10 @@ TEST_F(FileSaveTest, AFileThatIsNotRegularIsRefusedForReadingAtOnce) {
     RadioDocument destination;
     const auto error = ReadRadioDataFile(destination, path, RadioModel::kFt11);
     ASSERT_TRUE(error);
-    EXPECT_EQ(DataFileErrorMessage(*error), "Cannot open file:\n" + path);
+    // The system's reason follows on a line of its own.
+    EXPECT_TRUE(DataFileErrorMessage(*error).starts_with("Cannot open file:\n" +
+                                                         path + "\n"))
+        << DataFileErrorMessage(*error);
   }
 }
 

@@ -208,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RadioDataFileTest, MissingFileCannotBeOpened) {
   const std::string path = folder_.File("absent.rdf");
   EXPECT_FALSE(Read(path));
-  ExpectOneMessage("Cannot open file:\n" + path);
+  ExpectOneMessage("Cannot open file:\n" + path +
+                   "\nNo such file or directory");
 }
 
 TEST_F(RadioDataFileTest, SaveKeepsThePermissionsOfTheFileItReplaces) {
@@ -297,7 +298,7 @@ TEST_F(FailedSaveTest, FailingWriteLeavesThePreviousFile) {
   ::signal(SIGXFSZ, old_handler);
 
   EXPECT_FALSE(written);
-  ExpectOneMessage("Error writing file:\n" + target_);
+  ExpectOneMessage("Error writing file:\n" + target_ + "\nFile too large");
   ExpectPreviousFileIntact();
 }
 
@@ -305,7 +306,8 @@ TEST_F(FailedSaveTest, FolderInPlaceOfTheFileIsNotReplaced) {
   const std::string folder_target = folder_.File("sub");
   std::filesystem::create_directory(folder_target);
   EXPECT_FALSE(Write(SampleDocument(kFt11), folder_target));
-  ExpectOneMessage("Cannot create file:\n" + folder_target + "\nIs a directory");
+  ExpectOneMessage("Cannot create file:\n" + folder_target +
+                   "\nIs a directory");
   EXPECT_TRUE(std::filesystem::is_directory(folder_target));
   EXPECT_EQ(ReadBytes(target_), previous_);
 }

@@ -763,15 +763,17 @@ TEST_F(CsvCommandTest, ExportWritesTheChosenFile) {
   ui_.ChooseFile(platform::FileChoice{folder_.File("no/such/dir/x.csv"), "x"});
   ExportChannelsCsv(app_);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text,
-            "Cannot create file:\n" + folder_.File("no/such/dir/x.csv") +
-                "\nNo such file or directory");
+  EXPECT_EQ(ui_.messages[0].text, "Cannot create file:\n" +
+                                      folder_.File("no/such/dir/x.csv") +
+                                      "\nNo such file or directory");
 
   ui_.messages.clear();
   ui_.ChooseFile(platform::FileChoice{"/dev/full", "full"});
   ExportChannelsCsv(app_);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text, "Error writing file:\n/dev/full");
+  // The system's reason on a line of its own, as for a file not created.
+  EXPECT_EQ(ui_.messages[0].text,
+            "Error writing file:\n/dev/full\nNo space left on device");
 }
 
 }  // namespace

@@ -464,7 +464,8 @@ TEST_F(FileCommandsTest,
     ASSERT_EQ(ui_.messages.size(), 1u);
     const std::string expected =
         argument == missing ? reported + ".rdf" : reported;
-    EXPECT_EQ(ui_.messages[0].text, "Cannot open file:\n" + expected);
+    EXPECT_EQ(ui_.messages[0].text,
+              "Cannot open file:\n" + expected + "\nNo such file or directory");
     EXPECT_TRUE(app_.untitled);
     EXPECT_EQ(app_.document_name, "NONAME.RDF");
     EXPECT_EQ(app_.document, Blank());

@@ -335,7 +335,9 @@ TEST_F(SendTest, TemplateTroubleSendsNothingAndLetsTheUserChoose) {
        [](const std::string&) { return std::string(kNoTemplateText); }},
       {"missing file",
        [](SendTest& t) { return (t.dir / "gone.rdf").string(); },
-       [](const std::string& p) { return "Cannot open file:\n" + p; }},
+       [](const std::string& p) {
+         return "Cannot open file:\n" + p + "\nNo such file or directory";
+       }},
       {"other radio",
        [](SendTest& t) { return t.TemplatePath("FT41", "Yaesu FT-41"); },
        [](const std::string&) {
