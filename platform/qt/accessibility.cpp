@@ -245,6 +245,15 @@ void SetProgressValue(QWidget* control, int percent) {
   control->setProperty(kProgressProperty, percent);
   if (before.isValid() && before.toInt() == percent) return;
   if (!QAccessible::isActive()) return;
+  if (!before.isValid()) {
+    // The screen reader's bridge met the control as the button it is made
+    // of when the form was built; that reading is dropped so that the next
+    // question about it is answered as a progress bar.
+    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control);
+    if (known != nullptr && dynamic_cast<ProgressAccessible*>(known) == nullptr) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+  }
   QAccessibleValueChangeEvent event(control, percent);
   QAccessible::updateAccessibility(&event);
 }
