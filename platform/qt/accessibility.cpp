@@ -214,6 +214,19 @@ void NameControls(QWidget* root) {
       labels.push_back(label);
     }
   }
+  // A group is read by its title's words, without the spaces some titles
+  // carry for their looks.
+  for (QGroupBox* group : root->findChildren<QGroupBox*>()) {
+    if (!group->accessibleName().isEmpty() &&
+        !group->property(kNamedHereProperty).toBool()) {
+      continue;
+    }
+    const QString title = SpokenLabel(group->title());
+    if (!title.isEmpty() && title != group->accessibleName()) {
+      group->setAccessibleName(title);
+      group->setProperty(kNamedHereProperty, true);
+    }
+  }
   for (QWidget* control : root->findChildren<QWidget*>()) {
     if (!TakesFocus(control) || !NeedsLabel(control)) continue;
     const bool named_here = control->property(kNamedHereProperty).toBool();

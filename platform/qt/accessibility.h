@@ -22,9 +22,9 @@ QString SpokenLabel(const QString& text);
 // left on the same line, else the nearest label just above it, else the
 // title of its group box. In a table of fields whose rows are labelled by
 // numbers, the column's heading comes first: "Page Code 1", "Decode 1".
-// Controls named here are named again on a later call, so that a changed
-// label is followed. Needs the widgets laid out (call it when root is
-// shown).
+// A group box is named by its title's words. Controls named here are named
+// again on a later call, so that a changed label is followed. Needs the
+// widgets laid out (call it when root is shown).
 void NameControls(QWidget* root);
 
 // Makes control announce itself to a screen reader as a progress bar from 0

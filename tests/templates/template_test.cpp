@@ -396,6 +396,45 @@ void CheckNames(const DialogCase& c) {
   }
 }
 
+// The label each kind of place gives its control: a buddy, a label to the
+// left, a table's column heading with the row number, a combo box's edit
+// part, a name the form gives itself.
+TEST(ControlNamesTest, ComeFromTheRightLabel) {
+  struct Case {
+    const char* dialog;
+    int id;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"DlgEditMemory", kEditReceive, "Receive"},
+      {"DlgEditMemory", kEditTone, "Tone (Hz)"},
+      {"DlgMergeMem", kMergeKey, "Comment key"},
+      {"DlgPageCodes", 201, "Page Code 1"},
+      {"DlgPageCodes", 310, "Decode 0"},
+      {"DlgTxMsg", 210, "Message 10"},
+      {"DlgListMemory", kListChannels, "Memory channels"},
+      {"DlgMain", kPanelRepeaterOffset, "Repeater Offset"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + ".c" + std::to_string(c.id));
+    auto widget = LoadTemplate(QString::fromLatin1(c.dialog));
+    ASSERT_TRUE(widget);
+    widget->adjustSize();
+    widget->show();
+    QApplication::processEvents();
+    qt::NameControls(widget.get());
+    auto* control =
+        widget->findChild<QWidget*>(QStringLiteral("c%1").arg(c.id));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->accessibleName().toStdString(), c.name);
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+      if (combo->lineEdit() != nullptr) {
+        EXPECT_EQ(combo->lineEdit()->accessibleName().toStdString(), c.name);
+      }
+    }
+  }
+}
+
 // Controls without ids that the user reads: the instructions and labels.
 struct StaticCase {
   const char* dialog;
