@@ -15,6 +15,7 @@ run_window_a11y_test.sh): window_a11y_test.py ZYM11 MEMTREL
 
 import os
 import pty
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -380,6 +381,7 @@ def main():
         program.wait()
         os.close(master)
         os.close(slave)
+        shutil.rmtree(work, ignore_errors=True)
     return finish()
 
 
