@@ -33,6 +33,7 @@
 #include "paging/paging_options.h"
 #include "paging/tx_messages.h"
 #include "platform/controls.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/form_registry.h"
 #include "shell/diagnostics.h"
 #include "shell/main_window.h"
@@ -369,6 +370,73 @@ void CheckTabOrder(const DialogCase& c) {
   }
 }
 
+// Every control Tab reaches has a name for a screen reader once the dialog
+// host has named the form's controls after their labels: a button its text,
+// an edit or list the label beside or above it, or its group's title.
+void CheckNames(const DialogCase& c) {
+  auto widget = LoadTemplate(QString::fromLatin1(c.name));
+  ASSERT_TRUE(widget);
+  widget->adjustSize();
+  widget->show();
+  QApplication::processEvents();
+  qt::NameControls(widget.get());
+  for (QWidget* control : widget->findChildren<QWidget*>()) {
+    if ((control->focusPolicy() & Qt::TabFocus) == 0 ||
+        !control->isVisible() ||
+        qobject_cast<QComboBox*>(control->parentWidget()) != nullptr) {
+      continue;
+    }
+    QString name = control->accessibleName();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+      if (name.isEmpty()) name = qt::SpokenLabel(button->text());
+    }
+    EXPECT_FALSE(name.trimmed().isEmpty())
+        << control->objectName().toStdString() << " ("
+        << control->metaObject()->className() << ") has no name";
+    EXPECT_FALSE(name.contains(QLatin1Char('&')) && !name.contains("&&"))
+        << control->objectName().toStdString() << ": " << name.toStdString();
+  }
+}
+
+// The label each kind of place gives its control: a buddy, a label to the
+// left, a table's column heading with the row number, a combo box's edit
+// part, a name the form gives itself.
+TEST(ControlNamesTest, ComeFromTheRightLabel) {
+  struct Case {
+    const char* dialog;
+    int id;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"DlgEditMemory", kEditReceive, "Receive"},
+      {"DlgEditMemory", kEditTone, "Tone (Hz)"},
+      {"DlgMergeMem", kMergeKey, "Comment key"},
+      {"DlgPageCodes", 201, "Page Code 1"},
+      {"DlgPageCodes", 310, "Decode 0"},
+      {"DlgTxMsg", 210, "Message 10"},
+      {"DlgListMemory", kListChannels, "Memory channels"},
+      {"DlgMain", kPanelRepeaterOffset, "Repeater Offset"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + ".c" + std::to_string(c.id));
+    auto widget = LoadTemplate(QString::fromLatin1(c.dialog));
+    ASSERT_TRUE(widget);
+    widget->adjustSize();
+    widget->show();
+    QApplication::processEvents();
+    qt::NameControls(widget.get());
+    auto* control =
+        widget->findChild<QWidget*>(QStringLiteral("c%1").arg(c.id));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->accessibleName().toStdString(), c.name);
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+      if (combo->lineEdit() != nullptr) {
+        EXPECT_EQ(combo->lineEdit()->accessibleName().toStdString(), c.name);
+      }
+    }
+  }
+}
+
 // Controls without ids that the user reads: the instructions and labels.
 struct StaticCase {
   const char* dialog;
@@ -458,6 +526,10 @@ TEST_P(FormTest, IsAsItsProceduresExpect) {
   {
     SCOPED_TRACE("tab order");
     CheckTabOrder(form);
+  }
+  {
+    SCOPED_TRACE("names");
+    CheckNames(form);
   }
 }
 
