@@ -1,5 +1,8 @@
 #include "shell/menu.h"
 
+#include <string>
+#include <utility>
+
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
 #include "editing/channel_list_dialog.h"
@@ -174,12 +177,16 @@ void RunCommand(App& app, int command) {
   } else {
     const DocumentSnapshot before = TakeSnapshot(app);
     row->handler(app);
-    RecordChange(
-        app,
+    std::string name =
         row->step_names_channel
             ? ChannelChangeName(before.document, app.document, row->step)
-            : std::string(row->step),
-        before);
+            : std::string(row->step);
+    // A dialog that did one named operation names the step after it.
+    if (std::string dialog_step = std::exchange(app.scratch_step, {});
+        !dialog_step.empty()) {
+      name = std::move(dialog_step);
+    }
+    RecordChange(app, std::move(name), before);
   }
   ShowChangeState(app);
 }

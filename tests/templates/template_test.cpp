@@ -26,6 +26,7 @@
 
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
+#include "editing/channel_sort_dialog.h"
 #include "editing/merge_dialog.h"
 #include "paging/autodial.h"
 #include "paging/page_codes.h"
@@ -60,7 +61,7 @@ const DialogSpec kDialogSpecs[] = {
     kEditMemoryDialog,  kEditVfoDialog,      kListMemoryDialog,
     kMergeMemDialog,    kPageCodesDialog,    kTxMessagesDialog,
     kPageOptionsDialog, kAutoDialDialog,     kPrintingDialog,
-    kDebugEditDialog,   kDlgFindCableDialog,
+    kDebugEditDialog,   kDlgFindCableDialog, kSortChannelsDialog,
 };
 
 struct ControlCase {
