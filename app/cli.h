@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/channels.h"
 #include "document/radio_document.h"
 
 namespace memtrel {
@@ -32,7 +33,34 @@ enum class CliValue {
   // One of the option's choices, in any case: --offset minus. The usage and
   // --help show them as its placeholder ("simplex|minus|plus").
   kChoice,
+  // A memory channel: a channel number, L1, L2, U1 or U2 (CliChannel).
+  kChannel,
+  // A record the channel editor opens: a memory channel, vfo-a, vfo-b or
+  // call (CliChannel).
+  kEditTarget,
 };
+
+// A channel as typed (a kChannel or kEditTarget value): a number, a
+// band-edge label or one of the records outside the channel list. Labels are
+// resolved against the document once it is read, because A/N mode moves the
+// band edges.
+struct CliChannel {
+  enum class Kind { kNumber, kBandEdge, kVfoA, kVfoB, kCall };
+  Kind kind = Kind::kNumber;
+  int value = 0;  // the number, or 0..3 for L1, L2, U1, U2
+
+  // A number or a band edge, not a VFO or the call channel.
+  bool IsMemory() const {
+    return kind == Kind::kNumber || kind == Kind::kBandEdge;
+  }
+  // The channel editor's p in doc: the channel number (possibly one the
+  // document does not have), kEditVfoA, kEditVfoB or kEditCallChannel.
+  int Resolve(const RadioDocument& doc) const;
+};
+
+// Reads a channel as typed, in any case: "12", "l1", "VFO-A", "call";
+// nothing when the text names none.
+std::optional<CliChannel> ParseCliChannel(std::string_view text);
 
 struct CliOption {
   std::string_view name;  // "--port"
@@ -45,6 +73,24 @@ struct CliOption {
   std::span<const std::string_view> choices = {};  // kChoice
 };
 
+// The words of the offset kinds and page modes, in the order of OffsetKind
+// and PageMode: edit's --offset takes the first three (--tx gives a separate
+// transmit frequency) and --page its choices; info and edit show the names.
+inline constexpr std::string_view kOffsetKindNames[] = {"simplex", "minus",
+                                                        "plus", "split"};
+inline constexpr std::span<const std::string_view> kOffsetChoices =
+    std::span(kOffsetKindNames).first<3>();
+inline constexpr std::string_view kPageModeChoices[] = {"none", "page",
+                                                        "trigger", "code"};
+inline constexpr std::string_view kPageModeNames[] = {"none", "page",
+                                                      "trigger page", "code"};
+inline std::string_view OffsetKindName(OffsetKind kind) {
+  return kOffsetKindNames[static_cast<int>(kind)];
+}
+inline std::string_view PageModeName(PageMode mode) {
+  return kPageModeNames[static_cast<int>(mode)];
+}
+
 // The choices of an on/off option: its Choice is 0 for on.
 inline constexpr std::string_view kOnOffChoices[] = {"on", "off"};
 
@@ -53,11 +99,17 @@ inline constexpr CliOption kModelOption{
     "--model", CliValue::kModel, "ft11|ft41", "the radio model (default ft11)"};
 
 // An operand, e.g. the radio data file; every operand is required. The last
-// one may repeat: it then takes one or more arguments ("VALUE...").
+// one may repeat: it then takes one or more arguments ("VALUE..."). An
+// operand of kChannel or kEditTarget is read as a channel, one of kChoice as
+// one of its choices (a wrong one told as "refusal, not 'X'"); any other is
+// taken as typed.
 struct CliOperand {
   std::string_view name;  // "FILE"
   std::string_view help;
   bool repeats = false;
+  CliValue value = CliValue::kText;
+  std::span<const std::string_view> choices = {};  // kChoice
+  std::string_view refusal = {};                   // kChoice
 };
 
 // The arguments of one command as its table read them.
@@ -78,10 +130,14 @@ class CliArguments {
   int Choice(std::string_view name) const;
   // An on/off option (kOnOffChoices): nothing when it was not given.
   std::optional<bool> OnOff(std::string_view name) const;
+  // The channel a kChannel or kEditTarget operand or option named (by its
+  // name, "CHANNEL"); the parser has checked it.
+  CliChannel Channel(std::string_view name) const;
 
   // Filled by the parser.
   std::map<std::string, std::string, std::less<>> values;
   std::map<std::string, int, std::less<>> choices;
+  std::map<std::string, CliChannel, std::less<>> channels;
 };
 
 struct CliCommand;
@@ -102,7 +158,6 @@ struct CliCommand {
   // Prints more of the command's --help after its options, or nullptr.
   void (*more_help)(std::ostream& out) = nullptr;
 };
-
 
 // What is wrong with a typed text that goes into the file as typed, named
 // what in the message: bytes that are no UTF-8, a control character, or more
@@ -145,44 +200,43 @@ int CliUsageError(std::ostream& err, const CliCommand& command,
 int RunCli(const std::vector<std::string>& argv, std::ostream& out,
            std::ostream& err);
 
-// The commands.
+// The commands. Those on one radio data file run on the document-command
+// base (cli_document_command.h): each is a function on the document read,
+// and the table wraps it in ReadFile<...> or ChangeFile<...>, with the
+// checks it makes of its arguments before the file is read.
+struct CliDocumentRun;
 int RunNewCommand(const CliCommand& command, const CliArguments& args,
                   std::ostream& out, std::ostream& err);
-int RunInfoCommand(const CliCommand& command, const CliArguments& args,
-                   std::ostream& out, std::ostream& err);
 int RunReceiveCommand(const CliCommand& command, const CliArguments& args,
                       std::ostream& out, std::ostream& err);
-int RunSendCommand(const CliCommand& command, const CliArguments& args,
-                   std::ostream& out, std::ostream& err);
-int RunListCommand(const CliCommand& command, const CliArguments& args,
-                   std::ostream& out, std::ostream& err);
 int RunPrintCommand(const CliCommand& command, const CliArguments& args,
                     std::ostream& out, std::ostream& err);
-int RunDumpCommand(const CliCommand& command, const CliArguments& args,
-                   std::ostream& out, std::ostream& err);
-int RunCompareCommand(const CliCommand& command, const CliArguments& args,
-                      std::ostream& out, std::ostream& err);
+int CliInfo(CliDocumentRun& run);
+int CliSend(CliDocumentRun& run);
+
+// The memory list and the diagnostics (cli_diagnostics.cpp).
+int CliList(CliDocumentRun& run);
+int CliDump(CliDocumentRun& run);
+int CliCompare(CliDocumentRun& run);  // FILE against REFERENCE
 
 // Memory editing (cli_editing.cpp): the channel editor, the channel list's
 // buttons and the merge.
-int RunEditCommand(const CliCommand& command, const CliArguments& args,
-                   std::ostream& out, std::ostream& err);
-int RunMoveCommand(const CliCommand& command, const CliArguments& args,
-                   std::ostream& out, std::ostream& err);
-int RunInsertCommand(const CliCommand& command, const CliArguments& args,
-                     std::ostream& out, std::ostream& err);
-int RunDeleteCommand(const CliCommand& command, const CliArguments& args,
-                     std::ostream& out, std::ostream& err);
-int RunClearCommand(const CliCommand& command, const CliArguments& args,
-                    std::ostream& out, std::ostream& err);
-int RunMergeCommand(const CliCommand& command, const CliArguments& args,
-                    std::ostream& out, std::ostream& err);
+std::optional<int> CheckEditArguments(const CliCommand& command,
+                                      const CliArguments& args,
+                                      std::ostream& err);
+int CliEdit(CliDocumentRun& run);
+int CliMove(CliDocumentRun& run);
+int CliInsert(CliDocumentRun& run);
+int CliDelete(CliDocumentRun& run);
+int CliClear(CliDocumentRun& run);
+int CliMerge(CliDocumentRun& run);  // into TARGET, the second operand
 
 // CSV channel lists (cli_csv.cpp).
-int RunExportCommand(const CliCommand& command, const CliArguments& args,
-                     std::ostream& out, std::ostream& err);
-int RunImportCommand(const CliCommand& command, const CliArguments& args,
-                     std::ostream& out, std::ostream& err);
+std::optional<int> CheckExportArguments(const CliCommand& command,
+                                        const CliArguments& args,
+                                        std::ostream& err);
+int CliExport(CliDocumentRun& run);
+int CliImport(CliDocumentRun& run);
 
 }  // namespace memtrel
 

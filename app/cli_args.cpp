@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <ostream>
 
 #include "app/cli.h"
+#include "document/channels.h"
 #include "document/text.h"
+#include "editing/channel_editor.h"
 
 namespace memtrel {
 
@@ -73,6 +76,53 @@ std::optional<std::string> CheckStoredText(const CliOption& option,
   return StoredTextProblem(option.name, value, option.max);
 }
 
+// Reads a channel value of kind (kChannel or kEditTarget) into out under
+// name; an error message when it names no such channel.
+std::optional<std::string> TakeChannel(std::string_view name, CliValue kind,
+                                       std::string_view value,
+                                       CliArguments& out) {
+  const std::optional<CliChannel> channel = ParseCliChannel(value);
+  if (kind == CliValue::kEditTarget) {
+    if (!channel) {
+      return "'" + std::string(value) +
+             "' is no channel (a number, L1, L2, U1, U2, vfo-a, vfo-b or "
+             "call)";
+    }
+  } else if (!channel || !channel->IsMemory()) {
+    return "'" + std::string(value) +
+           "' is no memory channel (a number, L1, L2, U1 or U2)";
+  }
+  out.channels[std::string(name)] = *channel;
+  out.values[std::string(name)] = std::string(value);
+  return std::nullopt;
+}
+
+// Reads operand (a channel or a choice) into out; an error message when it
+// is bad. Other operands are taken as typed.
+std::optional<std::string> TakeOperand(const CliOperand& operand,
+                                       std::string_view value,
+                                       CliArguments& out) {
+  switch (operand.value) {
+    case CliValue::kChannel:
+    case CliValue::kEditTarget:
+      return TakeChannel(operand.name, operand.value, value, out);
+    case CliValue::kChoice: {
+      const std::string lower = ToLowerAscii(value);
+      for (std::size_t i = 0; i < operand.choices.size(); ++i) {
+        if (lower == operand.choices[i]) {
+          out.choices[std::string(operand.name)] = static_cast<int>(i);
+          out.values[std::string(operand.name)] = lower;
+          return std::nullopt;
+        }
+      }
+      return std::string(operand.refusal) + ", not '" + std::string(value) +
+             "'";
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 // Checks value for option and stores it; an error message when it is bad.
 std::optional<std::string> TakeValue(const CliOption& option,
                                      std::string_view value,
@@ -108,6 +158,9 @@ std::optional<std::string> TakeValue(const CliOption& option,
       return std::string(option.name) + " takes " + ChoiceList(option) +
              ", not '" + std::string(value) + "'";
     }
+    case CliValue::kChannel:
+    case CliValue::kEditTarget:
+      return TakeChannel(option.name, option.value, value, out);
     case CliValue::kNumber: {
       const std::optional<long> number = NumberFrom(value);
       if (!number || *number < option.min || *number > option.max) {
@@ -147,6 +200,44 @@ std::optional<std::string> StoredTextProblem(std::string_view what,
            std::to_string(characters) + " ('" + std::string(text) + "')";
   }
   return std::nullopt;
+}
+
+std::optional<CliChannel> ParseCliChannel(std::string_view text) {
+  const std::string lower = ToLowerAscii(text);
+  if (lower == "vfo-a") return CliChannel{CliChannel::Kind::kVfoA};
+  if (lower == "vfo-b") return CliChannel{CliChannel::Kind::kVfoB};
+  if (lower == "call") return CliChannel{CliChannel::Kind::kCall};
+  constexpr std::string_view kBandEdges[] = {"l1", "l2", "u1", "u2"};
+  for (int i = 0; i < 4; ++i) {
+    if (lower == kBandEdges[i]) {
+      return CliChannel{CliChannel::Kind::kBandEdge, i};
+    }
+  }
+  const std::optional<long> number = NumberFrom(lower);
+  if (!number || *number < 0 || *number > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return CliChannel{CliChannel::Kind::kNumber, static_cast<int>(*number)};
+}
+
+int CliChannel::Resolve(const RadioDocument& doc) const {
+  switch (kind) {
+    case Kind::kVfoA:
+      return kEditVfoA;
+    case Kind::kVfoB:
+      return kEditVfoB;
+    case Kind::kCall:
+      return kEditCallChannel;
+    case Kind::kBandEdge:
+      return GetChannelCount(doc) - 3 + value;
+    case Kind::kNumber:
+      break;
+  }
+  return value;
+}
+
+CliChannel CliArguments::Channel(std::string_view name) const {
+  auto it = channels.find(name);
+  return it == channels.end() ? CliChannel{} : it->second;
 }
 
 bool CliArguments::Has(std::string_view name) const {
@@ -292,6 +383,12 @@ std::optional<int> ParseCliArguments(const CliCommand& command,
     return CliUsageError(err, command,
                          "unexpected argument '" +
                              parsed.operands[command.operands.size()] + "'");
+  }
+  for (std::size_t i = 0; i < command.operands.size(); ++i) {
+    if (std::optional<std::string> error =
+            TakeOperand(command.operands[i], parsed.operands[i], parsed)) {
+      return CliUsageError(err, command, *error);
+    }
   }
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_document_command.h"
 #include "app/cli_paging.h"
 #include "document/channels.h"
 #include "document/radio_document.h"
@@ -25,26 +26,6 @@ std::string FormatTone(const std::uint8_t* record) {
   const int index = GetToneIndex(record);
   if (index >= kToneCount) return "none";
   return FormatToneTenths(kCtcssToneTable[index]);
-}
-
-const char* OffsetKindName(OffsetKind kind) {
-  switch (kind) {
-    case OffsetKind::kMinus:
-      return "minus";
-    case OffsetKind::kPlus:
-      return "plus";
-    case OffsetKind::kTxFrequency:
-      return "split";
-    case OffsetKind::kSimplex:
-      break;
-  }
-  return "simplex";
-}
-
-const char* PageModeName(const std::uint8_t* record) {
-  static constexpr const char* kNames[] = {"none", "page", "trigger page",
-                                           "code"};
-  return kNames[(record[9] >> 4) & 0x03];
 }
 
 const char* YesOrDash(bool on) { return on ? "yes" : "-"; }
@@ -97,16 +78,17 @@ void PrintChannels(std::ostream& out, const RadioDocument& doc) {
   out << '\n' << row << '\n';
   for (int k : programmed) {
     const std::uint8_t* record = GetChannelRecord(doc, k);
-    std::snprintf(
-        row, sizeof row, kRowFormat, GetChannelLabel(doc, k).c_str(),
-        FormatFrequency(GetReceiveKhz(record)).c_str(),
-        FormatFrequency(GetTransmitKhz(doc, record)).c_str(),
-        OffsetKindName(GetOffsetKind(record)), FormatTone(record).c_str(),
-        YesOrDash((record[0] & 0x40) != 0), YesOrDash((record[0] & 0x80) != 0),
-        YesOrDash(!IsChannelScanned(doc, k)),
-        YesOrDash(!IsChannelVisible(doc, k)), PageModeName(record),
-        Printable(GetChannelAlphaText(doc, k)).c_str(),
-        Printable(GetChannelComment(doc, k)).c_str());
+    std::snprintf(row, sizeof row, kRowFormat, GetChannelLabel(doc, k).c_str(),
+                  FormatFrequency(GetReceiveKhz(record)).c_str(),
+                  FormatFrequency(GetTransmitKhz(doc, record)).c_str(),
+                  OffsetKindName(GetOffsetKind(record)).data(),
+                  FormatTone(record).c_str(), YesOrDash(IsToneEncoded(record)),
+                  YesOrDash(IsToneDecoded(record)),
+                  YesOrDash(!IsChannelScanned(doc, k)),
+                  YesOrDash(!IsChannelVisible(doc, k)),
+                  PageModeName(GetPageMode(record)).data(),
+                  Printable(GetChannelAlphaText(doc, k)).c_str(),
+                  Printable(GetChannelComment(doc, k)).c_str());
     std::string text = row;
     text.erase(text.find_last_not_of(' ') + 1);
     out << text << '\n';
@@ -169,21 +151,13 @@ int RunNewCommand(const CliCommand& /*command*/, const CliArguments& arguments,
   return kCliOk;
 }
 
-int RunInfoCommand(const CliCommand& /*command*/, const CliArguments& arguments,
-                   std::ostream& out, std::ostream& err) {
-  const std::string& path = arguments.operands[0];
-  platform::ConsoleMessageBoxes boxes(err);
-  RadioDocument doc;
-  if (const auto error = ReadRadioDataFile(doc, path, arguments.model)) {
-    ShowDataFileError(boxes, nullptr, arguments.model, *error);
-    return kCliFailed;
-  }
-  PrintHeader(out, path, doc);
-  PrintPanelSettings(out, doc);
-  PrintPagingMemories(out, doc);
-  out << '\n';
-  PrintChannels(out, doc);
-  return out.good() ? kCliOk : kCliFailed;
+int CliInfo(CliDocumentRun& run) {
+  PrintHeader(run.out, run.path, run.doc);
+  PrintPanelSettings(run.out, run.doc);
+  PrintPagingMemories(run.out, run.doc);
+  run.out << '\n';
+  PrintChannels(run.out, run.doc);
+  return run.out.good() ? kCliOk : kCliFailed;
 }
 
 }  // namespace memtrel

@@ -1,14 +1,15 @@
 // memtrel edit, move, insert, delete, clear and merge: the channel editor,
 // the channel list's buttons and the merge dialog without a window. Each
-// command reads the file, runs the same rules the dialogs run (editing/), and
-// saves the file, the way File > Save does, only when a byte changed.
-#include <charconv>
+// command runs on the document-command base (cli_document_command.h), which
+// reads and locks the file and saves it, the way File > Save does, only when
+// a byte changed; here are only the same rules the dialogs run (editing/).
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/cli.h"
+#include "app/cli_document_command.h"
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
@@ -17,65 +18,10 @@
 #include "editing/channel_list.h"
 #include "editing/merge.h"
 #include "editing/text_helpers.h"
-#include "platform/console_message_boxes.h"
-#include "platform/message_box.h"
-#include "storage/document_file.h"
 
 namespace memtrel {
 
 namespace {
-
-// A CHANNEL operand as typed: a number, a band-edge label or one of the
-// records outside the channel list. Labels are resolved against the document
-// once it is read, because A/N mode moves the band edges.
-struct ChannelName {
-  enum class Kind { kNumber, kBandEdge, kVfoA, kVfoB, kCall };
-  Kind kind = Kind::kNumber;
-  int value = 0;  // the number, or 0..3 for L1, L2, U1, U2
-};
-
-std::optional<ChannelName> ParseChannelName(std::string_view text) {
-  const std::string lower = ToLowerAscii(text);
-  if (lower == "vfo-a") return ChannelName{ChannelName::Kind::kVfoA};
-  if (lower == "vfo-b") return ChannelName{ChannelName::Kind::kVfoB};
-  if (lower == "call") return ChannelName{ChannelName::Kind::kCall};
-  constexpr std::string_view kBandEdges[] = {"l1", "l2", "u1", "u2"};
-  for (int i = 0; i < 4; ++i) {
-    if (lower == kBandEdges[i])
-      return ChannelName{ChannelName::Kind::kBandEdge, i};
-  }
-  int number = 0;
-  const auto result =
-      std::from_chars(lower.data(), lower.data() + lower.size(), number);
-  if (lower.empty() || result.ec != std::errc() ||
-      result.ptr != lower.data() + lower.size() || number < 0) {
-    return std::nullopt;
-  }
-  return ChannelName{ChannelName::Kind::kNumber, number};
-}
-
-bool IsMemoryName(const ChannelName& name) {
-  return name.kind == ChannelName::Kind::kNumber ||
-         name.kind == ChannelName::Kind::kBandEdge;
-}
-
-// The editor's parameter p for the name: a channel number (possibly one the
-// document does not have), kEditVfoA, kEditVfoB or kEditCallChannel.
-int ResolveChannel(const RadioDocument& doc, const ChannelName& name) {
-  switch (name.kind) {
-    case ChannelName::Kind::kVfoA:
-      return kEditVfoA;
-    case ChannelName::Kind::kVfoB:
-      return kEditVfoB;
-    case ChannelName::Kind::kCall:
-      return kEditCallChannel;
-    case ChannelName::Kind::kBandEdge:
-      return GetChannelCount(doc) - 3 + name.value;
-    case ChannelName::Kind::kNumber:
-      break;
-  }
-  return name.value;
-}
 
 // "Channel 12", "Channel L1", "VFO A", "VFO B", "Call channel".
 std::string TargetName(const RadioDocument& doc, int p) {
@@ -91,47 +37,6 @@ std::string TargetName(const RadioDocument& doc, int p) {
   }
 }
 
-// The messages of the window's dialogs go out as the window would show them:
-// captioned with the model's title, on standard error.
-void ShowWindowMessage(std::ostream& err, RadioModel model,
-                       std::string_view text) {
-  platform::ConsoleMessageBoxes boxes(err);
-  boxes.ShowMessage(nullptr, text, TextsFor(model).title_base,
-                    platform::Icon::kStop, platform::Buttons::kOk);
-}
-
-int Refuse(std::ostream& err, const CliCommand& command,
-           std::string_view message) {
-  err << "memtrel " << command.name << ": " << message << '\n';
-  return kCliFailed;
-}
-
-bool LoadDocument(std::ostream& err, const std::string& path, RadioModel model,
-                  RadioDocument& doc) {
-  const auto error = ReadRadioDataFile(doc, path, model);
-  if (error) {
-    platform::ConsoleMessageBoxes boxes(err);
-    ShowDataFileError(boxes, nullptr, model, *error);
-  }
-  return !error;
-}
-
-// Saves doc as File > Save does when it differs from what was read, with
-// the operating record refreshed as the list's and the editor's OK do. An
-// unchanged document leaves the file alone. changed tells which it was.
-bool SaveWhenChanged(std::ostream& err, const std::string& path,
-                     RadioModel model, const RadioDocument& original,
-                     RadioDocument& doc, bool& changed) {
-  if (doc != original) RefreshOperatingRecord(doc);
-  const SaveIfChangedResult saved = SaveIfChanged(doc, original, path);
-  changed = saved.changed;
-  if (saved.error) {
-    platform::ConsoleMessageBoxes boxes(err);
-    ShowDataFileError(boxes, nullptr, model, *saved.error);
-  }
-  return !saved.error;
-}
-
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
@@ -142,36 +47,15 @@ std::string DescribeTarget(const RadioDocument& doc, int p) {
   std::string line = TargetName(doc, p) + ": ";
   const std::optional<EditorValues> values = ReadEditorValues(doc, p, 0);
   if (!values || values->receive.empty()) return line + "empty";
-  line += values->receive;
-  switch (values->offset) {
-    case OffsetKind::kSimplex:
-      line += " simplex";
-      break;
-    case OffsetKind::kMinus:
-      line += " minus";
-      break;
-    case OffsetKind::kPlus:
-      line += " plus";
-      break;
-    case OffsetKind::kTxFrequency:
-      line += " split " + values->transmit;
-      break;
+  line += values->receive + " " + std::string(OffsetKindName(values->offset));
+  if (values->offset == OffsetKind::kTxFrequency) {
+    line += " " + values->transmit;
   }
   line += ", tone " + FormatToneHz(values->tone_index);
   if (values->encode) line += " encode";
   if (values->decode) line += " decode";
-  switch (values->page) {
-    case PageMode::kPage:
-      line += ", page";
-      break;
-    case PageMode::kTriggerPage:
-      line += ", trigger page";
-      break;
-    case PageMode::kCode:
-      line += ", code";
-      break;
-    case PageMode::kNone:
-      break;
+  if (values->page != PageMode::kNone) {
+    line += ", " + std::string(PageModeName(values->page));
   }
   if (IsMemoryTarget(p)) {
     if (values->skip) line += ", skip";
@@ -184,6 +68,13 @@ std::string DescribeTarget(const RadioDocument& doc, int p) {
   return line;
 }
 
+// "the document has no channel 200 (channels 1 to 150)".
+int RefuseMissingChannel(const CliDocumentRun& run, std::string_view name) {
+  return run.Refuse("the document has no channel " + std::string(name) +
+                    " (channels 1 to " +
+                    std::to_string(GetChannelCount(run.doc)) + ")");
+}
+
 // The options of edit that change the record (everything but --model,
 // --allow-any-frequency and --clear).
 constexpr std::string_view kEditChangeOptions[] = {
@@ -192,18 +83,10 @@ constexpr std::string_view kEditChangeOptions[] = {
 
 }  // namespace
 
-int RunEditCommand(const CliCommand& command, const CliArguments& args,
-                   std::ostream& out, std::ostream& err) {
-  const std::string& path = args.operands[0];
-  const std::optional<ChannelName> name = ParseChannelName(args.operands[1]);
-  if (!name) {
-    return CliUsageError(err, command,
-                         "'" + args.operands[1] +
-                             "' is no channel (a number, L1, L2, "
-                             "U1, U2, vfo-a, vfo-b or call)");
-  }
-
-  // The options are checked before the file is read.
+// The checks of edit's options before the file is read.
+std::optional<int> CheckEditArguments(const CliCommand& command,
+                                      const CliArguments& args,
+                                      std::ostream& err) {
   bool changes = false;
   for (std::string_view option : kEditChangeOptions) {
     changes = changes || args.Has(option);
@@ -216,20 +99,9 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args,
                          "--tx (a separate transmit frequency) and --offset "
                          "exclude each other");
   }
-  // The choices of --offset and --page are listed in the order of
-  // OffsetKind and PageMode (memtrel_main.cpp).
-  std::optional<OffsetKind> offset;
-  if (args.Has("--offset")) {
-    offset = static_cast<OffsetKind>(args.Choice("--offset"));
-  }
-  std::optional<PageMode> page;
-  if (args.Has("--page")) page = static_cast<PageMode>(args.Choice("--page"));
-  const std::optional<bool> encode = args.OnOff("--encode");
-  const std::optional<bool> decode = args.OnOff("--decode");
-  const std::optional<bool> skip = args.OnOff("--skip");
-  const std::optional<bool> mask = args.OnOff("--mask");
-  if (!IsMemoryName(*name) &&
-      (skip || mask || args.Has("--name") || args.Has("--comment"))) {
+  if (!args.Channel("CHANNEL").IsMemory() &&
+      (args.Has("--skip") || args.Has("--mask") || args.Has("--name") ||
+       args.Has("--comment"))) {
     return CliUsageError(err, command,
                          "--skip, --mask, --name and --comment belong to "
                          "memory channels");
@@ -242,155 +114,119 @@ int RunEditCommand(const CliCommand& command, const CliArguments& args,
     const std::string text = args.Value(option);
     if (ParseWholeFrequency(text)) continue;
     const std::int32_t read = ParseFrequency(text);
-    return Refuse(err, command,
-                  std::string(option) + " '" + text +
-                      "' is no frequency: it would be read as " +
-                      (read == 0 ? std::string("none, which empties the "
-                                               "channel (--clear does that)")
-                                 : FormatFrequency(read) + " MHz") +
-                      "; nothing was changed");
+    err << "memtrel " << command.name << ": " << option << " '" << text
+        << "' is no frequency: it would be read as "
+        << (read == 0 ? std::string("none, which empties the "
+                                    "channel (--clear does that)")
+                      : FormatFrequency(read) + " MHz")
+        << "; nothing was changed\n";
+    return kCliFailed;
   }
-  int tone = -1;
+  if (args.Has("--tone") && FindToneByHzText(args.Value("--tone")) < 0) {
+    err << "memtrel " << command.name << ": '" << args.Value("--tone")
+        << "' Hz is not a CTCSS tone of the radio (67.0 to 250.3 Hz, as the "
+           "editor lists them, e.g. 88.5)\n";
+    return kCliFailed;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The options of edit as the changes they ask. The choices of --offset and
+// --page are listed in the order of OffsetKind and PageMode
+// (memtrel_main.cpp).
+RecordChanges EditChanges(const CliArguments& args) {
+  RecordChanges changes;
+  const auto text = [&args](std::string_view option) {
+    return args.Has(option) ? std::optional(args.Value(option)) : std::nullopt;
+  };
+  changes.receive = text("--rx");
+  changes.transmit = text("--tx");
+  if (args.Has("--offset")) {
+    changes.offset = static_cast<OffsetKind>(args.Choice("--offset"));
+  }
   if (args.Has("--tone")) {
-    tone = FindToneByHzText(args.Value("--tone"));
-    if (tone < 0) {
-      return Refuse(err, command,
-                    "'" + args.Value("--tone") +
-                        "' Hz is not a CTCSS tone of the radio "
-                        "(67.0 to 250.3 Hz, as the editor lists "
-                        "them, e.g. 88.5)");
-    }
+    changes.tone_index = FindToneByHzText(args.Value("--tone"));
   }
+  changes.encode = args.OnOff("--encode");
+  changes.decode = args.OnOff("--decode");
+  if (args.Has("--page")) {
+    changes.page = static_cast<PageMode>(args.Choice("--page"));
+  }
+  changes.skip = args.OnOff("--skip");
+  changes.mask = args.OnOff("--mask");
+  changes.alpha = text("--name");
+  changes.comment = text("--comment");
+  changes.clear = args.Has("--clear");
+  return changes;
+}
 
-  RadioDocument doc;
-  if (!LoadDocument(err, path, args.model, doc)) return kCliFailed;
-  const int p = ResolveChannel(doc, *name);
+}  // namespace
+
+int CliEdit(CliDocumentRun& run) {
+  const CliArguments& args = run.args;
+  const CliChannel name = args.Channel("CHANNEL");
+  const int p = name.Resolve(run.doc);
   // Channel 0 is no memory channel (the call channel is "call").
-  if (!IsEditableTarget(doc, p) ||
-      (IsMemoryName(*name) && !IsValidChannel(doc, p))) {
-    return Refuse(err, command,
-                  "the document has no channel " + args.operands[1] +
-                      " (channels 1 to " +
-                      std::to_string(GetChannelCount(doc)) + ")");
+  if (!IsEditableTarget(run.doc, p) ||
+      (name.IsMemory() && !IsValidChannel(run.doc, p))) {
+    return RefuseMissingChannel(run, args.Value("CHANNEL"));
   }
-  const RadioDocument original = doc;
-
-  const EditorValues opened = *ReadEditorValues(doc, p, 0);
-  EditorValues values = opened;
-  if (args.Has("--rx")) values.receive = args.Value("--rx");
-  if (args.Has("--tx")) {
-    values.offset = OffsetKind::kTxFrequency;
-    values.transmit = args.Value("--tx");
+  const RecordChanges changes = EditChanges(args);
+  const RecordEditOutcome outcome =
+      EditRecord(run.doc, p, changes,
+                 FrequencyRules{args.model, args.Has("--allow-any-frequency")});
+  switch (outcome.refusal) {
+    case RecordEditRefusal::kNone:
+      break;
+    case RecordEditRefusal::kAlphaNotWindows1252:
+      return run.Refuse("--name refused: " + outcome.why);
+    case RecordEditRefusal::kCommentNotWindows1252:
+      return run.Refuse("--comment refused: " + outcome.why);
+    case RecordEditRefusal::kInvalidReceive:
+      return run.WindowMessage(kInvalidReceiveText);
+    case RecordEditRefusal::kInvalidTransmit:
+      // The editor rewrites its transmit box to the receive frequency before
+      // the user's eyes; here that would go unseen, so nothing is stored.
+      return run.Refuse("transmit frequency '" + *changes.transmit +
+                        "' is not valid for the " +
+                        std::string(TextsFor(args.model).short_name) +
+                        "; nothing was changed");
+    case RecordEditRefusal::kCommentTooLong:
+      return run.Refuse(
+          "--comment '" + *changes.comment + "' does not fit the comment's " +
+          std::to_string(kCommentTextLimit) + " places; nothing was changed");
+    case RecordEditRefusal::kChannelOneRequired:
+      return run.WindowMessage(kChannelOneRequiredText);
   }
-  if (offset) values.offset = *offset;
-  if (tone >= 0) values.tone_index = tone;
-  if (encode) values.encode = *encode;
-  if (decode) values.decode = *decode;
-  if (page) values.page = *page;
-  if (skip) values.skip = *skip;
-  if (mask) values.mask = *mask;
-  // The name and the comment go into the file in Windows-1252: a character
-  // it cannot hold is refused, never stored as something else.
-  for (std::string_view option : {"--name", "--comment"}) {
-    if (!args.Has(option)) continue;
-    if (const std::string why = Windows1252Refusal(args.Value(option));
-        !why.empty()) {
-      return Refuse(err, command, std::string(option) + " refused: " + why);
-    }
+  if (outcome.offset_warning) {
+    run.WindowMessage(kLargeOffsetText);
   }
-  if (args.Has("--name")) values.alpha = args.Value("--name");
-  if (args.Has("--comment")) values.comment = args.Value("--comment");
-  // An emptied receive box clears a memory channel; the editor refuses it for
-  // a VFO or the call channel, and so does --clear.
-  if (args.Has("--clear")) values.receive.clear();
-
-  // An empty channel takes changes only together with its receive
-  // frequency: in the editor its empty receive box would clear it again.
-  if (EditorChangesLost(opened, values)) {
-    ShowWindowMessage(err, args.model, kInvalidReceiveText);
-    return kCliFailed;
-  }
-  const FrequencyRules rules{args.model, args.Has("--allow-any-frequency")};
-  if (args.Has("--tx") &&
-      !PassesFrequencyTest(ParseFrequency(values.transmit), rules)) {
-    // The editor rewrites its transmit box to the receive frequency before
-    // the user's eyes; here that would go unseen, so nothing is stored.
-    return Refuse(err, command,
-                  "transmit frequency '" + values.transmit +
-                      "' is not valid for the " +
-                      std::string(TextsFor(args.model).short_name) +
-                      "; nothing was changed");
-  }
-
-  const EditorOutcome outcome = ApplyEditorValues(doc, p, values, rules);
-  if (outcome.refused) {
-    ShowWindowMessage(err, args.model, kInvalidReceiveText);
-    return kCliFailed;
-  }
-  if (args.Has("--comment") && IsMemoryTarget(p) &&
-      GetChannelComment(doc, p) != values.comment) {
-    return Refuse(
-        err, command,
-        "--comment '" + values.comment + "' does not fit the comment's " +
-            std::to_string(kCommentTextLimit) + " places; nothing was changed");
-  }
-  if (outcome.offset_warning)
-    ShowWindowMessage(err, args.model, kLargeOffsetText);
-  // A memory channel is edited from the channel list in the window, whose OK
-  // keeps channel 1 programmed whatever the file held; a VFO or the call
-  // channel is edited from the Memory menu, without the list.
-  if (IsMemoryTarget(p) && !ChannelListCanClose(doc)) {
-    ShowWindowMessage(err, args.model, kChannelOneRequiredText);
-    return kCliFailed;
-  }
-  bool changed = false;
-  if (!SaveWhenChanged(err, path, args.model, original, doc, changed)) {
-    return kCliFailed;
-  }
-  out << DescribeTarget(doc, p) << (changed ? "" : " (unchanged)") << '\n';
+  run.refresh_operating_record = true;
+  run.done = DescribeTarget(run.doc, p);
   return kCliOk;
 }
 
 namespace {
 
-// Reads FILE and the memory channel CHANNEL of a list command; an exit
-// status when it cannot go on.
-std::optional<int> LoadListTarget(std::ostream& err, const CliCommand& command,
-                                  const CliArguments& args, RadioDocument& doc,
-                                  int& k) {
-  const std::optional<ChannelName> name = ParseChannelName(args.operands[1]);
-  if (!name || !IsMemoryName(*name)) {
-    return CliUsageError(err, command,
-                         "'" + args.operands[1] +
-                             "' is no memory channel (a number, L1, "
-                             "L2, U1 or U2)");
-  }
-  if (!LoadDocument(err, args.operands[0], args.model, doc)) return kCliFailed;
-  k = ResolveChannel(doc, *name);
-  if (!IsValidChannel(doc, k)) {
-    return Refuse(err, command,
-                  "the document has no channel " + args.operands[1] +
-                      " (channels 1 to " +
-                      std::to_string(GetChannelCount(doc)) + ")");
-  }
-  return std::nullopt;
+// The memory channel CHANNEL of a list command in run.doc, or 0 after telling
+// the document has no such channel.
+int ListTarget(const CliDocumentRun& run) {
+  const int k = run.args.Channel("CHANNEL").Resolve(run.doc);
+  if (IsValidChannel(run.doc, k)) return k;
+  RefuseMissingChannel(run, run.args.Value("CHANNEL"));
+  return 0;
 }
 
-// Finishes a list command: the channel-1 rule of the list's OK, which holds
-// whatever the file held, the save, and the line saying what was done.
-int FinishListCommand(std::ostream& out, std::ostream& err,
-                      const CliArguments& args, const RadioDocument& original,
-                      RadioDocument& doc, const std::string& done) {
-  if (!ChannelListCanClose(doc)) {
-    ShowWindowMessage(err, args.model, kChannelOneRequiredText);
-    return kCliFailed;
+// Ends a list command: the channel-1 rule of the list's OK, which holds
+// whatever the file held, and the line saying what was done once saved.
+int FinishListCommand(CliDocumentRun& run, std::string done) {
+  if (!ChannelListCanClose(run.doc)) {
+    return run.WindowMessage(kChannelOneRequiredText);
   }
-  bool changed = false;
-  if (!SaveWhenChanged(err, args.operands[0], args.model, original, doc,
-                       changed)) {
-    return kCliFailed;
-  }
-  out << done << (changed ? "" : " (unchanged)") << '\n';
+  run.refresh_operating_record = true;
+  run.done = std::move(done);
   return kCliOk;
 }
 
@@ -400,105 +236,67 @@ std::string OrdinaryRange(const RadioDocument& doc) {
 
 }  // namespace
 
-int RunMoveCommand(const CliCommand& command, const CliArguments& args,
-                   std::ostream& out, std::ostream& err) {
-  const std::string direction = ToLowerAscii(args.operands[2]);
-  if (direction != "up" && direction != "down") {
-    return CliUsageError(
-        err, command,
-        "move a channel up or down, not '" + args.operands[2] + "'");
+int CliMove(CliDocumentRun& run) {
+  const int k = ListTarget(run);
+  if (k == 0) return kCliFailed;
+  const bool up = run.args.Choice("up|down") == 0;
+  const std::string label = GetChannelLabel(run.doc, k);
+  if (up ? !MoveChannelUp(run.doc, k) : !MoveChannelDown(run.doc, k)) {
+    return run.Refuse(
+        up ? "channel " + label + " is the first channel and cannot move up"
+           : "channel " + label + " is the last channel and cannot move down");
   }
-  RadioDocument doc;
-  int k = 0;
-  if (std::optional<int> status = LoadListTarget(err, command, args, doc, k)) {
-    return *status;
-  }
-  const RadioDocument original = doc;
-  const bool up = direction == "up";
-  if (up ? !MoveChannelUp(doc, k) : !MoveChannelDown(doc, k)) {
-    return Refuse(err, command,
-                  up ? "channel " + GetChannelLabel(doc, k) +
-                           " is the first channel and cannot move up"
-                     : "channel " + GetChannelLabel(doc, k) +
-                           " is the last channel and cannot move "
-                           "down");
-  }
-  const int other = up ? k - 1 : k + 1;
-  return FinishListCommand(out, err, args, original, doc,
-                           "Moved channel " + GetChannelLabel(doc, k) + " " +
-                               direction + " to " +
-                               GetChannelLabel(doc, other));
-}
-
-int RunInsertCommand(const CliCommand& command, const CliArguments& args,
-                     std::ostream& out, std::ostream& err) {
-  RadioDocument doc;
-  int k = 0;
-  if (std::optional<int> status = LoadListTarget(err, command, args, doc, k)) {
-    return *status;
-  }
-  if (k > LastOrdinaryChannel(doc)) {
-    return Refuse(err, command,
-                  "a blank channel goes only among the ordinary " +
-                      OrdinaryRange(doc) + ", not at " +
-                      GetChannelLabel(doc, k));
-  }
-  const std::string question = InsertBlankQuestion(doc, k);
-  if (!question.empty() && !args.Has("--yes")) {
-    err << question << '\n'
-        << "memtrel insert: not without --yes; nothing was changed\n";
-    return kCliFailed;
-  }
-  const RadioDocument original = doc;
-  InsertBlankChannel(doc, k);
   return FinishListCommand(
-      out, err, args, original, doc,
-      "Inserted a blank channel at " + GetChannelLabel(doc, k));
+      run, "Moved channel " + label + " " + (up ? "up" : "down") + " to " +
+               GetChannelLabel(run.doc, up ? k - 1 : k + 1));
 }
 
-int RunDeleteCommand(const CliCommand& command, const CliArguments& args,
-                     std::ostream& out, std::ostream& err) {
-  RadioDocument doc;
-  int k = 0;
-  if (std::optional<int> status = LoadListTarget(err, command, args, doc, k)) {
-    return *status;
+int CliInsert(CliDocumentRun& run) {
+  const int k = ListTarget(run);
+  if (k == 0) return kCliFailed;
+  if (k > LastOrdinaryChannel(run.doc)) {
+    return run.Refuse("a blank channel goes only among the ordinary " +
+                      OrdinaryRange(run.doc) + ", not at " +
+                      GetChannelLabel(run.doc, k));
   }
-  const RadioDocument original = doc;
-  if (!DeleteChannel(doc, k)) {
-    return Refuse(err, command,
-                  "only the ordinary " + OrdinaryRange(doc) +
-                      " can be deleted, not " + GetChannelLabel(doc, k) +
+  const std::string question = InsertBlankQuestion(run.doc, k);
+  if (!question.empty() && !run.args.Has("--yes")) {
+    run.err << question << '\n';
+    return run.Refuse("not without --yes; nothing was changed");
+  }
+  InsertBlankChannel(run.doc, k);
+  return FinishListCommand(
+      run, "Inserted a blank channel at " + GetChannelLabel(run.doc, k));
+}
+
+int CliDelete(CliDocumentRun& run) {
+  const int k = ListTarget(run);
+  if (k == 0) return kCliFailed;
+  if (!DeleteChannel(run.doc, k)) {
+    return run.Refuse("only the ordinary " + OrdinaryRange(run.doc) +
+                      " can be deleted, not " + GetChannelLabel(run.doc, k) +
                       " (clear a band-edge channel instead)");
   }
-  return FinishListCommand(out, err, args, original, doc,
-                           "Deleted channel " + GetChannelLabel(doc, k));
+  return FinishListCommand(run,
+                           "Deleted channel " + GetChannelLabel(run.doc, k));
 }
 
-int RunClearCommand(const CliCommand& command, const CliArguments& args,
-                    std::ostream& out, std::ostream& err) {
-  RadioDocument doc;
-  int k = 0;
-  if (std::optional<int> status = LoadListTarget(err, command, args, doc, k)) {
-    return *status;
-  }
-  const RadioDocument original = doc;
-  ClearListChannel(doc, k);
-  return FinishListCommand(out, err, args, original, doc,
-                           "Cleared channel " + GetChannelLabel(doc, k));
+int CliClear(CliDocumentRun& run) {
+  const int k = ListTarget(run);
+  if (k == 0) return kCliFailed;
+  ClearListChannel(run.doc, k);
+  return FinishListCommand(run,
+                           "Cleared channel " + GetChannelLabel(run.doc, k));
 }
 
-int RunMergeCommand(const CliCommand& /*command*/, const CliArguments& args,
-                    std::ostream& out, std::ostream& err) {
+// The merge into TARGET, the second operand.
+int CliMerge(CliDocumentRun& run) {
+  const CliArguments& args = run.args;
   const std::string& source_path = args.operands[0];
-  const std::string& target_path = args.operands[1];
-
-  RadioDocument doc;
-  if (!LoadDocument(err, target_path, args.model, doc)) return kCliFailed;
   MergeSource source;
   const MergeLoadError error = ReadMergeSourceFile(source_path, source);
   if (error != MergeLoadError::kNone) {
-    ShowWindowMessage(err, args.model, MergeLoadMessage(error, source_path));
-    return kCliFailed;
+    return run.WindowMessage(MergeLoadMessage(error, source_path));
   }
 
   MergeRequest request;
@@ -510,31 +308,25 @@ int RunMergeCommand(const CliCommand& /*command*/, const CliArguments& args,
   if (args.Has("--first")) {
     // As the dialog's start box: what names no memory channel is 0, which
     // the first check refuses.
-    const std::optional<ChannelName> first =
-        ParseChannelName(args.Value("--first"));
+    const std::optional<CliChannel> first =
+        ParseCliChannel(args.Value("--first"));
     request.start_channel =
-        first && IsMemoryName(*first) ? ResolveChannel(doc, *first) : 0;
+        first && first->IsMemory() ? first->Resolve(run.doc) : 0;
   } else {
-    request.start_channel = FindLargestFreeRun(doc);
+    request.start_channel = FindLargestFreeRun(run.doc);
   }
 
-  const RadioDocument original = doc;
-  const MergeOutcome outcome = MergeChannels(doc, source, request);
+  const MergeOutcome outcome = MergeChannels(run.doc, source, request);
   if (outcome.check != MergeCheck::kOk) {
-    ShowWindowMessage(err, args.model, MergeCheckMessage(outcome.check));
-    return kCliFailed;
-  }
-  bool changed = false;
-  if (!SaveWhenChanged(err, target_path, args.model, original, doc, changed)) {
-    return kCliFailed;
+    return run.WindowMessage(MergeCheckMessage(outcome.check));
   }
   const int first = request.start_channel;
   const int last = first + outcome.placed - 1;
-  out << "Merged " << outcome.placed
-      << (outcome.placed == 1 ? " channel into " : " channels into ")
-      << GetChannelLabel(doc, first)
-      << (last > first ? ".." + GetChannelLabel(doc, last) : "")
-      << (changed ? "" : " (unchanged)") << '\n';
+  run.refresh_operating_record = true;
+  run.done = "Merged " + std::to_string(outcome.placed) +
+             (outcome.placed == 1 ? " channel into " : " channels into ") +
+             GetChannelLabel(run.doc, first) +
+             (last > first ? ".." + GetChannelLabel(run.doc, last) : "");
   return kCliOk;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cli_document_command.h"
 #include "document/channels.h"
 #include "document/panel_model.h"
 #include "document/settings.h"
@@ -422,9 +423,9 @@ void PrintSetKeys(std::ostream& out) {
          "  Put -- before a value that starts with '-'.\n";
 }
 
-int RunSetCommand(const CliCommand& command, const CliArguments& args,
-                  std::ostream& out, std::ostream& err) {
-  const std::string& path = args.operands[0];
+std::optional<int> CheckSetArguments(const CliCommand& command,
+                                     const CliArguments& args,
+                                     std::ostream& err) {
   const std::string& key_name = args.operands[1];
   const SetKey* key = FindSetKey(ToLowerAscii(key_name));
   if (key == nullptr) {
@@ -460,43 +461,32 @@ int RunSetCommand(const CliCommand& command, const CliArguments& args,
       return CliUsageError(err, command, *problem);
     }
   }
-  const std::optional<bool> decode = args.OnOff("--decode");
-  std::optional<int> number;
+  if (key->numbered && !MemoryNumberFrom(values[0])) {
+    return CliUsageError(err, command,
+                         "'" + values[0] + "' is no memory number (1..10)");
+  }
+  return std::nullopt;
+}
+
+int CliSet(CliDocumentRun& run) {
+  const CliArguments& args = run.args;
+  const SetKey* key = FindSetKey(ToLowerAscii(args.operands[1]));
+  const std::vector<std::string> values(args.operands.begin() + 2,
+                                        args.operands.end());
+  platform::ConsoleMessageBoxes boxes(run.err);
   if (key->numbered) {
-    number = MemoryNumberFrom(values[0]);
-    if (!number) {
-      return CliUsageError(err, command,
-                           "'" + values[0] + "' is no memory number (1..10)");
+    const int number = *MemoryNumberFrom(values[0]);
+    if (number < 0 || number > 10) {
+      ShowPagingMessage(boxes, nullptr, PagingMessage::kNoSuchEntry);
+      return kCliFailed;
     }
   }
-
-  platform::ConsoleMessageBoxes boxes(err);
-  RadioDocument doc;
-  if (const auto error = ReadRadioDataFile(doc, path, args.model)) {
-    ShowDataFileError(boxes, nullptr, args.model, *error);
-    return kCliFailed;
-  }
-  if (number && (*number < 0 || *number > 10)) {
-    ShowPagingMessage(boxes, nullptr, PagingMessage::kNoSuchEntry);
-    return kCliFailed;
-  }
-
-  SetRequest request{values, decode, std::nullopt, boxes, err};
+  SetRequest request{values, args.OnOff("--decode"), std::nullopt, boxes,
+                     run.err};
   if (args.Has("--name")) request.name = args.Value("--name");
-  const RadioDocument before = doc;
-  std::string line;
-  if (!key->store(doc, request, line)) return kCliFailed;
-
-  const SaveIfChangedResult saved = SaveIfChanged(doc, before, path);
-  if (saved.error) {
-    ShowDataFileError(boxes, nullptr, args.model, *saved.error);
-    return kCliFailed;
-  }
-  if (!saved.changed) {
-    out << line << " (already so; " << path << " not written)\n";
-    return kCliOk;
-  }
-  out << line << " (saved to " << path << ")\n";
+  if (!key->store(run.doc, request, run.done)) return kCliFailed;
+  run.unchanged_note = " (already so; " + run.path + " not written)";
+  run.saved_note = " (saved to " + run.path + ")";
   return kCliOk;
 }
 

@@ -4,11 +4,13 @@
 #ifndef MEMTREL_APP_CLI_PAGING_H_
 #define MEMTREL_APP_CLI_PAGING_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "app/cli.h"
+#include "app/cli_document_command.h"
 #include "document/radio_document.h"
 
 namespace memtrel {
@@ -29,9 +31,12 @@ void PrintPanelSettings(std::ostream& out, const RadioDocument& doc);
 void PrintPagingMemories(std::ostream& out, const RadioDocument& doc);
 
 // memtrel set FILE KEY VALUE...: stores one row with the dialogs' own checks
-// and messages, and saves the file when a byte changed.
-int RunSetCommand(const CliCommand& command, const CliArguments& args,
-                  std::ostream& out, std::ostream& err);
+// and messages (the base saves the file when a byte changed). Its key and
+// values are checked before the file is read.
+std::optional<int> CheckSetArguments(const CliCommand& command,
+                                     const CliArguments& args,
+                                     std::ostream& err);
+int CliSet(CliDocumentRun& run);
 
 // The keys of memtrel set with their values, for its --help.
 void PrintSetKeys(std::ostream& out);

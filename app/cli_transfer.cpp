@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "app/cli.h"
+#include "app/cli_document_command.h"
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/radio_document.h"
@@ -375,26 +376,23 @@ int RunReceiveCommand(const CliCommand& command, const CliArguments& args,
   return kCliOk;
 }
 
-int RunSendCommand(const CliCommand& command, const CliArguments& args,
-                   std::ostream& /*out*/, std::ostream& err) {
-  const std::string device = args.Value("--port");
-  const std::string& file = args.operands[0];
-  const std::string template_file = args.Value("--template");
-  Session session(err, device, args.model);
-  AppCore& app = session.app;
+int CliSend(CliDocumentRun& run) {
+  const CliCommand& command = run.command;
+  std::ostream& err = run.err;
+  const std::string device = run.args.Value("--port");
+  const std::string& file = run.path;
   // Both files are checked before the radio is involved.
-  if (const auto error = ReadRadioDataFile(app.document, file, app.model)) {
-    ShowDataFileError(session.ui, nullptr, app.model, *error);
+  RadioDocument template_document;
+  const std::string template_file = run.args.Value("--template");
+  if (!template_file.empty() &&
+      !ReadCliDocument(err, template_file, run.model(), template_document)) {
     return kCliFailed;
   }
+  Session session(err, device, run.model());
+  AppCore& app = session.app;
+  app.document = run.doc;
   app.scratch = app.document;
   if (!template_file.empty()) {
-    RadioDocument template_document;
-    if (const auto error =
-            ReadRadioDataFile(template_document, template_file, app.model)) {
-      ShowDataFileError(session.ui, nullptr, app.model, *error);
-      return kCliFailed;
-    }
     MergeTemplate(app.scratch.Image(), template_document.Image());
   }
 

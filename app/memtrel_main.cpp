@@ -1,20 +1,18 @@
 // memtrel: works on radio data files from the command line. The first
 // argument names the command; the table below describes them.
 #include <algorithm>
-#include <chrono>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/cli.h"
+#include "app/cli_document_command.h"
 #include "app/cli_paging.h"
 #include "app/cli_ports.h"
 #include "app/cli_print.h"
 #include "editing/channel_editor.h"
 #include "editing/merge.h"
-#include "platform/file_lock.h"
 
 namespace memtrel {
 
@@ -24,13 +22,17 @@ namespace {
 // parser, its usage line and its --help.
 //
 // To add a command: write its options (kModelOption and the like, a
-// required one with required = true, a number with its range) and its
-// operands as arrays below, add a row naming them with a summary and its
-// function, and write that function (int Run...Command(const CliCommand&,
-// const CliArguments&)) in a cli_*.cpp of its group. The function gets the
-// arguments already checked against the table: args.model, args.operands
-// (as many as the table names), args.Has("--switch"), args.Value("--opt"),
-// args.Number("--count"); it returns kCliOk, or kCliFailed after telling the
+// required one with required = true, a number with its range, a choice with
+// its choices) and its operands (a CHANNEL as CliValue::kChannel) as arrays
+// below, add a row naming them with a summary and its function, and write
+// that function in a cli_*.cpp of its group. A command on one radio data file
+// is a function on the document (int CliSort(CliDocumentRun& run)) that the
+// row wraps in ChangeFile<CliSort> or ReadFile<CliSort>: the base reads,
+// locks and saves the file (see cli_document_command.h and app/README.md).
+// The function gets the arguments already checked against the table:
+// args.model, args.operands (as many as the table names), args.Has
+// ("--switch"), args.Value("--opt"), args.Number("--count"),
+// args.Channel("CHANNEL"); it returns kCliOk, or kCliFailed after telling the
 // user why (usage errors are the parser's, kCliUsageError).
 
 constexpr CliOperand kFileOperand[] = {{"FILE", "the radio data file (.rdf)"}};
@@ -64,22 +66,24 @@ constexpr CliOption kSendOptions[] = {
 
 // Memory editing: the channel editor, the channel list's buttons and the
 // merge (cli_editing.cpp).
+constexpr CliOperand kEditOperands[] = {
+    {"FILE", "the radio data file (.rdf)"},
+    {"CHANNEL", "a channel number, L1, L2, U1, U2, vfo-a, vfo-b or call", false,
+     CliValue::kEditTarget}};
 constexpr CliOperand kChannelOperands[] = {
     {"FILE", "the radio data file (.rdf)"},
-    {"CHANNEL",
-     "a channel number, L1, L2, U1 or U2 (edit also: vfo-a, vfo-b, call)"}};
+    {"CHANNEL", "a channel number, L1, L2, U1 or U2", false,
+     CliValue::kChannel}};
+constexpr std::string_view kDirectionChoices[] = {"up", "down"};
 constexpr CliOperand kMoveOperands[] = {
     {"FILE", "the radio data file (.rdf)"},
-    {"CHANNEL", "a channel number, L1, L2, U1 or U2"},
-    {"up|down", "swap the channel with the one above or below it"}};
+    {"CHANNEL", "a channel number, L1, L2, U1 or U2", false,
+     CliValue::kChannel},
+    {"up|down", "swap the channel with the one above or below it", false,
+     CliValue::kChoice, kDirectionChoices, "move a channel up or down"}};
 constexpr CliOperand kMergeOperands[] = {
     {"SOURCE", "the radio data file to take channels from"},
     {"TARGET", "the radio data file that receives them"}};
-
-// By the order of OffsetKind (without its separate transmit frequency,
-// which --tx gives) and of PageMode.
-constexpr std::string_view kOffsetChoices[] = {"simplex", "minus", "plus"};
-constexpr std::string_view kPageChoices[] = {"none", "page", "trigger", "code"};
 
 constexpr CliOption kAllowAnyFrequencyOption{
     "--allow-any-frequency", CliValue::kNone, "",
@@ -99,7 +103,7 @@ constexpr CliOption kEditOptions[] = {
     {"--decode", CliValue::kChoice, "",
      "listen for the tone (RX Decode, FTS-26)", false, 0, 0, kOnOffChoices},
     {"--page", CliValue::kChoice, "", "the page mode", false, 0, 0,
-     kPageChoices},
+     kPageModeChoices},
     {"--skip", CliValue::kChoice, "", "skip the channel on scan", false, 0, 0,
      kOnOffChoices},
     {"--mask", CliValue::kChoice, "", "mask (hide) the channel", false, 0, 0,
@@ -189,7 +193,7 @@ constexpr CliCommand kCommands[] = {
     {"info",
      "      Checks a radio data file and lists its header, its settings and\n"
      "      its programmed channels.",
-     kInfoOptions, kFileOperand, RunInfoCommand},
+     kInfoOptions, kFileOperand, ReadFile<CliInfo>},
     {"receive",
      "      Waits for the radio to send its memory (its \"CLN TX\" mode) on\n"
      "      the serial device and saves it as the radio data file FILE.\n"
@@ -199,7 +203,7 @@ constexpr CliCommand kCommands[] = {
      "      Sends the memory of the radio data file FILE to the radio waiting\n"
      "      in its \"CLN RX\" mode, the settings this program does not edit\n"
      "      taken from the template T.rdf when one is given.",
-     kSendOptions, kFileOperand, RunSendCommand},
+     kSendOptions, kFileOperand, ReadFile<CliSend>},
     {"ports",
      "      Lists COM1 to COM9 as the window numbers them: each port's\n"
      "      device, its maker and product, and marks for a pin in the\n"
@@ -212,33 +216,34 @@ constexpr CliCommand kCommands[] = {
     {"edit",
      "      Changes one channel, VFO or the call channel as the channel\n"
      "      editor does; what is not given keeps its value.",
-     kEditOptions, kChannelOperands, RunEditCommand},
+     kEditOptions, kEditOperands, ChangeFile<CliEdit, CheckEditArguments>},
     {"move", "      Swaps a channel with the one above or below it.",
-     kListOptions, kMoveOperands, RunMoveCommand},
+     kListOptions, kMoveOperands, ChangeFile<CliMove>},
     {"insert",
      "      Inserts a blank channel; the later ordinary channels move down\n"
      "      by one and the last one is lost.",
-     kInsertOptions, kChannelOperands, RunInsertCommand},
+     kInsertOptions, kChannelOperands, ChangeFile<CliInsert>},
     {"delete",
      "      Deletes an ordinary channel; the later ones move up by one.",
-     kListOptions, kChannelOperands, RunDeleteCommand},
+     kListOptions, kChannelOperands, ChangeFile<CliDelete>},
     {"clear", "      Empties a channel.", kListOptions, kChannelOperands,
-     RunClearCommand},
+     ChangeFile<CliClear>},
     {"merge",
      "      Copies the channels of SOURCE into TARGET, as Memory > Merge\n"
      "      from does.",
-     kMergeOptions, kMergeOperands, RunMergeCommand},
+     kMergeOptions, kMergeOperands, ChangeFile<CliMerge, nullptr, 1>},
     {"set",
      "      Stores one paging memory, paging option or radio-wide setting in\n"
      "      the radio data file FILE, checked as the window's dialogs check\n"
      "      it. The file is saved only when something changed.",
-     kSetOptions, kSetOperands, RunSetCommand, PrintSetKeys},
+     kSetOptions, kSetOperands, ChangeFile<CliSet, CheckSetArguments>,
+     PrintSetKeys},
     // The memory list and the diagnostics (cli_diagnostics.cpp,
     // cli_print.cpp).
     {"list",
      "      Writes the memory list of FILE as File > Print prints it: the\n"
      "      heading and one line per programmed channel.",
-     kListOptions, kFileOperand, RunListCommand},
+     kListOptions, kFileOperand, ReadFile<CliList>},
     {"print",
      "      Prints the memory list of FILE on a printer, or into the PDF\n"
      "      file OUT.pdf, which is only written when the whole list is.",
@@ -246,21 +251,22 @@ constexpr CliCommand kCommands[] = {
     {"dump",
      "      Lists the radio's memory image in FILE in hexadecimal, 16 bytes\n"
      "      a line, as File > List Doc does.",
-     kListOptions, kFileOperand, RunDumpCommand},
+     kListOptions, kFileOperand, ReadFile<CliDump>},
     {"compare",
      "      Lists every byte of the radio's memory image in FILE that differs\n"
      "      from REFERENCE, as File > Reference Compare does: save the radio\n"
      "      before and after changing one setting on it, then compare.",
-     kListOptions, kCompareOperands, RunCompareCommand},
+     kListOptions, kCompareOperands, ReadFile<CliCompare, nullptr, 1>},
     {"export",
      "      Writes every programmed memory channel of FILE to the CSV file\n"
      "      OUT in the generic channel-list layout.",
-     kExportOptions, kExportOperands, RunExportCommand},
+     kExportOptions, kExportOperands,
+     ReadFile<CliExport, CheckExportArguments>},
     {"import",
      "      Reads the CSV channel list IN and merges its channels into FILE\n"
      "      as Memory > Merge does; rows the radio cannot hold are listed\n"
      "      and left out.",
-     kImportOptions, kImportOperands, RunImportCommand},
+     kImportOptions, kImportOperands, ChangeFile<CliImport>},
 };
 
 void PrintHelp(std::ostream& out) {
@@ -275,22 +281,6 @@ void PrintHelp(std::ostream& out) {
   out << "  memtrel COMMAND --help\n      Shows the options of a command.\n"
          "  memtrel --help\n      Shows this help.\n";
 }
-
-// The file a command reads, changes and saves, or nullptr.
-const std::string* ChangedFile(const CliCommand& command,
-                               const CliArguments& args) {
-  static constexpr std::string_view kChangeTheirFile[] = {
-      "edit", "move", "insert", "delete", "clear", "set", "import"};
-  if (command.name == "merge") return &args.operands.at(1);
-  if (std::ranges::find(kChangeTheirFile, command.name) !=
-      std::end(kChangeTheirFile)) {
-    return &args.operands.at(0);
-  }
-  return nullptr;
-}
-
-// How long a command waits for another program to finish with its file.
-constexpr std::chrono::seconds kLockPatience{3};
 
 }  // namespace
 
@@ -324,18 +314,6 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out,
           *command, std::vector<std::string>(argv.begin() + 1, argv.end()),
           args, out, err)) {
     return *status;
-  }
-  // The file stays locked from its read to its save: another command
-  // changing it at the same time would otherwise save over this one's
-  // change, or this one over its.
-  std::unique_ptr<platform::FileLock> lock;
-  if (const std::string* file = ChangedFile(*command, args)) {
-    if (platform::SystemFileLocks().Lock(*file, kLockPatience, lock) ==
-        platform::LockResult::kInUse) {
-      err << "memtrel " << command->name << ": " << *file
-          << " is in use by another program\n";
-      return kCliFailed;
-    }
   }
   return command->run(*command, args, out, err);
 }

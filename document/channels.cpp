@@ -316,10 +316,34 @@ OffsetKind GetOffsetKind(const std::uint8_t* record) {
   return OffsetKind::kSimplex;
 }
 
-int GetToneIndex(const std::uint8_t* record) { return record[0] & 0x3F; }
+PageMode GetPageMode(const std::uint8_t* record) {
+  return static_cast<PageMode>((record[9] & kPageModeBits) >> kPageModeShift);
+}
+
+void SetPageMode(std::uint8_t* record, PageMode mode) {
+  record[9] = static_cast<std::uint8_t>(
+      (record[9] & ~kPageModeBits) |
+      ((static_cast<int>(mode) << kPageModeShift) & kPageModeBits));
+}
+
+int GetToneIndex(const std::uint8_t* record) {
+  return record[0] & kToneIndexBits;
+}
+
+bool IsToneEncoded(const std::uint8_t* record) {
+  return (record[0] & kToneEncodeBit) != 0;
+}
+
+bool IsToneDecoded(const std::uint8_t* record) {
+  return (record[0] & kToneDecodeBit) != 0;
+}
 
 std::int32_t GetReceiveKhz(const std::uint8_t* record) {
   return UnpackBcd(record + 2, 6);
+}
+
+std::int32_t GetStoredTransmitKhz(const std::uint8_t* record) {
+  return UnpackBcd(record + 5, 6);
 }
 
 std::int32_t GetTransmitKhz(const RadioDocument& doc,

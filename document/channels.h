@@ -37,10 +37,20 @@ inline constexpr std::size_t kProgrammedMapOffset = 2444;
 inline constexpr std::size_t kChannelRecordsOffset = 2476;
 inline constexpr std::size_t kChannelRecordSize = 10;
 
+// The channel record's ten bytes: byte 0 the tone index with its encode
+// and decode bits, byte 1 the tune step, 2..4 the receive and 5..7 the
+// transmit frequency (BCD, kHz), byte 8 the offset kind, byte 9 the page
+// mode. The accessors below read them; nothing else does.
+inline constexpr std::uint8_t kToneIndexBits = 0x3F;
+inline constexpr std::uint8_t kToneEncodeBit = 0x40;
+inline constexpr std::uint8_t kToneDecodeBit = 0x80;
 // ChannelRecord byte 8 offset-kind bits.
 inline constexpr std::uint8_t kOffsetMinusBit = 0x10;
 inline constexpr std::uint8_t kOffsetPlusBit = 0x20;
 inline constexpr std::uint8_t kOffsetTxFrequencyBit = 0x40;
+// ChannelRecord byte 9 page-mode bits.
+inline constexpr std::uint8_t kPageModeBits = 0x30;
+inline constexpr int kPageModeShift = 4;
 
 inline constexpr int kToneCount = 39;
 inline constexpr std::array<std::uint16_t, kToneCount> kCtcssToneTable = {
@@ -101,8 +111,17 @@ int FindToneIndex(int tenths_hz);
 // Decoded view of a ChannelRecord, used for display.
 enum class OffsetKind { kSimplex = 0, kMinus = 1, kPlus = 2, kTxFrequency = 3 };
 OffsetKind GetOffsetKind(const std::uint8_t* record);
+enum class PageMode { kNone = 0, kPage = 1, kTriggerPage = 2, kCode = 3 };
+PageMode GetPageMode(const std::uint8_t* record);
+// Sets the page mode, leaving the rest of byte 9.
+void SetPageMode(std::uint8_t* record, PageMode mode);
 int GetToneIndex(const std::uint8_t* record);
+bool IsToneEncoded(const std::uint8_t* record);  // TX Encode
+bool IsToneDecoded(const std::uint8_t* record);  // RX Decode
 std::int32_t GetReceiveKhz(const std::uint8_t* record);
+// The transmit frequency the record's bytes 5..7 hold (a separate transmit
+// frequency as it was typed; see GetTransmitKhz for the worked-out one).
+std::int32_t GetStoredTransmitKhz(const std::uint8_t* record);
 // The worked-out transmit frequency: receive -/+ the repeater offset, the
 // stored transmit frequency, or the receive frequency for simplex.
 std::int32_t GetTransmitKhz(const RadioDocument& doc,

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "document/codecs.h"
+#include "document/text.h"
+#include "editing/channel_list.h"
 #include "editing/text_helpers.h"
 
 namespace memtrel {
@@ -18,11 +20,6 @@ constexpr std::int32_t kHighestTransmitKhz = 999999;
 // The bits of byte 8 and 9 a stored record keeps.
 constexpr std::uint8_t kOffsetBits =
     kOffsetMinusBit | kOffsetPlusBit | kOffsetTxFrequencyBit;
-constexpr std::uint8_t kPageModeBits = 0x30;
-constexpr int kPageModeShift = 4;
-constexpr std::uint8_t kToneIndexBits = 0x3F;
-constexpr std::uint8_t kEncodeBit = 0x40;
-constexpr std::uint8_t kDecodeBit = 0x80;
 
 int TuneStepIndex(const RadioDocument& doc) {
   return (doc.bytes[kTuneStepWordOffset + 1] >> 4) & 0x0F;
@@ -145,17 +142,16 @@ std::optional<EditorValues> ReadEditorValues(const RadioDocument& doc, int p,
       EditTargetRecord(const_cast<RadioDocument&>(doc), p);
   const std::int32_t rx = GetReceiveKhz(record);
   const OffsetKind kind = GetOffsetKind(record);
-  const std::int32_t tx = WorkOutTransmit(rx, UnpackBcd(record + 5, 6), kind,
-                                          GetRepeaterOffsetKhz(doc));
+  const std::int32_t tx = WorkOutTransmit(rx, GetStoredTransmitKhz(record),
+                                          kind, GetRepeaterOffsetKhz(doc));
   values.receive = FormatFrequency(rx);
   values.transmit = FormatFrequency(tx);
   const int tone = GetToneIndex(record);
   values.tone_index = tone < kToneCount ? tone : 0;
-  values.encode = (record[0] & kEncodeBit) != 0;
-  values.decode = (record[0] & kDecodeBit) != 0;
+  values.encode = IsToneEncoded(record);
+  values.decode = IsToneDecoded(record);
   values.offset = kind;
-  values.page =
-      static_cast<PageMode>((record[9] & kPageModeBits) >> kPageModeShift);
+  values.page = GetPageMode(record);
   if (IsMemoryTarget(p)) {
     values.skip = !IsChannelScanned(doc, p);
     values.mask = !IsChannelVisible(doc, p);
@@ -246,16 +242,14 @@ EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
   outcome.offset_warning = std::abs(rx - tx) > kMaxSupportedOffsetKhz;
 
   // 7..9. Page mode, tone and tune step.
-  record[9] = static_cast<std::uint8_t>(
-      (record[9] & ~kPageModeBits) |
-      ((static_cast<int>(values.page) << kPageModeShift) & kPageModeBits));
+  SetPageMode(record, values.page);
   if (values.tone_index >= 0 && values.tone_index < kToneCount) {
     record[0] = static_cast<std::uint8_t>((record[0] & ~kToneIndexBits) |
                                           values.tone_index);
   }
   record[0] = static_cast<std::uint8_t>((record[0] & kToneIndexBits) |
-                                        (values.encode ? kEncodeBit : 0) |
-                                        (values.decode ? kDecodeBit : 0));
+                                        (values.encode ? kToneEncodeBit : 0) |
+                                        (values.decode ? kToneDecodeBit : 0));
   record[1] = static_cast<std::uint8_t>(TuneStepIndex(doc) * 0x11);
 
   // 10. Store the record only when it differs; the transmit bytes then take
@@ -289,8 +283,91 @@ EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
   }
 
   // 12.
-  outcome.tone_index = record[0] & kToneIndexBits;
+  outcome.tone_index = GetToneIndex(record);
   outcome.result = changed ? kEditChanged : kEditUnchanged;
+  return outcome;
+}
+
+RecordEditOutcome EditRecord(RadioDocument& doc, int p,
+                             const RecordChanges& changes,
+                             const FrequencyRules& rules) {
+  RecordEditOutcome outcome;
+  const std::optional<EditorValues> opened = ReadEditorValues(doc, p, 0);
+  if (!opened) {
+    outcome.refusal = RecordEditRefusal::kInvalidReceive;
+    return outcome;
+  }
+  // The file holds the alpha text and the comment in Windows-1252: a
+  // character it cannot hold is refused, never stored as something else.
+  if (changes.alpha) {
+    outcome.why = Windows1252Refusal(*changes.alpha);
+    if (!outcome.why.empty()) {
+      outcome.refusal = RecordEditRefusal::kAlphaNotWindows1252;
+      return outcome;
+    }
+  }
+  if (changes.comment) {
+    outcome.why = Windows1252Refusal(*changes.comment);
+    if (!outcome.why.empty()) {
+      outcome.refusal = RecordEditRefusal::kCommentNotWindows1252;
+      return outcome;
+    }
+  }
+
+  // Zero is no frequency of any band: only clear empties a channel.
+  if (changes.receive && ParseFrequency(*changes.receive) == 0) {
+    outcome.refusal = RecordEditRefusal::kInvalidReceive;
+    return outcome;
+  }
+
+  EditorValues values = *opened;
+  if (changes.receive) values.receive = *changes.receive;
+  if (changes.transmit) {
+    values.offset = OffsetKind::kTxFrequency;
+    values.transmit = *changes.transmit;
+  }
+  if (changes.offset) values.offset = *changes.offset;
+  if (changes.tone_index) values.tone_index = *changes.tone_index;
+  if (changes.encode) values.encode = *changes.encode;
+  if (changes.decode) values.decode = *changes.decode;
+  if (changes.page) values.page = *changes.page;
+  if (changes.skip) values.skip = *changes.skip;
+  if (changes.mask) values.mask = *changes.mask;
+  if (changes.alpha) values.alpha = *changes.alpha;
+  if (changes.comment) values.comment = *changes.comment;
+  // An emptied receive box clears a memory channel; the editor refuses it for
+  // a VFO or the call channel.
+  if (changes.clear) values.receive.clear();
+
+  // An empty channel takes changes only together with its receive
+  // frequency: in the editor its empty receive box would clear it again.
+  if (EditorChangesLost(*opened, values)) {
+    outcome.refusal = RecordEditRefusal::kInvalidReceive;
+    return outcome;
+  }
+  if (changes.transmit &&
+      !PassesFrequencyTest(ParseFrequency(values.transmit), rules)) {
+    outcome.refusal = RecordEditRefusal::kInvalidTransmit;
+    return outcome;
+  }
+  const RadioDocument before = doc;
+  const EditorOutcome applied = ApplyEditorValues(doc, p, values, rules);
+  if (applied.refused) {
+    outcome.refusal = RecordEditRefusal::kInvalidReceive;
+  } else if (changes.comment && IsMemoryTarget(p) &&
+             GetChannelComment(doc, p) != values.comment) {
+    outcome.refusal = RecordEditRefusal::kCommentTooLong;
+  } else if (IsMemoryTarget(p) && !ChannelListCanClose(doc)) {
+    // A memory channel is edited from the channel list, whose OK keeps
+    // channel 1 programmed whatever the file held; a VFO or the call channel
+    // is edited from the Memory menu, without the list.
+    outcome.refusal = RecordEditRefusal::kChannelOneRequired;
+  }
+  if (outcome.refusal != RecordEditRefusal::kNone) {
+    doc = before;
+    return outcome;
+  }
+  outcome.offset_warning = applied.offset_warning;
   return outcome;
 }
 

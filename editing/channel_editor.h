@@ -40,8 +40,6 @@ inline constexpr std::string_view kLargeOffsetText =
     "Warning: Transmit offset greater than 9.95 Mhz is not supported by the "
     "FT-11/41.";
 
-enum class PageMode { kNone = 0, kPage = 1, kTriggerPage = 2, kCode = 3 };
-
 // Which band a frequency must lie in.
 struct FrequencyRules {
   RadioModel model = RadioModel::kFt11;
@@ -130,6 +128,59 @@ bool EditorChangesLost(const EditorValues& opened, const EditorValues& values);
 EditorOutcome ApplyEditorValues(RadioDocument& doc, int p,
                                 const EditorValues& values,
                                 const FrequencyRules& rules);
+
+// The changes asked of one record without the editor's boxes (memtrel
+// edit): what is not given keeps the value the editor opens with.
+struct RecordChanges {
+  std::optional<std::string> receive;
+  std::optional<std::string> transmit;  // a separate transmit frequency
+  std::optional<OffsetKind> offset;
+  std::optional<int> tone_index;
+  std::optional<bool> encode;
+  std::optional<bool> decode;
+  std::optional<PageMode> page;
+  // Memory channels only.
+  std::optional<bool> skip;
+  std::optional<bool> mask;
+  std::optional<std::string> alpha;
+  std::optional<std::string> comment;
+  bool clear = false;  // empties the memory channel; takes no other change
+};
+
+enum class RecordEditRefusal {
+  kNone,
+  // The alpha text or the comment holds a character Windows-1252 cannot
+  // hold (RecordEditOutcome::why tells which).
+  kAlphaNotWindows1252,
+  kCommentNotWindows1252,
+  // kInvalidReceiveText: the receive frequency lies outside the band, reads
+  // as zero, or an empty channel was changed without one.
+  kInvalidReceive,
+  // The separate transmit frequency is not valid for the model.
+  kInvalidTransmit,
+  // The comment does not fit its kCommentTextLimit places.
+  kCommentTooLong,
+  // kChannelOneRequiredText: the channel list keeps channel 1 programmed.
+  kChannelOneRequired,
+};
+
+struct RecordEditOutcome {
+  RecordEditRefusal refusal = RecordEditRefusal::kNone;
+  std::string why;              // the Windows-1252 refusals' reason
+  bool offset_warning = false;  // show kLargeOffsetText; the edit stands
+};
+
+// The editor's OK for a caller that cannot show its user the boxes: the
+// changes are laid over the values the editor opens p with and applied as
+// ApplyEditorValues applies them. What the editor would do before its
+// user's eyes, unseen here, is refused instead: a receive text that reads as
+// zero (OK reads it as an emptied box and clears the channel; clear does
+// that), a transmit frequency the editor would replace by the receive
+// frequency, a comment cut to fit, and, for a memory channel, a channel 1
+// left empty. doc is left as it was on a refusal.
+RecordEditOutcome EditRecord(RadioDocument& doc, int p,
+                             const RecordChanges& changes,
+                             const FrequencyRules& rules);
 
 }  // namespace memtrel
 

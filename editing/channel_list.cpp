@@ -28,21 +28,22 @@ std::string_view OffsetMarker(OffsetKind kind) {
 }
 
 std::string_view PageMarker(const std::uint8_t* record) {
-  switch ((record[9] >> 4) & 0x03) {
-    case 1:
+  switch (GetPageMode(record)) {
+    case PageMode::kPage:
       return "P";
-    case 2:
+    case PageMode::kTriggerPage:
       return "TP";
-    case 3:
+    case PageMode::kCode:
       return "C";
-    default:
-      return "";
+    case PageMode::kNone:
+      break;
   }
+  return "";
 }
 
 std::string_view ToneMarker(const std::uint8_t* record) {
-  const bool encode = (record[0] & 0x40) != 0;
-  const bool decode = (record[0] & 0x80) != 0;
+  const bool encode = IsToneEncoded(record);
+  const bool decode = IsToneDecoded(record);
   if (encode && decode) return "ED";
   if (decode) return "D";
   if (encode) return "E";

@@ -149,36 +149,41 @@ std::optional<std::string> FormatChannelPrintLine(const RadioDocument& doc,
   if (!IsChannelProgrammed(doc, k)) return std::nullopt;
   const std::uint8_t* record = GetChannelRecord(doc, k);
 
-  const std::int32_t rx = UnpackBcd(record + 2, 6);
+  const std::int32_t rx = GetReceiveKhz(record);
   line += Formatted(" %7s", FormatFrequency(rx).c_str());
 
   char shift = ' ';
   std::string transmit = "     ";
-  if (record[8] & kOffsetMinusBit) {
-    shift = '-';
-  } else if (record[8] & kOffsetPlusBit) {
-    shift = '+';
-  } else if (record[8] & kOffsetTxFrequencyBit) {
-    shift = '/';
-    const std::int32_t tx = UnpackBcd(record + 5, 6) % 10000;
-    transmit = FormatFrequency(tx);
+  switch (GetOffsetKind(record)) {
+    case OffsetKind::kMinus:
+      shift = '-';
+      break;
+    case OffsetKind::kPlus:
+      shift = '+';
+      break;
+    case OffsetKind::kTxFrequency:
+      shift = '/';
+      transmit = FormatFrequency(GetStoredTransmitKhz(record) % 10000);
+      break;
+    case OffsetKind::kSimplex:
+      break;
   }
   line += Formatted("%c%s", shift, transmit.c_str());
 
-  const bool decode = (record[0] & 0x80) != 0;
-  const bool encode = (record[0] & 0x40) != 0;
+  const bool decode = IsToneDecoded(record);
+  const bool encode = IsToneEncoded(record);
   const char* flags = decode && encode ? "ED"
                       : decode         ? "D "
                       : encode         ? "E "
                                        : "  ";
-  const int tone_index = record[0] & 0x3F;
+  const int tone_index = GetToneIndex(record);
   std::string tone = "     ";
   if (!IsBlank(flags) && tone_index < kToneCount) {
     tone =
         Formatted("%5s", FormatToneTenths(kCtcssToneTable[tone_index]).c_str());
   }
   static constexpr const char* kPageModes[] = {"  ", "P ", "TP", "C "};
-  const char* page = kPageModes[(record[9] >> 4) & 0x03];
+  const char* page = kPageModes[static_cast<int>(GetPageMode(record))];
   line += Formatted(" %s%s %s %c %c", tone.c_str(), flags, page,
                     IsChannelScanned(doc, k) ? ' ' : 'S',
                     IsChannelVisible(doc, k) ? ' ' : 'M');

@@ -141,8 +141,8 @@ void PlaceRebuilt(RadioDocument& doc, int i, const std::uint8_t* summary) {
   const int tone = FindToneIndex(LoadU16(summary + kSummaryToneOffset));
   if (tone >= 0) {
     record[0] = static_cast<std::uint8_t>(
-        tone | ((summary[0] & kEncodeBit) != 0 ? 0x40 : 0) |
-        ((summary[0] & kDecodeBit) != 0 ? 0x80 : 0));
+        tone | ((summary[0] & kEncodeBit) != 0 ? kToneEncodeBit : 0) |
+        ((summary[0] & kDecodeBit) != 0 ? kToneDecodeBit : 0));
   }
   const int step = (doc.bytes[kTuneStepWordOffset + 1] >> 4) & 0x0F;
   record[1] = static_cast<std::uint8_t>(step * 0x11);

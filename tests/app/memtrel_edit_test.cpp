@@ -248,6 +248,30 @@ TEST_F(MemtrelEditTest, RefusedEditsWriteNothing) {
   }
 }
 
+// Zero is out of every band: typed for a receive frequency it is refused as
+// any other frequency outside the band is, never read as an emptied box
+// (--clear empties a channel).
+TEST_F(MemtrelEditTest, ZeroIsRefusedAsOutOfBand) {
+  const std::vector<std::uint8_t> before = ReadBytes(file_);
+  for (const std::string channel : {"2", "20", "vfo-a"}) {
+    for (const std::string zero : {"0", "0.0", "00", "+0", " 0 MHz", "0k"}) {
+      SCOPED_TRACE(channel + " --rx '" + zero + "'");
+      const Outcome run = Memtrel({"edit", file_, channel, "--rx", zero});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err,
+                "FT-11 Memtrel: A valid receive frequency is required\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(ReadBytes(file_), before);
+    }
+  }
+  const Outcome tx = Memtrel({"edit", file_, "2", "--tx", "0"});
+  EXPECT_EQ(tx.status, 1);
+  EXPECT_NE(tx.err.find("transmit frequency '0' is not valid"),
+            std::string::npos)
+      << tx.err;
+  EXPECT_EQ(ReadBytes(file_), before);
+}
+
 // The file holds one Windows-1252 byte a character; every command shows the
 // texts as UTF-8.
 TEST_F(MemtrelEditTest, TextsAreOneByteACharacterInTheFile) {
