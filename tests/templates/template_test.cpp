@@ -153,7 +153,13 @@ void CheckControl(const ControlCase& c) {
       auto* list = qobject_cast<QListWidget*>(control);
       ASSERT_TRUE(list);
       EXPECT_EQ(list->count(), 0);
-      EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+      // The channel list takes a range of rows, as one block (Shift and
+      // Ctrl+A); every other list box one row.
+      const bool takes_range = c.dialog == kListMemoryTemplate &&
+                               c.control.id == kListChannels;
+      EXPECT_EQ(list->selectionMode(),
+                takes_range ? QAbstractItemView::ContiguousSelection
+                            : QAbstractItemView::SingleSelection);
       break;
     }
     case ControlKind::kDropList:
