@@ -180,6 +180,10 @@ RangeRefusal CheckChannelRange(const RadioDocument& doc, ChannelRange range) {
   return RangeRefusal::kNone;
 }
 
+std::string ChannelRangeProblem(const RadioDocument& doc, ChannelRange range) {
+  return Checked(doc, range).message;
+}
+
 RangeOutcome SortChannels(RadioDocument& doc, ChannelRange range, SortKey key,
                           bool descending) {
   RangeOutcome outcome = Checked(doc, range);

@@ -59,6 +59,9 @@ std::optional<int> ParseChannelNumber(const RadioDocument& doc,
 
 // kNone when first..last are ordinary channels of doc with first <= last.
 RangeRefusal CheckChannelRange(const RadioDocument& doc, ChannelRange range);
+// Why the range is refused, in the words an operation's outcome uses; ""
+// when it is a range of doc.
+std::string ChannelRangeProblem(const RadioDocument& doc, ChannelRange range);
 
 // What an operation did.
 struct RangeOutcome {
