@@ -812,6 +812,9 @@ void QtDialog::ListSelect(int id, int index) {
       list->setCurrentRow(-1);
     } else {
       list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+      // The view's own setCurrentIndex also makes the row where Shift+click
+      // and Shift+arrows extend from (the selection model's does not).
+      list->setCurrentIndex(list->model()->index(index, 0));
       list->scrollToItem(list->item(index));
     }
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -846,9 +849,10 @@ void QtDialog::ListSelectRange(int id, int first, int last) {
   QItemSelectionModel* model = list->selectionModel();
   const QModelIndex top = list->model()->index(first, 0);
   const QModelIndex bottom = list->model()->index(last, 0);
-  // The keys' row first, then the rows: moving the current row alone would
-  // select it alone.
-  model->setCurrentIndex(top, QItemSelectionModel::ClearAndSelect);
+  // The keys' row first, then the rows: moving the current row selects it
+  // alone.
+  // The view's setCurrentIndex makes it where Shift extends from.
+  list->setCurrentIndex(top);
   model->select(QItemSelection(top, bottom),
                 QItemSelectionModel::ClearAndSelect);
   list->scrollToItem(list->item(last));

@@ -223,10 +223,12 @@ TEST_F(DialogHostTest, ListTakingTheFocusSelectsTheRowItShows) {
 TEST_F(DialogHostTest, ListTakesARangeWithShiftAndCtrlA) {
   auto* list = Widget<QListWidget>(kList);
   list->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  list->setFixedHeight(list->sizeHintForRow(0) * 5 + 2 * list->frameWidth());
   for (int i = 0; i < 30; ++i) {
     dialog->ListAdd(kList, "row " + std::to_string(i));
   }
+  // Five rows in view, so that Page Down moves by a few.
+  list->setFixedHeight(list->sizeHintForRow(0) * 5 + 2 * list->frameWidth());
+  QCoreApplication::processEvents();
   list->setFocus(Qt::TabFocusReason);
   dialog->ListSelect(kList, 3);
   EXPECT_EQ(dialog->ListSelectedRange(kList), platform::ListRange({3, 3}));
@@ -241,7 +243,7 @@ TEST_F(DialogHostTest, ListTakesARangeWithShiftAndCtrlA) {
   QTest::keyClick(list, Qt::Key_Up);  // no Shift: one row again
   EXPECT_EQ(dialog->ListSelectedRange(kList).first,
             dialog->ListSelectedRange(kList).last);
-  // Shift+click extends from the row the keys left.
+  // Shift+click extends from the row the program selected.
   dialog->ListSelect(kList, 1);
   const QRect row3 = list->visualItemRect(list->item(3));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier,
