@@ -38,7 +38,14 @@ enum class CliValue {
   // A record the channel editor opens: a memory channel, vfo-a, vfo-b or
   // call (CliChannel).
   kEditTarget,
+  // A memory channel (as kChannel) or a range of them, "12-20" or "140-L1":
+  // the range is taken as typed (IsCliChannelRange tells which it is) and
+  // read against the document (ParseChannelRange of editing/).
+  kChannelOrRange,
 };
+
+// Whether a kChannelOrRange value names a range rather than one channel.
+bool IsCliChannelRange(std::string_view text);
 
 // A channel as typed (a kChannel or kEditTarget value): a number, a
 // band-edge label or one of the records outside the channel list. Labels are
@@ -98,7 +105,8 @@ inline constexpr std::string_view kOnOffChoices[] = {"on", "off"};
 inline constexpr CliOption kModelOption{
     "--model", CliValue::kModel, "ft11|ft41", "the radio model (default ft11)"};
 
-// An operand, e.g. the radio data file; every operand is required. The last
+// An operand, e.g. the radio data file; every operand is required unless
+// marked optional. The last
 // one may repeat: it then takes one or more arguments ("VALUE..."). An
 // operand of kChannel or kEditTarget is read as a channel, one of kChoice as
 // one of its choices (a wrong one told as "refusal, not 'X'"); any other is
@@ -110,6 +118,9 @@ struct CliOperand {
   CliValue value = CliValue::kText;
   std::span<const std::string_view> choices = {};  // kChoice
   std::string_view refusal = {};                   // kChoice
+  // The last operands may be optional: shown in brackets, absent from
+  // args.operands when not given.
+  bool optional = false;
 };
 
 // The arguments of one command as its table read them.
@@ -238,6 +249,22 @@ int CliInsert(CliDocumentRun& run);
 int CliDelete(CliDocumentRun& run);
 int CliClear(CliDocumentRun& run);
 int CliMerge(CliDocumentRun& run);  // into TARGET, the second operand
+// Ends a channel-list command: the channel-1 rule of the list's OK, the
+// operating record refreshed, done printed once saved.
+int FinishListCommand(CliDocumentRun& run, std::string done);
+
+// Ranges of channels (cli_ranges.cpp): sort, and clear, delete, move, copy
+// and paste of a range A-B; clear, delete and move of a single channel go
+// on to CliClear, CliDelete and CliMove.
+std::optional<int> CheckMoveArguments(const CliCommand& command,
+                                      const CliArguments& args,
+                                      std::ostream& err);
+int CliSort(CliDocumentRun& run);
+int CliClearRange(CliDocumentRun& run);
+int CliDeleteRange(CliDocumentRun& run);
+int CliMoveRange(CliDocumentRun& run);
+int CliCopyRange(CliDocumentRun& run);
+int CliPasteRows(CliDocumentRun& run);
 
 // Repeaters from a repeater directory (cli_repeaters.cpp).
 std::optional<int> CheckRepeatersArguments(const CliCommand& command,

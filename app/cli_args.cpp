@@ -106,6 +106,22 @@ std::optional<std::string> TakeOperand(const CliOperand& operand,
     case CliValue::kChannel:
     case CliValue::kEditTarget:
       return TakeChannel(operand.name, operand.value, value, out);
+    case CliValue::kChannelOrRange: {
+      if (!IsCliChannelRange(value)) {
+        return TakeChannel(operand.name, CliValue::kChannel, value, out);
+      }
+      const std::size_t dash = value.find('-', 1);
+      for (std::string_view end : {value.substr(0, dash), value.substr(dash + 1)}) {
+        const std::optional<CliChannel> channel = ParseCliChannel(end);
+        if (!channel || !channel->IsMemory()) {
+          return "'" + std::string(value) +
+                 "' is no range of memory channels (A-B, each a number, L1, "
+                 "L2, U1 or U2)";
+        }
+      }
+      out.values[std::string(operand.name)] = std::string(value);
+      return std::nullopt;
+    }
     case CliValue::kChoice: {
       const std::string lower = ToLowerAscii(value);
       for (std::size_t i = 0; i < operand.choices.size(); ++i) {
@@ -161,6 +177,8 @@ std::optional<std::string> TakeValue(const CliOption& option,
     case CliValue::kChannel:
     case CliValue::kEditTarget:
       return TakeChannel(option.name, option.value, value, out);
+    case CliValue::kChannelOrRange:
+      return TakeChannel(option.name, CliValue::kChannel, value, out);
     case CliValue::kNumber: {
       const std::optional<long> number = NumberFrom(value);
       if (!number || *number < option.min || *number > option.max) {
@@ -230,6 +248,12 @@ std::string ShownLines(std::string_view text) {
     start = end + 1;
   }
   return shown;
+}
+
+bool IsCliChannelRange(std::string_view text) {
+  // "vfo-a" and "vfo-b" hold a dash too, and are no memory channels anyway.
+  return text.find('-', 1) != std::string_view::npos &&
+         !ParseCliChannel(text).has_value();
 }
 
 std::optional<CliChannel> ParseCliChannel(std::string_view text) {
@@ -311,8 +335,8 @@ std::string CliUsageLine(const CliCommand& command) {
                             : " [" + OptionText(option) + "]";
   }
   for (const CliOperand& operand : command.operands) {
-    line += ' ';
-    line += operand.name;
+    line += operand.optional ? " [" + std::string(operand.name) + "]"
+                             : " " + std::string(operand.name);
   }
   return line;
 }
@@ -402,7 +426,10 @@ std::optional<int> ParseCliArguments(const CliCommand& command,
       return CliUsageError(err, command, "missing " + OptionText(option));
     }
   }
-  if (parsed.operands.size() < command.operands.size()) {
+  const auto required = static_cast<std::size_t>(
+      std::count_if(command.operands.begin(), command.operands.end(),
+                    [](const CliOperand& operand) { return !operand.optional; }));
+  if (parsed.operands.size() < required) {
     return CliUsageError(
         err, command,
         "missing " +
@@ -414,7 +441,8 @@ std::optional<int> ParseCliArguments(const CliCommand& command,
                          "unexpected argument '" +
                              parsed.operands[command.operands.size()] + "'");
   }
-  for (std::size_t i = 0; i < command.operands.size(); ++i) {
+  for (std::size_t i = 0;
+       i < std::min(command.operands.size(), parsed.operands.size()); ++i) {
     if (std::optional<std::string> error =
             TakeOperand(command.operands[i], parsed.operands[i], parsed)) {
       return CliUsageError(err, command, *error);

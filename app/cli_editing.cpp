@@ -220,8 +220,13 @@ int ListTarget(const CliDocumentRun& run) {
   return 0;
 }
 
-// Ends a list command: the channel-1 rule of the list's OK, which holds
-// whatever the file held, and the line saying what was done once saved.
+std::string OrdinaryRange(const RadioDocument& doc) {
+  return "channels 1 to " + std::to_string(LastOrdinaryChannel(doc));
+}
+
+}  // namespace
+
+// The channel-1 rule of the list's OK holds whatever the file held.
 int FinishListCommand(CliDocumentRun& run, std::string done) {
   if (!ChannelListCanClose(run.doc)) {
     return run.WindowMessage(kChannelOneRequiredText);
@@ -230,12 +235,6 @@ int FinishListCommand(CliDocumentRun& run, std::string done) {
   run.done = std::move(done);
   return kCliOk;
 }
-
-std::string OrdinaryRange(const RadioDocument& doc) {
-  return "channels 1 to " + std::to_string(LastOrdinaryChannel(doc));
-}
-
-}  // namespace
 
 int CliMove(CliDocumentRun& run) {
   const int k = ListTarget(run);

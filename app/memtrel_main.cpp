@@ -12,6 +12,7 @@
 #include "app/cli_ports.h"
 #include "app/cli_print.h"
 #include "editing/channel_editor.h"
+#include "editing/channel_ranges.h"
 #include "editing/merge.h"
 
 namespace memtrel {
@@ -77,10 +78,47 @@ constexpr CliOperand kChannelOperands[] = {
 constexpr std::string_view kDirectionChoices[] = {"up", "down"};
 constexpr CliOperand kMoveOperands[] = {
     {"FILE", "the radio data file (.rdf)"},
-    {"CHANNEL", "a channel number, L1, L2, U1 or U2", false,
-     CliValue::kChannel},
-    {"up|down", "swap the channel with the one above or below it", false,
-     CliValue::kChoice, kDirectionChoices, "move a channel up or down"}};
+    {"CHANNEL", "a channel number, L1, L2, U1 or U2, or a range A-B", false,
+     CliValue::kChannelOrRange},
+    {"up|down",
+     "swap the channel with the one above or below it; a range moves by one",
+     false, CliValue::kChoice, kDirectionChoices, "move a channel up or down",
+     true}};
+constexpr CliOption kMoveOptions[] = {
+    kModelOption,
+    {"--to", CliValue::kChannel, "C",
+     "move the range A-B to start at channel C (instead of up|down)"},
+};
+// clear and delete: one channel, or a range of ordinary channels.
+constexpr CliOperand kChannelOrRangeOperands[] = {
+    {"FILE", "the radio data file (.rdf)"},
+    {"CHANNEL", "a channel number, L1, L2, U1 or U2, or a range A-B", false,
+     CliValue::kChannelOrRange}};
+
+// Ranges of channels (cli_ranges.cpp).
+constexpr CliOption kSortOptions[] = {
+    kModelOption,
+    {"--by", CliValue::kChoice, "", "the key (default: frequency)", false, 0,
+     0, kSortKeyNames},
+    {"--descending", CliValue::kNone, "", "sort from the highest key down"},
+    {"--from", CliValue::kChannel, "CHANNEL",
+     "the first channel to sort (default: 1)"},
+    {"--to", CliValue::kChannel, "CHANNEL",
+     "the last channel to sort (default: the last ordinary channel)"},
+};
+constexpr CliOperand kRangeOperands[] = {
+    {"FILE", "the radio data file (.rdf)"},
+    {"A-B", "the ordinary channels A to B (one channel: A)", false,
+     CliValue::kChannelOrRange}};
+constexpr CliOperand kPasteOperands[] = {
+    {"FILE", "the radio data file (.rdf)"},
+    {"C", "the ordinary channel the first row goes to", false,
+     CliValue::kChannel}};
+constexpr CliOption kPasteOptions[] = {
+    kModelOption,
+    {"--allow-any-frequency", CliValue::kNone, "",
+     "accept frequencies outside the model's band (60..999.995 MHz)"},
+};
 constexpr CliOperand kMergeOperands[] = {
     {"SOURCE", "the radio data file to take channels from"},
     {"TARGET", "the radio data file that receives them"}};
@@ -243,17 +281,39 @@ constexpr CliCommand kCommands[] = {
      "      Changes one channel, VFO or the call channel as the channel\n"
      "      editor does; what is not given keeps its value.",
      kEditOptions, kEditOperands, ChangeFile<CliEdit, CheckEditArguments>},
-    {"move", "      Swaps a channel with the one above or below it.",
-     kListOptions, kMoveOperands, ChangeFile<CliMove>},
+    {"move",
+     "      Swaps a channel with the one above or below it. A range A-B of\n"
+     "      ordinary channels moves by one (up|down) or to start at C (--to);\n"
+     "      the channels in between shift to make room.",
+     kMoveOptions, kMoveOperands, ChangeFile<CliMoveRange, CheckMoveArguments>},
     {"insert",
      "      Inserts a blank channel; the later ordinary channels move down\n"
      "      by one and the last one is lost.",
      kInsertOptions, kChannelOperands, ChangeFile<CliInsert>},
     {"delete",
-     "      Deletes an ordinary channel; the later ones move up by one.",
-     kListOptions, kChannelOperands, ChangeFile<CliDelete>},
-    {"clear", "      Empties a channel.", kListOptions, kChannelOperands,
-     ChangeFile<CliClear>},
+     "      Deletes an ordinary channel, or the range A-B of them; the later\n"
+     "      ones move up and empty channels are left at the end.",
+     kListOptions, kChannelOrRangeOperands, ChangeFile<CliDeleteRange>},
+    {"clear", "      Empties a channel, or each channel of the range A-B.",
+     kListOptions, kChannelOrRangeOperands, ChangeFile<CliClearRange>},
+    // Ranges of channels (cli_ranges.cpp).
+    {"sort",
+     "      Sorts the ordinary channels (or --from..--to) by frequency\n"
+     "      (receive, then transmit), name, comment or tone (encode channels\n"
+     "      by tone). Channels with the key come first, then programmed ones\n"
+     "      without it, then empty ones; names and comments in any case.",
+     kSortOptions, kFileOperand, ChangeFile<CliSort>},
+    {"copy",
+     "      Writes the programmed channels of the range A-B to standard\n"
+     "      output as the CSV rows the channel list's Copy puts on the\n"
+     "      clipboard, header first.",
+     kListOptions, kRangeOperands, ReadFile<CliCopyRange>},
+    {"paste",
+     "      Reads CSV rows from standard input and writes them into channel C\n"
+     "      and those after it, up to the last ordinary channel, by the\n"
+     "      import's rules; prints the import's report of the rows refused\n"
+     "      or changed.",
+     kPasteOptions, kPasteOperands, ChangeFile<CliPasteRows>},
     {"merge",
      "      Copies the channels of SOURCE into TARGET, as Memory > Merge\n"
      "      from does.",

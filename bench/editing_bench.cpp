@@ -1,5 +1,6 @@
 // Timings of the editing rules that run while the user waits: filling the
-// 150-line channel list, the channel editor's OK and a merge of 150 channels.
+// 150-line channel list, the channel editor's OK, a merge of 150 channels,
+// sorting every ordinary channel and moving a 140-channel block.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "document/radio_document.h"
 #include "editing/channel_editor.h"
 #include "editing/channel_list.h"
+#include "editing/channel_ranges.h"
 #include "editing/merge.h"
 
 namespace memtrel {
@@ -86,6 +88,34 @@ void BM_Merge150(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Merge150)->Arg(1)->Arg(0)->ArgName("verbatim");
+
+// Sorting all 146 ordinary channels; the document starts in the order the
+// key reverses, so every channel moves.
+void BM_SortAllChannels(benchmark::State& state) {
+  const SortKey key = static_cast<SortKey>(state.range(0));
+  const RadioDocument doc = ProgrammedDocument(RadioModel::kFt11);
+  const ChannelRange all = AllOrdinaryChannels(doc);
+  for (auto _ : state) {
+    RadioDocument copy = doc;
+    RangeOutcome outcome = SortChannels(copy, all, key, true);
+    benchmark::DoNotOptimize(outcome);
+    benchmark::DoNotOptimize(copy);
+  }
+  state.SetLabel(std::string(kSortKeyNames[state.range(0)]));
+}
+BENCHMARK(BM_SortAllChannels)->DenseRange(0, 3);
+
+// Moving channels 1-140 to start at 7: every ordinary channel moves.
+void BM_MoveBlock140(benchmark::State& state) {
+  const RadioDocument doc = ProgrammedDocument(RadioModel::kFt11);
+  for (auto _ : state) {
+    RadioDocument copy = doc;
+    RangeOutcome outcome = MoveChannels(copy, {1, 140}, 7);
+    benchmark::DoNotOptimize(outcome);
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_MoveBlock140);
 
 }  // namespace
 }  // namespace memtrel

@@ -198,16 +198,24 @@ void ClearChannel(RadioDocument& doc, int k) {
 }
 
 void CopyChannel(RadioDocument& doc, int a, int b) {
-  if (!IsValidChannel(doc, a) || !IsValidChannel(doc, b)) return;
-  CopyBytes(doc, RecordOffset(a), RecordOffset(b), kChannelRecordSize);
-  SetBits(doc, a, GetBits(doc, b));
-  CopyBytes(doc, AlphaEntryOffset(a), AlphaEntryOffset(b), kAlphaRecordSize);
-  CopyBytes(doc, CommentEntryOffset(a), CommentEntryOffset(b),
-            kCommentRecordSize);
+  CopyChannelFrom(doc, a, doc, b);
+}
+
+void CopyChannelFrom(RadioDocument& doc, int a, const RadioDocument& source,
+                     int b) {
+  if (!IsValidChannel(doc, a) || !IsValidChannel(source, b)) return;
+  // memmove: source may be doc itself.
+  const auto copy = [&](std::size_t to, std::size_t from, std::size_t length) {
+    std::memmove(doc.data() + to, source.data() + from, length);
+  };
+  copy(RecordOffset(a), RecordOffset(b), kChannelRecordSize);
+  SetBits(doc, a, GetBits(source, b));
+  copy(AlphaEntryOffset(a), AlphaEntryOffset(b), kAlphaRecordSize);
+  copy(CommentEntryOffset(a), CommentEntryOffset(b), kCommentRecordSize);
   if (IsAlphaNumericMode(doc)) {
-    CopyBytes(doc, RadioAlphaFieldOffset(a), RadioAlphaFieldOffset(b),
-              kRadioAlphaFieldSize);
-    SetRadioAlpha(doc, a, HasRadioAlpha(doc, b));
+    copy(RadioAlphaFieldOffset(a), RadioAlphaFieldOffset(b),
+         kRadioAlphaFieldSize);
+    SetRadioAlpha(doc, a, HasRadioAlpha(source, b));
   }
 }
 

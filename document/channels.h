@@ -93,6 +93,11 @@ void SetChannelComment(RadioDocument& doc, int k, std::string_view text);
 void ClearChannel(RadioDocument& doc, int k);
 // Makes channel a a copy of channel b.
 void CopyChannel(RadioDocument& doc, int a, int b);
+// Makes channel a of doc a copy of channel b of source (a document in the
+// same channel mode; source may be doc itself): record, bits, radio alpha
+// bit and field, name and comment.
+void CopyChannelFrom(RadioDocument& doc, int a, const RadioDocument& source,
+                     int b);
 void SwapChannels(RadioDocument& doc, int a, int b);
 void RefreshOperatingRecord(RadioDocument& doc);
 // Rebuilds the channel summary table; returns the channel count.

@@ -1,6 +1,7 @@
 #include "editing/channel_clipboard.h"
 
 #include "document/channels.h"
+#include "editing/channel_list.h"
 #include "editing/merge.h"
 
 namespace memtrel {
@@ -19,7 +20,11 @@ ChannelPaste PasteChannelsCsv(RadioDocument& doc, int k, std::string_view text,
   ChannelPaste paste;
   const int count = GetChannelCount(doc);
   if (k < 1 || k > count) return paste;
-  paste.error = ReadChannelsCsv(text, doc, rules, paste.import, count + 1 - k);
+  // A paste among the ordinary channels stays among them: the band-edge
+  // channels change only by a paste at one of them.
+  const int last_ordinary = LastOrdinaryChannel(doc);
+  const int last = k <= last_ordinary ? last_ordinary : count;
+  paste.error = ReadChannelsCsv(text, doc, rules, paste.import, last + 1 - k);
   if (paste.error != CsvReadError::kNone || paste.import.imported == 0) {
     return paste;
   }

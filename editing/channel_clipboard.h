@@ -31,7 +31,8 @@ struct ChannelPaste {
 };
 
 // Pastes text at channel k (1..count): rows that pass the import's rules
-// overwrite channels k, k + 1, ...; rows beyond the last channel are refused
+// overwrite channels k, k + 1, ...; at an ordinary channel up to the last
+// ordinary channel, at a band-edge channel up to U2. Rows beyond are refused
 // and reported. Nothing changes on a read error, or for k outside 1..count
 // (error kNone, nothing placed).
 ChannelPaste PasteChannelsCsv(RadioDocument& doc, int k, std::string_view text,

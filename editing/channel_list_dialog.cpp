@@ -4,6 +4,8 @@
 #include "editing/channel_clipboard.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
+#include "editing/channel_ranges.h"
+#include "editing/channel_sort_dialog.h"
 #include "editing/csv_channels_dialog.h"
 #include "state/edit_runner.h"
 
@@ -59,7 +61,11 @@ void DlgProcListMemory::OnInit(platform::Dialog& dialog) {
   dialog.SetTabStops(kListChannels, stops);
   FillChannelList(dialog, app_.scratch, 0);
   dialog.AddCommandKey(platform::CommandKey::kCopy, kListCopy);
+  dialog.AddCommandKey(platform::CommandKey::kCut, kListCut);
   dialog.AddCommandKey(platform::CommandKey::kPaste, kListPaste);
+  operations_ = 0;
+  step_.clear();
+  app_.scratch_step.clear();
 }
 
 bool DlgProcListMemory::OnCommand(platform::Dialog& dialog, int id,
@@ -89,8 +95,14 @@ bool DlgProcListMemory::OnCommand(platform::Dialog& dialog, int id,
     case kListCopy:
       Copy(dialog);
       return true;
+    case kListCut:
+      Cut(dialog);
+      return true;
     case kListPaste:
       Paste(dialog);
+      return true;
+    case kListSort:
+      Sort(dialog);
       return true;
     case kListOk:
       Ok(dialog);
@@ -111,6 +123,41 @@ int DlgProcListMemory::SelectedChannel(const platform::Dialog& dialog) const {
   return dialog.ListSelection(kListChannels) + 1;
 }
 
+namespace {
+
+bool SeveralSelected(const platform::Dialog& dialog) {
+  const platform::ListRange rows = dialog.ListSelectedRange(kListChannels);
+  return rows.first >= 0 && rows.last > rows.first;
+}
+
+}  // namespace
+
+ChannelRange DlgProcListMemory::SelectedRange(
+    const platform::Dialog& dialog) const {
+  const platform::ListRange rows = dialog.ListSelectedRange(kListChannels);
+  if (rows.first < 0 || rows.last <= rows.first) return {};
+  // The band-edge rows a selection runs into (Ctrl+A selects them too) are
+  // never part of a range.
+  const ChannelRange range{
+      rows.first + 1, std::min(rows.last + 1, LastOrdinaryChannel(app_.scratch))};
+  return range.first <= range.last ? range : ChannelRange{};
+}
+
+void DlgProcListMemory::ShowRange(platform::Dialog& dialog, ChannelRange shown,
+                                  ChannelRange selected) {
+  RedrawOff redraw(dialog, kListChannels);
+  for (int k = shown.first; k <= shown.last; ++k) {
+    SetChannelListLine(dialog, kListChannels, app_.scratch, k);
+  }
+  dialog.ListSelectRange(kListChannels, selected.first - 1, selected.last - 1);
+}
+
+void DlgProcListMemory::NoteOperation(std::string step) {
+  ++operations_;
+  step_ = std::move(step);
+  app_.scratch_step = operations_ == 1 ? step_ : std::string();
+}
+
 void DlgProcListMemory::Edit(platform::Dialog& dialog) {
   const int k = SelectedChannel(dialog);
   if (k < 1 || k > GetChannelCount(app_.scratch)) {
@@ -121,10 +168,15 @@ void DlgProcListMemory::Edit(platform::Dialog& dialog) {
   if (app_.dialogs.RunModalDialog(kEditMemoryTemplate, &dialog, editor) > 0) {
     SetChannelListLine(dialog, kListChannels, app_.scratch, k);
     dialog.ListSelect(kListChannels, k - 1);
+    NoteOperation({});
   }
 }
 
 void DlgProcListMemory::Move(platform::Dialog& dialog, bool up) {
+  if (SeveralSelected(dialog)) {
+    MoveRange(dialog, SelectedRange(dialog), up);
+    return;
+  }
   const int k = SelectedChannel(dialog);
   const int other = up ? k - 1 : k + 1;
   const bool moved = k >= 1 && (up ? MoveChannelUp(app_.scratch, k)
@@ -137,9 +189,40 @@ void DlgProcListMemory::Move(platform::Dialog& dialog, bool up) {
   SetChannelListLine(dialog, kListChannels, app_.scratch, std::min(k, other));
   SetChannelListLine(dialog, kListChannels, app_.scratch, std::max(k, other));
   dialog.ListSelect(kListChannels, other - 1);
+  NoteOperation({});
+}
+
+void DlgProcListMemory::MoveRange(platform::Dialog& dialog, ChannelRange range,
+                                  bool up) {
+  if (range.first == 0) {
+    app_.messages.Beep();
+    return;
+  }
+  const RangeOutcome outcome = MoveChannelsBy(app_.scratch, range, up);
+  if (!outcome.Done()) {
+    app_.messages.Beep();
+    return;
+  }
+  // The selection follows the moved block.
+  ShowRange(dialog,
+            {std::min(range.first, outcome.placed.first),
+             std::max(range.last, outcome.placed.last)},
+            outcome.placed);
+  NoteOperation(outcome.step);
 }
 
 void DlgProcListMemory::Clear(platform::Dialog& dialog) {
+  if (SeveralSelected(dialog)) {
+    const ChannelRange range = SelectedRange(dialog);
+    if (range.first == 0) {
+      app_.messages.Beep();
+      return;
+    }
+    const RangeOutcome outcome = ClearChannels(app_.scratch, range);
+    ShowRange(dialog, range, range);
+    NoteOperation(outcome.step);
+    return;
+  }
   const int k = SelectedChannel(dialog);
   if (k < 1 || !ClearListChannel(app_.scratch, k)) {
     app_.messages.Beep();
@@ -147,10 +230,23 @@ void DlgProcListMemory::Clear(platform::Dialog& dialog) {
   }
   SetChannelListLine(dialog, kListChannels, app_.scratch, k);
   dialog.ListSelect(kListChannels, k - 1);
+  NoteOperation({});
 }
 
 void DlgProcListMemory::Delete(platform::Dialog& dialog) {
   const int top = dialog.ListTopIndex(kListChannels);
+  if (SeveralSelected(dialog)) {
+    const ChannelRange range = SelectedRange(dialog);
+    if (range.first == 0) {
+      app_.messages.Beep();
+      return;
+    }
+    const RangeOutcome outcome = DeleteChannels(app_.scratch, range);
+    FillChannelList(dialog, app_.scratch, range.first);
+    dialog.ListSetTopIndex(kListChannels, top);
+    NoteOperation(outcome.step);
+    return;
+  }
   const int k = SelectedChannel(dialog);
   if (k < 1 || !DeleteChannel(app_.scratch, k)) {
     app_.messages.Beep();
@@ -158,6 +254,7 @@ void DlgProcListMemory::Delete(platform::Dialog& dialog) {
   }
   FillChannelList(dialog, app_.scratch, k);
   dialog.ListSetTopIndex(kListChannels, top);
+  NoteOperation({});
 }
 
 void DlgProcListMemory::InsertBlank(platform::Dialog& dialog) {
@@ -177,12 +274,16 @@ void DlgProcListMemory::InsertBlank(platform::Dialog& dialog) {
   InsertBlankChannel(app_.scratch, k);
   FillChannelList(dialog, app_.scratch, k);
   dialog.ListSetTopIndex(kListChannels, top);
+  NoteOperation({});
 }
 
 void DlgProcListMemory::Copy(platform::Dialog& dialog) {
-  const int k = SelectedChannel(dialog);
-  const std::string text =
-      k < 1 ? std::string() : CopyChannelsCsv(app_.scratch, k, k);
+  std::string text;
+  if (SeveralSelected(dialog)) {
+    text = CopyChannelRange(app_.scratch, SelectedRange(dialog));
+  } else if (const int k = SelectedChannel(dialog); k >= 1) {
+    text = CopyChannelsCsv(app_.scratch, k, k);
+  }
   if (text.empty()) {
     app_.messages.Beep();
     return;
@@ -190,8 +291,61 @@ void DlgProcListMemory::Copy(platform::Dialog& dialog) {
   app_.clipboard.SetCsvText(text);
 }
 
+void DlgProcListMemory::Cut(platform::Dialog& dialog) {
+  // One row is a range of one, a band-edge channel too, as for Copy.
+  ChannelRange range{SelectedChannel(dialog), SelectedChannel(dialog)};
+  if (SeveralSelected(dialog)) range = SelectedRange(dialog);
+  const std::string text =
+      range.first < 1 ? std::string()
+                      : CopyChannelsCsv(app_.scratch, range.first, range.last);
+  if (text.empty()) {
+    app_.messages.Beep();
+    return;
+  }
+  app_.clipboard.SetCsvText(text);
+  for (int k = range.first; k <= range.last; ++k) {
+    ClearListChannel(app_.scratch, k);
+  }
+  ShowRange(dialog, range, range);
+  NoteOperation("Cut " + FormatChannelRange(range));
+}
+
+void DlgProcListMemory::Sort(platform::Dialog& dialog) {
+  const ChannelRange selected = SelectedRange(dialog);
+  const int cursor = dialog.ListSelection(kListChannels);
+  DlgProcSortChannels ask(AllOrdinaryChannels(app_.scratch), selected);
+  if (app_.dialogs.RunModalDialog(kSortChannelsTemplate, &dialog, ask) !=
+      platform::kDialogOk) {
+    return;
+  }
+  const SortRequest& request = ask.request();
+  const RangeOutcome outcome = SortChannels(app_.scratch, request.range,
+                                            request.key, request.descending);
+  if (!outcome.Done()) {
+    app_.messages.ShowMessage(&dialog, outcome.message,
+                              app_.texts().title_base, platform::Icon::kStop,
+                              platform::Buttons::kOk);
+    return;
+  }
+  {
+    RedrawOff redraw(dialog, kListChannels);
+    for (int k = request.range.first; k <= request.range.last; ++k) {
+      SetChannelListLine(dialog, kListChannels, app_.scratch, k);
+    }
+    // The selected rows stay selected.
+    if (selected.first != 0) {
+      dialog.ListSelectRange(kListChannels, selected.first - 1,
+                             selected.last - 1);
+    } else {
+      dialog.ListSelect(kListChannels, cursor);
+    }
+  }
+  NoteOperation(outcome.step);
+}
+
 void DlgProcListMemory::Paste(platform::Dialog& dialog) {
-  const int k = SelectedChannel(dialog);
+  const bool several = SeveralSelected(dialog);
+  const int k = several ? SelectedRange(dialog).first : SelectedChannel(dialog);
   if (k < 1 || k > GetChannelCount(app_.scratch)) {
     app_.messages.Beep();
     return;
@@ -205,8 +359,16 @@ void DlgProcListMemory::Paste(platform::Dialog& dialog) {
     for (int i = paste.first; i < paste.first + paste.placed; ++i) {
       SetChannelListLine(dialog, kListChannels, app_.scratch, i);
     }
-    dialog.ListSelect(kListChannels, k - 1);
+    if (several) {
+      dialog.ListSelectRange(kListChannels, paste.first - 1,
+                             paste.first + paste.placed - 2);
+    } else {
+      dialog.ListSelect(kListChannels, k - 1);
+    }
   }
+  NoteOperation("Paste " + FormatChannelRange({paste.first, paste.first +
+                                                                paste.placed -
+                                                                1}));
   if (!paste.import.reports.empty()) {
     app_.messages.ShowMessage(
         &dialog, CsvReportMessage(paste.import), app_.texts().title_base,

@@ -1,14 +1,19 @@
 // The "Memory Channels" dialog: every memory channel as one line of a list
 // box, with buttons that edit, move, clear, insert and delete channels on the
 // scratch document through the rules of channel_list.h, and copy and paste
-// channels as CSV through the clipboard (channel_clipboard.h).
+// channels as CSV through the clipboard (channel_clipboard.h). A range of
+// rows can be selected (Shift with the mouse or the keys, Ctrl+A): Move,
+// Clear, Delete, Copy, Cut and Paste then work on the range's ordinary
+// channels, and Sort... sorts it or the whole list (channel_ranges.h).
 #ifndef MEMTREL_EDITING_CHANNEL_LIST_DIALOG_H_
 #define MEMTREL_EDITING_CHANNEL_LIST_DIALOG_H_
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/radio_document.h"
+#include "editing/channel_ranges.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "state/app.h"
@@ -29,6 +34,9 @@ inline constexpr int kListEdit = 1;
 // Copy and Paste, also Ctrl+C and Ctrl+V in the dialog.
 inline constexpr int kListCopy = 108;
 inline constexpr int kListPaste = 109;
+// Cut, also Ctrl+X; Sort... opens DlgSortChannels.
+inline constexpr int kListCut = 110;
+inline constexpr int kListSort = 111;
 
 inline constexpr int kHelpChannelList = 106;
 
@@ -49,7 +57,9 @@ inline constexpr platform::ControlSpec kListMemoryControls[] = {
     {kListInsertBlank, platform::ControlKind::kButton, "Insert Blank", ""},
     {kListDelete, platform::ControlKind::kButton, "Delete", ""},
     {kListCopy, platform::ControlKind::kButton, "Copy", ""},
+    {kListCut, platform::ControlKind::kButton, "Cut", ""},
     {kListPaste, platform::ControlKind::kButton, "Paste", ""},
+    {kListSort, platform::ControlKind::kButton, "Sort...", ""},
     {platform::kIdHelp, platform::ControlKind::kButton, "Help", ""},
 };
 inline constexpr platform::DialogSpec kListMemoryDialog{kListMemoryTemplate,
@@ -73,6 +83,19 @@ class DlgProcListMemory : public platform::DialogProcedure {
  private:
   // The channel of the selected row, or 0 when none.
   int SelectedChannel(const platform::Dialog& dialog) const;
+  // The selected channels when several rows are selected: those of them
+  // that are ordinary channels. Nothing (first 0) for one row or none.
+  ChannelRange SelectedRange(const platform::Dialog& dialog) const;
+  // Shows channels first..last again and selects them.
+  void ShowRange(platform::Dialog& dialog, ChannelRange shown,
+                 ChannelRange selected);
+  // Notes an operation on the scratch document for the name of the undo
+  // step OK makes: the range operation's own name when it is the only
+  // operation, else named by what changed.
+  void NoteOperation(std::string step);
+  void MoveRange(platform::Dialog& dialog, ChannelRange range, bool up);
+  void Cut(platform::Dialog& dialog);
+  void Sort(platform::Dialog& dialog);
   void Edit(platform::Dialog& dialog);
   void Move(platform::Dialog& dialog, bool up);
   void Clear(platform::Dialog& dialog);
@@ -84,6 +107,8 @@ class DlgProcListMemory : public platform::DialogProcedure {
   void Cancel(platform::Dialog& dialog);
 
   App& app_;
+  int operations_ = 0;
+  std::string step_;
 };
 
 // Memory menu "View...": the list on a scratch copy of the document, which

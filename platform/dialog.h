@@ -35,6 +35,14 @@ enum class Notification {
 enum class CommandKey {
   kCopy,   // the system's copy key (Ctrl+C)
   kPaste,  // the system's paste key (Ctrl+V)
+  kCut,    // the system's cut key (Ctrl+X)
+};
+
+// Rows first..last of a list box; -1 for none.
+struct ListRange {
+  int first = -1;
+  int last = -1;
+  bool operator==(const ListRange&) const = default;
 };
 
 // Serial notification bits delivered to OnSerial.
@@ -88,6 +96,20 @@ class Dialog : public Window, public SerialListener {
                                      std::string_view /*text*/) {}
   virtual std::string ListItemSpokenText(int /*id*/, int /*index*/) const {
     return {};
+  }
+  // A list box whose template lets it select a range of rows: the user
+  // extends the selection from where it started with Shift+click,
+  // Shift+arrows and Shift+Page Up/Down, and Ctrl+A selects every row;
+  // ListSelection is then the row the keys move from. The selected rows, or
+  // {-1, -1} for none; a list box of one selected row gives that row twice.
+  virtual ListRange ListSelectedRange(int id) const {
+    const int row = ListSelection(id);
+    return {row, row};
+  }
+  // Selects rows first..last (first <= last), the keys' row on first; rows
+  // the list does not have select none.
+  virtual void ListSelectRange(int id, int first, int /*last*/) {
+    ListSelect(id, first);
   }
   // The first visible row of a list box; setting a row it does not have
   // leaves the list where it is.

@@ -1,5 +1,8 @@
 #include "shell/menu.h"
 
+#include <string>
+#include <utility>
+
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
 #include "editing/channel_list_dialog.h"
@@ -156,7 +159,14 @@ void RunCommand(App& app, int command) {
   if (CommitsPanelFirst(command)) StorePanelSettings(app);
   const DocumentSnapshot before = TakeSnapshot(app);
   row->handler(app);
-  RecordCommandStep(app, command, before);
+  // A dialog that did one named operation (a sort, a range moved) names the
+  // step after it.
+  if (std::string dialog_step = std::exchange(app.scratch_step, {});
+      !dialog_step.empty()) {
+    RecordChange(app, std::move(dialog_step), before);
+  } else {
+    RecordCommandStep(app, command, before);
+  }
   ShowChangeState(app);
 }
 

@@ -150,6 +150,10 @@ struct App : AppCore {
 
   // Undo and redo of the document's changes (state/undo.h).
   DocumentHistory history;
+  // The name a dialog on the scratch document gives the undo step of its
+  // OK when it did one named operation ("Sort 1-40 by frequency"); the
+  // command that ran the dialog takes it, empty for none.
+  std::string scratch_step;
 };
 
 }  // namespace memtrel

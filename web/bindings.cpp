@@ -21,6 +21,7 @@
 #include "editing/channel_editor.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
+#include "editing/channel_ranges.h"
 #include "editing/csv_channels.h"
 #include "editing/csv_channels_dialog.h"
 #include "editing/memory_list.h"
@@ -351,6 +352,86 @@ class Core : private TransferHost,
     app_.changed = true;
     RecordCommandStep(app_, kCmdMemoryView, before);
     return true;
+  }
+
+  // --- Ranges of channels ----------------------------------------------
+  // A range operation of the list on channels first..last: "up", "down",
+  // "to" (to start at channel to), "clear", "delete". One undo step named
+  // for what it did. "" when done (or nothing changed); else why not, also
+  // shown (a refused range), or a beep (a move past the end).
+  std::string RangeCommand(const std::string& command, int first, int last,
+                           int to) {
+    const ChannelRange range{first, last};
+    return ApplyRange([&](RadioDocument& doc) {
+      if (command == "up" || command == "down") {
+        return MoveChannelsBy(doc, range, command == "up");
+      }
+      if (command == "to") return MoveChannels(doc, range, to);
+      if (command == "delete") return DeleteChannels(doc, range);
+      return ClearChannels(doc, range);
+    });
+  }
+  // Sort of first..last by key ("frequency", "name", "comment", "tone").
+  std::string SortRange(int first, int last, const std::string& key,
+                        bool descending) {
+    int index = 0;
+    while (index < 3 && kSortKeyNames[index] != key) ++index;
+    return ApplyRange([&](RadioDocument& doc) {
+      return SortChannels(doc, {first, last}, static_cast<SortKey>(index),
+                          descending);
+    });
+  }
+  // Copy of first..last: the CSV rows, header first; "" with a beep when
+  // none of them is programmed.
+  std::string CopyRange(int first, int last) {
+    StorePanel();
+    const std::string text = CopyChannelRange(app_.document, {first, last});
+    if (text.empty()) ui_.Beep();
+    return text;
+  }
+  // Cut of first..last: the copy's text, the channels cleared (one step).
+  std::string CutRange(int first, int last) {
+    const std::string text = CopyRange(first, last);
+    if (text.empty()) return text;
+    ApplyRange([&](RadioDocument& doc) {
+      std::string ignored;
+      return CutChannels(doc, {first, last}, ignored);
+    });
+    return text;
+  }
+  // The ordinary channels, as a range the page selects with Ctrl+A.
+  int LastOrdinary() const { return LastOrdinaryChannel(app_.document); }
+
+  // Runs a range operation on the document as the list's commands run: the
+  // panel stored first, the channel-1 rule, the operating record, one step.
+  template <typename Operation>
+  std::string ApplyRange(Operation operation) {
+    StorePanel();
+    const DocumentSnapshot before = TakeSnapshot(app_);
+    RadioDocument& doc = app_.document;
+    const RangeOutcome outcome = operation(doc);
+    const std::string_view caption = app_.texts().title_base;
+    if (outcome.refusal == RangeRefusal::kMoveOutside) {
+      ui_.Beep();
+      return outcome.message;
+    }
+    if (!outcome.Done()) {
+      ui_.ShowMessage(nullptr, outcome.message, caption, platform::Icon::kStop,
+                      platform::Buttons::kOk);
+      return outcome.message;
+    }
+    if (!ChannelListCanClose(doc)) {
+      app_.document = before.document;
+      ui_.ShowMessage(nullptr, kChannelOneRequiredText, caption,
+                      platform::Icon::kStop, platform::Buttons::kOk);
+      return std::string(kChannelOneRequiredText);
+    }
+    RefreshOperatingRecord(doc);
+    if (doc != before.document) {
+      app_.changed = true;
+      RecordChange(app_, outcome.step, before);
+    }
+    return {};
   }
 
   // --- The channel list's Copy and Paste --------------------------------
@@ -963,6 +1044,11 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("listCommand", &Core::ListCommand)
       .function("copyChannel", &Core::CopyChannel)
       .function("pasteChannels", &Core::PasteChannels)
+      .function("rangeCommand", &Core::RangeCommand)
+      .function("sortRange", &Core::SortRange)
+      .function("copyRange", &Core::CopyRange)
+      .function("cutRange", &Core::CutRange)
+      .function("lastOrdinary", &Core::LastOrdinary)
       .function("panelSettings", &Core::PanelSettingsTable)
       .function("panelValues", &Core::PanelValuesShown)
       .function("setPanelValue", &Core::SetPanelValue)

@@ -461,9 +461,18 @@ void QtDialog::ConnectControls() {
 }
 
 void QtDialog::AddCommandKey(platform::CommandKey key, int id) {
-  const QKeySequence sequence = key == platform::CommandKey::kCopy
-                                    ? QKeySequence(QKeySequence::Copy)
-                                    : QKeySequence(QKeySequence::Paste);
+  QKeySequence sequence;
+  switch (key) {
+    case platform::CommandKey::kCopy:
+      sequence = QKeySequence(QKeySequence::Copy);
+      break;
+    case platform::CommandKey::kPaste:
+      sequence = QKeySequence(QKeySequence::Paste);
+      break;
+    case platform::CommandKey::kCut:
+      sequence = QKeySequence(QKeySequence::Cut);
+      break;
+  }
   auto* shortcut = new QShortcut(sequence, root_);
   shortcut->setContext(Qt::WindowShortcut);
   connect(shortcut, &QShortcut::activated, this,
@@ -846,11 +855,51 @@ void QtDialog::ListSelect(int id, int index) {
       list->setCurrentRow(-1);
     } else {
       list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+      // The view's own setCurrentIndex also makes the row where Shift+click
+      // and Shift+arrows extend from (the selection model's does not).
+      list->setCurrentIndex(list->model()->index(index, 0));
       list->scrollToItem(list->item(index));
     }
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
   }
+  --quiet_;
+}
+
+platform::ListRange QtDialog::ListSelectedRange(int id) const {
+  auto* list = qobject_cast<QListWidget*>(control(id));
+  if (list == nullptr) return Dialog::ListSelectedRange(id);
+  platform::ListRange range;
+  for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) {
+    const int row = index.row();
+    if (range.first < 0 || row < range.first) range.first = row;
+    if (row > range.last) range.last = row;
+  }
+  return range;
+}
+
+void QtDialog::ListSelectRange(int id, int first, int last) {
+  auto* list = qobject_cast<QListWidget*>(control(id));
+  if (list == nullptr) {
+    Dialog::ListSelectRange(id, first, last);
+    return;
+  }
+  if (first < 0 || last < first || last >= list->count()) {
+    ListSelect(id, -1);
+    return;
+  }
+  ++quiet_;
+  QItemSelectionModel* model = list->selectionModel();
+  const QModelIndex top = list->model()->index(first, 0);
+  const QModelIndex bottom = list->model()->index(last, 0);
+  // The keys' row first, then the rows: moving the current row selects it
+  // alone.
+  // The view's setCurrentIndex makes it where Shift extends from.
+  list->setCurrentIndex(top);
+  model->select(QItemSelection(top, bottom),
+                QItemSelectionModel::ClearAndSelect);
+  list->scrollToItem(list->item(last));
+  list->scrollToItem(list->item(first));
   --quiet_;
 }
 

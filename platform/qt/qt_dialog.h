@@ -95,6 +95,8 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   std::string ListItemSpokenText(int id, int index) const override;
   int ListSelection(int id) const override;
   void ListSelect(int id, int index) override;
+  platform::ListRange ListSelectedRange(int id) const override;
+  void ListSelectRange(int id, int first, int last) override;
   int ListTopIndex(int id) const override;
   void ListSetTopIndex(int id, int index) override;
   void SetRedraw(int id, bool on) override;

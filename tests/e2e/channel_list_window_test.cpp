@@ -1,20 +1,24 @@
 // The channel list and the channel editor on the real Qt host, offscreen: a
 // script selects a row, presses Edit, types a new receive frequency into the
 // editor, presses OK there and in the list, and checks the line on screen and
-// the document the list committed; and Ctrl+C and Ctrl+V in the list through
-// the system clipboard.
+// the document the list committed; Ctrl+C and Ctrl+V in the list through
+// the system clipboard; and a range of rows taken with Shift and the keys,
+// moved, sorted through the Sort dialog and selected whole with Ctrl+A.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "editing/channel_editor.h"
 #include "editing/channel_list.h"
 #include "editing/channel_list_dialog.h"
+#include "editing/channel_sort_dialog.h"
 #include "editing/csv_channels.h"
 #include "platform/qt/qt_ui.h"
 #include "state/app.h"
@@ -226,6 +231,102 @@ TEST(ChannelListWindowTest, CtrlCAndCtrlVGoThroughTheSystemClipboard) {
             0u);
   EXPECT_TRUE(app.changed);
   EXPECT_EQ(FormatChannelListLine(app.document, 10), "10\t146.520\t\t\t\t\t");
+}
+
+// Shift+Down twice from channel 2 takes channels 2-4; Move Down carries them
+// to 3-5 with the selection; Sort... on the selection by frequency,
+// descending, turns them round; Ctrl+A selects every row.
+TEST(ChannelListWindowTest, ARangeTakenWithShiftMovesAndSorts) {
+  QtUi ui;
+  fakes::FakeProfile profile;
+  fakes::FakeSerialDriver serial;
+  App app(ui, profile, serial);
+  BlankDocument(app.document, RadioModel::kFt11);
+  for (int k = 1; k <= 6; ++k) {
+    Program(app.document, k, std::to_string(146 + k) + ".0");
+  }
+
+  QStringList unexpected;
+  QList<int> rows_after_move, rows_after_sort, rows_after_all;
+  int stage = 0;
+  QTimer poll;
+  poll.setInterval(kPollMs);
+  const auto rows = [](QListWidget* list) {
+    QList<int> selected;
+    for (QListWidgetItem* item : list->selectedItems()) {
+      selected << list->row(item);
+    }
+    std::sort(selected.begin(), selected.end());
+    return selected;
+  };
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box =
+            qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      unexpected << box->text();
+      box->close();
+      return;
+    }
+    QWidget* window = VisibleWindow("Memory Channels");
+    auto* list = Control<QListWidget>(window, kListChannels);
+    if (list == nullptr || list->count() == 0) return;
+    if (stage == 0) {
+      stage = 1;
+      window->activateWindow();
+      if (!QTest::qWaitForWindowActive(window)) unexpected << "not active";
+      list->setFocus();
+      list->setCurrentRow(1);  // channel 2
+      QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+      QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+      Control<QPushButton>(window, kListMoveDown)->click();
+      rows_after_move = rows(list);
+      PostClick(Control<QPushButton>(window, kListSort));
+      return;
+    }
+    QWidget* sort = VisibleWindow("Sort Channels");
+    if (stage == 1 && sort != nullptr) {
+      stage = 2;
+      auto* selection = Control<QRadioButton>(sort, kSortSelection);
+      if (selection == nullptr || !selection->isChecked() ||
+          selection->text() != "&Selection (3-5)") {
+        unexpected << "the selection is not offered";
+      }
+      Control<QRadioButton>(sort, kSortDescending)->click();
+      PostClick(Control<QPushButton>(sort, platform::kIdOk));
+      return;
+    }
+    if (stage == 2 && sort == nullptr &&
+        QApplication::activeModalWidget() == window) {
+      stage = 3;
+      rows_after_sort = rows(list);
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+      rows_after_all = rows(list);
+      PostClick(Control<QPushButton>(window, kListOk));
+    }
+  });
+  poll.start();
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [&] {
+    unexpected << "timed out at stage " + QString::number(stage);
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  deadline.start(kDeadlineMs);
+  ShowChannelList(app);
+  poll.stop();
+  deadline.stop();
+
+  EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join("\n").toStdString();
+  EXPECT_EQ(rows_after_move, QList<int>({2, 3, 4}));
+  EXPECT_EQ(rows_after_sort, QList<int>({2, 3, 4}));
+  EXPECT_EQ(rows_after_all.size(), GetChannelCount(app.document));
+  // 148-150 moved down by one (151 up to channel 2), then turned round.
+  const int expected_mhz[] = {147, 151, 150, 149, 148, 152};
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_EQ(GetReceiveKhz(GetChannelRecord(app.document, k)),
+              expected_mhz[k - 1] * 1000)
+        << k;
+  }
 }
 
 }  // namespace

@@ -280,9 +280,9 @@ TEST_P(ChannelClipboardTest, NoSelectionOrAnEmptyChannelBeeps) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
-// A paste at a band-edge channel or past the last ordinary channel goes on
-// into the band-edge channels, as an overwriting merge does; rows past the
-// last channel are refused and reported.
+// A paste among the ordinary channels stops at the last of them: the
+// band-edge channels change only by a paste at one of them, which goes on to
+// U2. Rows past the end are refused and reported.
 TEST_P(ChannelClipboardTest, PasteNearTheEndFollowsTheImportsRoom) {
   const int last_ordinary = count_ - 4;
   const struct {
@@ -290,7 +290,8 @@ TEST_P(ChannelClipboardTest, PasteNearTheEndFollowsTheImportsRoom) {
     int rows;
     int placed;
   } cases[] = {
-      {last_ordinary, 3, 3},  // the last ordinary channel, L1, L2
+      {last_ordinary, 3, 1},  // the last ordinary channel alone
+      {last_ordinary - 1, 2, 2},
       {count_ - 1, 3, 2},     // U1, U2, and one refused
       {count_, 1, 1},         // U2 alone
       {count_, 2, 1},
@@ -323,7 +324,10 @@ TEST_P(ChannelClipboardTest, PasteNearTheEndFollowsTheImportsRoom) {
     EXPECT_NE(ui_.messages[0].text.find(
                   "not imported, more channels than fit from the selected "
                   "channel on (" +
-                  std::to_string(count_ + 1 - c.at) + ")"),
+                  std::to_string((c.at <= last_ordinary ? last_ordinary
+                                                        : count_) +
+                                 1 - c.at) +
+                  ")"),
               std::string::npos)
         << ui_.messages[0].text;
   }

@@ -13,6 +13,7 @@
 #include "document/radio_document.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
+#include "editing/channel_sort_dialog.h"
 #include "editing/merge_dialog.h"
 #include "platform/controls.h"
 #include "state/app.h"
@@ -64,7 +65,7 @@ class EditingTest : public ::testing::Test {
     // Strict mode: a control id a dialog does not have fails the test.
     for (const platform::DialogSpec* table :
          {&kEditMemoryDialog, &kEditVfoDialog, &kListMemoryDialog,
-          &kMergeMemDialog}) {
+          &kMergeMemDialog, &kSortChannelsDialog}) {
       ui_.Register(*table);
     }
     app_.help_path = "/opt/memtrel/zym11.hlp";

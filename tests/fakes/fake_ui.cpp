@@ -236,6 +236,8 @@ void FakeDialog::ListClear(int id) {
   c.items.clear();
   c.spoken.clear();
   c.selection = -1;
+  c.range = {};
+  c.anchor = -1;
   c.top = 0;
   // Emptying a combo box empties its edit part too.
   if (IsKind(id, ControlKind::kCombo)) c.text.clear();
@@ -254,8 +256,12 @@ int FakeDialog::ListInsert(int id, int index, std::string_view text) {
   c.items.insert(c.items.begin() + index, std::string(text));
   c.spoken.resize(c.items.size() - 1);
   c.spoken.insert(c.spoken.begin() + index, std::string());
-  // Inserting never selects; the selected item keeps its selection.
+  // Inserting never selects; the selected item keeps its selection. A range
+  // the new row falls into or before keeps its keys' row alone, so that a
+  // procedure must select a range again after changing its rows.
   if (c.selection >= index) ++c.selection;
+  if (c.range.last >= index) c.range = {c.selection, c.selection};
+  c.anchor = c.selection;
   return index;
 }
 
@@ -273,6 +279,8 @@ void FakeDialog::ListDelete(int id, int index) {
   } else if (c.selection > index) {
     --c.selection;
   }
+  if (c.range.last >= index) c.range = {c.selection, c.selection};
+  c.anchor = c.selection;
   const int count = static_cast<int>(c.items.size());
   if (c.top >= count) c.top = std::max(0, count - 1);
 }
@@ -315,13 +323,36 @@ void FakeDialog::ListSelect(int id, int index) {
   Control& c = controls_[id];
   if (index < 0 || index >= static_cast<int>(c.items.size())) {
     c.selection = -1;
+    c.range = {};
+    c.anchor = -1;
     // A combo box without a selection shows an empty edit part.
     if (IsKind(id, ControlKind::kCombo)) c.text.clear();
     return;
   }
   c.selection = index;
+  c.range = {index, index};
+  c.anchor = index;
   // A combo box shows the selected item in its edit part.
   c.text = c.items[index];
+}
+
+platform::ListRange FakeDialog::ListSelectedRange(int id) const {
+  Kind(id, Use::kListBox, "ListSelectedRange");
+  const Control& c = controls_[id];
+  if (c.selection < 0) return {};
+  return c.range;
+}
+
+void FakeDialog::ListSelectRange(int id, int first, int last) {
+  Kind(id, Use::kListBox, "ListSelectRange");
+  Control& c = controls_[id];
+  if (first < 0 || last < first || last >= static_cast<int>(c.items.size())) {
+    ListSelect(id, -1);
+    return;
+  }
+  c.selection = first;
+  c.anchor = first;
+  c.range = {first, last};
 }
 
 int FakeDialog::ListTopIndex(int id) const {
@@ -458,6 +489,31 @@ void FakeDialog::LoseFocus(int id) {
 void FakeDialog::Select(int id, int index) {
   if (ended_) return;
   ListSelect(id, index);
+  procedure_.OnCommand(*this, id, Notification::kSelectionChanged);
+}
+
+void FakeDialog::ExtendSelection(int id, int to) {
+  if (ended_) return;
+  Kind(id, Use::kListBox, "ExtendSelection");
+  Control& c = controls_[id];
+  const int count = static_cast<int>(c.items.size());
+  if (count == 0) return;
+  to = std::clamp(to, 0, count - 1);
+  const int from = c.anchor >= 0 ? c.anchor : to;
+  c.selection = to;
+  c.anchor = from;
+  c.range = {std::min(from, to), std::max(from, to)};
+  procedure_.OnCommand(*this, id, Notification::kSelectionChanged);
+}
+
+void FakeDialog::SelectAll(int id) {
+  if (ended_) return;
+  Kind(id, Use::kListBox, "SelectAll");
+  Control& c = controls_[id];
+  const int count = static_cast<int>(c.items.size());
+  if (count == 0) return;
+  if (c.selection < 0) c.selection = 0;
+  c.range = {0, count - 1};
   procedure_.OnCommand(*this, id, Notification::kSelectionChanged);
 }
 

@@ -54,6 +54,11 @@ class FakeDialog : public platform::Dialog {
     // Each item's spoken text ("" for none), in step with items.
     std::vector<std::string> spoken;
     int selection = -1;
+    // The selected rows of a list box; rows selection..selection unless the
+    // user extended them (ExtendSelection, SelectAll) or the program
+    // selected a range.
+    platform::ListRange range;
+    int anchor = -1;  // where an extended selection starts
     int top = 0;
     bool redraw = true;
     std::vector<int> tab_stops;
@@ -89,6 +94,8 @@ class FakeDialog : public platform::Dialog {
   std::string ListItemSpokenText(int id, int index) const override;
   int ListSelection(int id) const override;
   void ListSelect(int id, int index) override;
+  platform::ListRange ListSelectedRange(int id) const override;
+  void ListSelectRange(int id, int first, int last) override;
   int ListTopIndex(int id) const override;
   void ListSetTopIndex(int id, int index) override;
   void SetRedraw(int id, bool on) override;
@@ -115,6 +122,12 @@ class FakeDialog : public platform::Dialog {
   void Type(int id, std::string_view text);
   void LoseFocus(int id);
   void Select(int id, int index);  // sets the selection, then kSelectionChanged
+  // Shift+click, Shift+arrows, Shift+Page Up/Down on a list box: the rows
+  // from where the selection started to row to, the keys' row on to; then
+  // kSelectionChanged.
+  void ExtendSelection(int id, int to);
+  // Ctrl+A on a list box: every row; then kSelectionChanged.
+  void SelectAll(int id);
   void DoubleClick(int id, int index);
   void Tick(int timer_id = 1);
   void Close();

@@ -216,6 +216,51 @@ TEST_F(DialogHostTest, ListTakingTheFocusSelectsTheRowItShows) {
 
 // Scrolling over a dialog must not change the setting under the mouse: a
 // combo box takes the wheel only while it has the focus.
+// A list box whose template takes a range of rows (contiguous selection, as
+// the channel list's): Shift with the arrows, Page Down and the mouse extend
+// the selection from where it started, Ctrl+A selects every row, and the
+// program's range is what the keys extend from.
+TEST_F(DialogHostTest, ListTakesARangeWithShiftAndCtrlA) {
+  auto* list = Widget<QListWidget>(kList);
+  list->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  for (int i = 0; i < 30; ++i) {
+    dialog->ListAdd(kList, "row " + std::to_string(i));
+  }
+  // Five rows in view, so that Page Down moves by a few.
+  list->setFixedHeight(list->sizeHintForRow(0) * 5 + 2 * list->frameWidth());
+  QCoreApplication::processEvents();
+  list->setFocus(Qt::TabFocusReason);
+  dialog->ListSelect(kList, 3);
+  EXPECT_EQ(dialog->ListSelectedRange(kList), platform::ListRange({3, 3}));
+  QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(dialog->ListSelectedRange(kList), platform::ListRange({3, 5}));
+  EXPECT_EQ(dialog->ListSelection(kList), 5);
+  QTest::keyClick(list, Qt::Key_PageDown, Qt::ShiftModifier);
+  const platform::ListRange paged = dialog->ListSelectedRange(kList);
+  EXPECT_EQ(paged.first, 3);
+  EXPECT_GT(paged.last, 6);
+  QTest::keyClick(list, Qt::Key_Up);  // no Shift: one row again
+  EXPECT_EQ(dialog->ListSelectedRange(kList).first,
+            dialog->ListSelectedRange(kList).last);
+  // Shift+click extends from the row the program selected.
+  dialog->ListSelect(kList, 1);
+  const QRect row3 = list->visualItemRect(list->item(3));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    row3.center());
+  EXPECT_EQ(dialog->ListSelectedRange(kList), platform::ListRange({1, 3}));
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(dialog->ListSelectedRange(kList), platform::ListRange({0, 29}));
+  // The program's range, the keys' row on its first row.
+  procedure.commands.clear();
+  dialog->ListSelectRange(kList, 10, 12);
+  EXPECT_EQ(dialog->ListSelectedRange(kList), platform::ListRange({10, 12}));
+  EXPECT_EQ(dialog->ListSelection(kList), 10);
+  EXPECT_TRUE(procedure.commands.empty());  // never reported as the user's
+  dialog->ListSelectRange(kList, 12, 40);
+  EXPECT_EQ(dialog->ListSelectedRange(kList), platform::ListRange());
+}
+
 TEST_F(DialogHostTest, WheelChangesAComboBoxOnlyWithTheFocus) {
   auto wheel_down = [](QWidget* widget) {
     QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),

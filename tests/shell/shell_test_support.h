@@ -13,6 +13,7 @@
 #include "document/radio_document.h"
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
+#include "editing/channel_sort_dialog.h"
 #include "editing/merge_dialog.h"
 #include "editing/repeaters_dialog.h"
 #include "paging/autodial.h"
@@ -64,7 +65,7 @@ class ShellTest : public ::testing::Test {
           &kEditVfoDialog, &kListMemoryDialog, &kMergeMemDialog,
           &kRepeatersDialog,
           &kPageCodesDialog, &kTxMessagesDialog, &kPageOptionsDialog,
-          &kAutoDialDialog}) {
+          &kAutoDialDialog, &kSortChannelsDialog}) {
       ui_.Register(*table);
     }
     window_ = static_cast<fakes::FakeMainWindow*>(

@@ -132,6 +132,17 @@ TEST_F(UndoTest, EachKindOfChangeIsOneStepNamedInTheMenu) {
              kListOk));
        },
        "&Undo Memory List"},
+      {"a range pasted in the list", kCmdMemoryView,
+       [&] {
+         ui_.clipboard_text = "Frequency\n146.52\n146.55\n";
+         ui_.ScriptDialog([](FakeDialog& dialog) {
+           dialog.Select(kListChannels, 1);
+           dialog.ExtendSelection(kListChannels, 3);
+           dialog.Click(kListPaste);
+           dialog.Click(kListOk);
+         });
+       },
+       "&Undo Paste 2-3"},
       {"VFO A", kCmdVfoA,
        [&] { ui_.ScriptDialog(ChangeScratch(app_, flip(kVfoAOffset), 0)); },
        "&Undo Edit VFO A"},

@@ -26,6 +26,7 @@
 
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list_dialog.h"
+#include "editing/channel_sort_dialog.h"
 #include "editing/merge_dialog.h"
 #include "editing/repeaters_dialog.h"
 #include "paging/autodial.h"
@@ -63,6 +64,7 @@ const DialogSpec kDialogSpecs[] = {
     kMergeMemDialog,    kPageCodesDialog,    kTxMessagesDialog,
     kPageOptionsDialog, kAutoDialDialog,     kPrintingDialog,
     kDebugEditDialog,   kDlgFindCableDialog, kRepeatersDialog,
+    kSortChannelsDialog,
 };
 
 struct ControlCase {
@@ -154,7 +156,13 @@ void CheckControl(const ControlCase& c) {
       auto* list = qobject_cast<QListWidget*>(control);
       ASSERT_TRUE(list);
       EXPECT_EQ(list->count(), 0);
-      EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+      // The channel list takes a range of rows, as one block (Shift and
+      // Ctrl+A); every other list box one row.
+      const bool takes_range = c.dialog == kListMemoryTemplate &&
+                               c.control.id == kListChannels;
+      EXPECT_EQ(list->selectionMode(),
+                takes_range ? QAbstractItemView::ContiguousSelection
+                            : QAbstractItemView::SingleSelection);
       break;
     }
     case ControlKind::kDropList:
