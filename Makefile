@@ -38,19 +38,14 @@ fuzz:
 	@scripts/install-deps --fuzz
 	FUZZ_JOBS=$(JOBS) scripts/fuzz
 
-# The Debian package (memtrel_<version>_<arch>.deb in build-package/): a
-# release build with Debian's hardening flags, installed under /usr and
-# packed by CPack; the dependencies come from dpkg-shlibdeps plus the font
-# the program loads at run time (packaging/CMakeLists.txt).
+# The Debian package, built the Debian way: dpkg-buildpackage with debian/
+# (debhelper, CMake with Ninja, Debian's compiler flags with every hardening
+# flag, the tests run by dh_auto_test) from a clean copy of the source; leaves
+# memtrel_<version>_<arch>.deb and the source package in build-package/
+# (scripts/build-package). DEB_BUILD_OPTIONS=nocheck leaves the tests out.
 package:
 	@scripts/install-deps --package
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	cmake -S . -B $(PACKAGE_BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
-	  -DMEMTREL_TESTS=OFF -DMEMTREL_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
-	cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS)
-	cd $(PACKAGE_BUILD_DIR) && cpack -G DEB
+	scripts/build-package $(PACKAGE_BUILD_DIR)
 
 # The browser face in build-web/ (the core in WebAssembly and the page);
 # web-serve serves it on http://localhost:8011/, web-test checks the page's
