@@ -6,6 +6,7 @@
 #include "document/channels.h"
 #include "document/codecs.h"
 #include "document/text.h"
+#include "editing/channel_editor.h"
 
 namespace memtrel {
 
@@ -50,19 +51,91 @@ std::string_view ToneMarker(const std::uint8_t* record) {
   return "";
 }
 
+// The list line's markers in words.
+std::string_view OffsetWords(OffsetKind kind) {
+  switch (kind) {
+    case OffsetKind::kMinus:
+      return "minus offset";
+    case OffsetKind::kPlus:
+      return "plus offset";
+    case OffsetKind::kTxFrequency:
+    case OffsetKind::kSimplex:
+      break;
+  }
+  return "";
+}
+
+std::string_view PageWords(const std::uint8_t* record) {
+  switch ((record[9] >> 4) & 0x03) {
+    case 1:
+      return "page";
+    case 2:
+      return "trigger page";
+    case 3:
+      return "code";
+    default:
+      return "";
+  }
+}
+
+std::string_view ToneWords(const std::uint8_t* record) {
+  const bool encode = (record[0] & 0x40) != 0;
+  const bool decode = (record[0] & 0x80) != 0;
+  if (encode && decode) return "encode and decode";
+  if (decode) return "decode";
+  if (encode) return "encode";
+  return "";
+}
+
+// The radio alpha text the list line shows, or "".
+std::string ListAlpha(const RadioDocument& doc, int k,
+                      const std::uint8_t* record) {
+  if (!IsAlphaNumericMode(doc) || !HasRadioAlpha(doc, k)) return {};
+  AlphaText text{};
+  DecodeAlpha(text, record + kChannelRecordSize);
+  return text.data();
+}
+
 }  // namespace
+
+std::string FormatChannelSpokenLine(const RadioDocument& doc, int k) {
+  const std::string label = GetChannelLabel(doc, k);
+  if (label.empty()) return {};
+  std::string words = "Channel " + label + ": ";
+  if (!IsChannelProgrammed(doc, k)) return words + "empty";
+  const std::uint8_t* record = GetChannelRecord(doc, k);
+  words += FormatFrequency(GetReceiveKhz(record));
+  words += " MHz";
+  const auto add = [&words](std::string_view part) {
+    if (part.empty()) return;
+    words += ", ";
+    words += part;
+  };
+  const OffsetKind offset = GetOffsetKind(record);
+  if (offset == OffsetKind::kTxFrequency) {
+    add("transmit " + FormatFrequency(GetTransmitKhz(doc, record)) + " MHz");
+  } else {
+    add(OffsetWords(offset));
+  }
+  add(PageWords(record));
+  const std::string_view tone = ToneWords(record);
+  if (!tone.empty()) {
+    const std::string hz = FormatToneHz(GetToneIndex(record));
+    add("tone " + (hz.empty() ? std::string() : hz + " ") + std::string(tone));
+  }
+  if (!IsChannelScanned(doc, k)) add("skipped");
+  if (!IsChannelVisible(doc, k)) add("masked");
+  const std::string alpha = ListAlpha(doc, k, record);
+  if (!alpha.empty()) add("name " + alpha);
+  return words;
+}
 
 std::string FormatChannelListLine(const RadioDocument& doc, int k) {
   std::string label = GetChannelLabel(doc, k);
   if (label.empty() || !IsChannelProgrammed(doc, k)) return label;
   const std::uint8_t* record = GetChannelRecord(doc, k);
   const std::int32_t rx = GetReceiveKhz(record);
-  std::string alpha;
-  if (IsAlphaNumericMode(doc) && HasRadioAlpha(doc, k)) {
-    AlphaText text{};
-    DecodeAlpha(text, record + kChannelRecordSize);
-    alpha = text.data();
-  }
+  const std::string alpha = ListAlpha(doc, k, record);
   const std::string frequency = FormatFrequency(rx);
   std::string line = std::move(label);
   line.reserve(48);

@@ -24,6 +24,12 @@ inline constexpr std::string_view kCancelListChangesText =
 // text, separated by tabs.
 std::string FormatChannelListLine(const RadioDocument& doc, int k);
 
+// Channel k's line in words, as a screen reader says a row of the channel
+// list in place of its columns: "Channel 2: 147.300 MHz, plus offset, tone
+// 100.0 encode, skipped, name HOME", or "Channel 3: empty". The same facts
+// as the list line, in the same order; "" for a channel the document lacks.
+std::string FormatChannelSpokenLine(const RadioDocument& doc, int k);
+
 // The last ordinary channel: 146, or 71 in A/N mode.
 int LastOrdinaryChannel(const RadioDocument& doc);
 

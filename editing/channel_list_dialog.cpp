@@ -37,6 +37,8 @@ void FillChannelList(platform::Dialog& dialog, const RadioDocument& doc,
   const int count = GetChannelCount(doc);
   for (int k = 1; k <= count; ++k) {
     dialog.ListAdd(kListChannels, FormatChannelListLine(doc, k));
+    dialog.ListSetItemSpokenText(kListChannels, k - 1,
+                                 FormatChannelSpokenLine(doc, k));
   }
   if (select_channel != 0) dialog.ListSelect(kListChannels, select_channel - 1);
 }
@@ -45,6 +47,7 @@ void SetChannelListLine(platform::Dialog& dialog, int list,
                         const RadioDocument& doc, int k) {
   dialog.ListDelete(list, k - 1);
   dialog.ListInsert(list, k - 1, FormatChannelListLine(doc, k));
+  dialog.ListSetItemSpokenText(list, k - 1, FormatChannelSpokenLine(doc, k));
 }
 
 void DlgProcListMemory::OnInit(platform::Dialog& dialog) {

@@ -81,6 +81,14 @@ class Dialog : public Window, public SerialListener {
   virtual std::string ListItemText(int id, int index) const = 0;
   virtual int ListSelection(int id) const = 0;
   virtual void ListSelect(int id, int index) = 0;
+  // The words a screen reader says for item index of a list box in place of
+  // its shown text, whose tab-separated columns read badly aloud; "" leaves
+  // the shown text. The words go with the item when it is deleted.
+  virtual void ListSetItemSpokenText(int /*id*/, int /*index*/,
+                                     std::string_view /*text*/) {}
+  virtual std::string ListItemSpokenText(int /*id*/, int /*index*/) const {
+    return {};
+  }
   // The first visible row of a list box; setting a row it does not have
   // leaves the list where it is.
   virtual int ListTopIndex(int id) const = 0;
@@ -107,6 +115,9 @@ class Dialog : public Window, public SerialListener {
   virtual bool StartTimer(int timer_id, int milliseconds) = 0;
   virtual void StopTimer(int timer_id) = 0;
 
+  // Tells a screen reader that the owner-drawn control is a progress bar
+  // showing percent (0..100), and of each change of it.
+  virtual void SetProgressValue(int /*id*/, int /*percent*/) {}
   // Asks for an owner-drawn control to be painted again (OnPaint follows).
   virtual void Repaint(int id) = 0;
   // The size of a control's client area in pixels.

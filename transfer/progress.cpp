@@ -18,15 +18,19 @@ void ProgressInit(ProgressBar& bar, platform::Dialog& dialog, int control,
   bar.bar_width = 0;
   // A control too small for anything inside its frame shows the frame only.
   bar.ready = bar.client.width > 2 && bar.client.height > 2;
+  dialog.SetProgressValue(control, 0);
 }
 
 void ProgressUpdate(ProgressBar& bar, std::int32_t n) {
   const std::int32_t percent = ProgressPercent(n, bar.total);
   const std::int32_t width = (percent * bar.full_width + 50) / 100;
   if (percent == bar.percent && width == bar.bar_width) return;
+  const bool new_percent = percent != bar.percent;
   bar.percent = static_cast<int>(percent);
   bar.bar_width = static_cast<int>(width);
-  if (bar.dialog != nullptr) bar.dialog->Repaint(bar.control);
+  if (bar.dialog == nullptr) return;
+  bar.dialog->Repaint(bar.control);
+  if (new_percent) bar.dialog->SetProgressValue(bar.control, bar.percent);
 }
 
 void ProgressDraw(const ProgressBar& bar, platform::Canvas& canvas) {

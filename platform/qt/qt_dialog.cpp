@@ -29,6 +29,7 @@
 #include <algorithm>
 
 #include "document/text.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/window_care.h"
 
@@ -271,6 +272,38 @@ void KeepNoSelection(QComboBox* combo, Change change) {
   }
 }
 
+// Gives widget the focus; an edit has its whole text selected, so that
+// typing replaces it.
+void FocusAndSelect(QWidget* widget) {
+  widget->setFocus(Qt::OtherFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->selectAll();
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    if (QLineEdit* line = combo->lineEdit()) line->selectAll();
+  } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+    text->selectAll();
+  }
+}
+
+// Where the keyboard starts in a dialog whose procedure put it nowhere: the
+// first control in Tab order that takes input, or failing that the first
+// one Tab reaches at all (a button).
+QWidget* FirstField(QWidget* root) {
+  QWidget* first = nullptr;
+  for (QWidget* w = root->nextInFocusChain(); w != nullptr && w != root;
+       w = w->nextInFocusChain()) {
+    if (!root->isAncestorOf(w) || (w->focusPolicy() & Qt::TabFocus) == 0 ||
+        !w->isEnabledTo(root) || !w->isVisibleTo(root)) {
+      continue;
+    }
+    // The edit part of a combo box is reached through the combo box.
+    if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) continue;
+    if (qobject_cast<QPushButton*>(w) == nullptr) return w;
+    if (first == nullptr) first = w;
+  }
+  return first;
+}
+
 }  // namespace
 
 QWidget* WidgetOf(platform::Window* window) {
@@ -476,6 +509,8 @@ bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
     return combo != nullptr && !combo->hasFocus();
   }
   if (watched == root_) {
+    // Laid out now: each control can be named after the label beside it.
+    if (event->type() == QEvent::Show) NameControls(root_);
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -688,16 +723,7 @@ bool QtDialog::IsEnabled(int id) const {
 }
 
 void QtDialog::SetFocus(int id) {
-  QWidget* widget = control(id);
-  if (widget == nullptr) return;
-  widget->setFocus(Qt::OtherFocusReason);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->selectAll();
-  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    if (QLineEdit* line = combo->lineEdit()) line->selectAll();
-  } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
-    text->selectAll();
-  }
+  if (QWidget* widget = control(id)) FocusAndSelect(widget);
 }
 
 // --- lists and combo boxes ---
@@ -781,6 +807,23 @@ std::string QtDialog::ListItemText(int id, int index) const {
       return ToStd(combo->itemText(index));
   }
   return {};
+}
+
+void QtDialog::ListSetItemSpokenText(int id, int index,
+                                     std::string_view text) {
+  auto* list = qobject_cast<QListWidget*>(control(id));
+  QListWidgetItem* item = list != nullptr ? list->item(index) : nullptr;
+  if (item == nullptr) return;
+  // The accessible text of a row is what AT-SPI gives as the row's name.
+  item->setData(Qt::AccessibleTextRole,
+                text.empty() ? QVariant() : QVariant(ToQString(text)));
+}
+
+std::string QtDialog::ListItemSpokenText(int id, int index) const {
+  auto* list = qobject_cast<QListWidget*>(control(id));
+  QListWidgetItem* item = list != nullptr ? list->item(index) : nullptr;
+  if (item == nullptr) return {};
+  return ToStd(item->data(Qt::AccessibleTextRole).toString());
 }
 
 int QtDialog::ListSelection(int id) const {
@@ -932,6 +975,10 @@ void QtDialog::StopTimer(int timer_id) {
   if (it != timers_.end()) it->second->stop();
 }
 
+void QtDialog::SetProgressValue(int id, int percent) {
+  if (QWidget* widget = control(id)) qt::SetProgressValue(widget, percent);
+}
+
 void QtDialog::Repaint(int id) {
   if (QWidget* widget = control(id)) widget->update();
 }
@@ -985,6 +1032,9 @@ int QtDialog::RunModal(QWidget* owner) {
     InHandlerScope scope(*this);
     procedure_.OnInit(*this);
   }
+  if (!ended_ && root_ && root_->focusWidget() == nullptr) {
+    if (QWidget* first = FirstField(root_)) FocusAndSelect(first);
+  }
   if (!ended_ && root_) {
     QEventLoop loop;
     loop_ = &loop;
@@ -1034,6 +1084,9 @@ void QtDialog::ShowOwned(QWidget* owner) {
   {
     InHandlerScope scope(*this);
     procedure_.OnInit(*this);
+  }
+  if (!ended_ && root_ && root_->focusWidget() == nullptr) {
+    if (QWidget* first = FirstField(root_)) FocusAndSelect(first);
   }
   if (!ended_ && root_) root_->show();
 }

@@ -90,6 +90,9 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   void ListDelete(int id, int index) override;
   int ListCount(int id) const override;
   std::string ListItemText(int id, int index) const override;
+  void ListSetItemSpokenText(int id, int index,
+                             std::string_view text) override;
+  std::string ListItemSpokenText(int id, int index) const override;
   int ListSelection(int id) const override;
   void ListSelect(int id, int index) override;
   int ListTopIndex(int id) const override;
@@ -102,6 +105,7 @@ class QtDialog : public QObject, public platform::Dialog, public QtWindow {
   void CenterOverOwner() override;
   bool StartTimer(int timer_id, int milliseconds) override;
   void StopTimer(int timer_id) override;
+  void SetProgressValue(int id, int percent) override;
   void Repaint(int id) override;
   platform::Size ControlSize(int id) const override;
   void PostSerialNotification(int bits) override;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/window_care.h"
 
 namespace memtrel::qt {
@@ -77,6 +78,7 @@ void QtOutputWindow::AddLine(std::string_view line) {
   WidenForLine(*this, text);
   list_->addItem(text);
   list_->scrollToItem(list_->item(list_->count() - 1));
+  AnnounceAddedRow(list_, text);
 }
 
 void QtOutputWindow::DeleteFirstLine() {

@@ -42,6 +42,78 @@ TEST(ChannelListLineTest, Fields) {
   }
 }
 
+// The list line in words: every column said, in the list's order, and the
+// tone's frequency, which the line leaves out, said with its flags.
+TEST(ChannelSpokenLineTest, SaysEachColumnInWords) {
+  const int tone_100 = FindToneIndex(1000);
+  ASSERT_GE(tone_100, 0);
+  const auto tone = static_cast<std::uint8_t>(tone_100);
+  struct Case {
+    const char* name;
+    int k;
+    std::uint8_t byte0, byte8, byte9;
+    bool scanned, visible;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"simplex, nothing else", 12, 0x00, 0, 0, true, true,
+       "Channel 12: 146.520 MHz"},
+      {"minus, page, both tone flags, skipped", 12,
+       static_cast<std::uint8_t>(0xC0 | tone), kOffsetMinusBit, 0x10, false,
+       true,
+       "Channel 12: 146.520 MHz, minus offset, page, tone 100.0 encode and "
+       "decode, skipped"},
+      {"plus, trigger page, encode", 12, static_cast<std::uint8_t>(0x40 | tone),
+       kOffsetPlusBit, 0x20, true, true,
+       "Channel 12: 146.520 MHz, plus offset, trigger page, tone 100.0 "
+       "encode"},
+      {"separate transmit, code, decode, masked", 12,
+       static_cast<std::uint8_t>(0x80 | tone), kOffsetTxFrequencyBit, 0x30,
+       true, false,
+       "Channel 12: 146.520 MHz, transmit 151.000 MHz, code, tone 100.0 "
+       "decode, masked"},
+      {"a tone index without flags is not said", 12, tone, 0, 0, true, true,
+       "Channel 12: 146.520 MHz"},
+      {"band edge", 148, 0x00, kOffsetPlusBit, 0, true, true,
+       "Channel L2: 146.520 MHz, plus offset"},
+  };
+  for (const Case& c : cases) {
+    RadioDocument doc = BlankOf(RadioModel::kFt11);
+    Program(doc, c.k, 146520, c.byte0, c.byte8, c.byte9, 151000);
+    SetChannelScanned(doc, c.k, c.scanned);
+    SetChannelVisible(doc, c.k, c.visible);
+    EXPECT_EQ(FormatChannelSpokenLine(doc, c.k), c.words) << c.name;
+  }
+}
+
+TEST(ChannelSpokenLineTest, EmptyChannelsNamesAndRange) {
+  RadioDocument doc = BlankOf(RadioModel::kFt11);
+  ClearChannel(doc, 3);
+  EXPECT_EQ(FormatChannelSpokenLine(doc, 3), "Channel 3: empty");
+  ClearChannel(doc, 150);
+  EXPECT_EQ(FormatChannelSpokenLine(doc, 150), "Channel U2: empty");
+  EXPECT_EQ(FormatChannelSpokenLine(doc, 0), "");
+  EXPECT_EQ(FormatChannelSpokenLine(doc, 151), "");
+
+  // The name is the radio's alpha text, said where the list shows it: in
+  // A/N mode with the channel's radio alpha bit set.
+  Program(doc, 2, 147300, static_cast<std::uint8_t>(0x40 | FindToneIndex(1000)),
+          kOffsetPlusBit, 0, 0);
+  SetChannelScanned(doc, 2, false);
+  SetChannelAlphaText(doc, 2, "HOME");
+  EXPECT_EQ(FormatChannelSpokenLine(doc, 2),
+            "Channel 2: 147.300 MHz, plus offset, tone 100.0 encode, skipped");
+  SetAlphaNumeric(doc);
+  Program(doc, 2, 147300, static_cast<std::uint8_t>(0x40 | FindToneIndex(1000)),
+          kOffsetPlusBit, 0, 0);
+  SetChannelScanned(doc, 2, false);
+  EncodeAlpha(GetChannelRecord(doc, 2) + kChannelRecordSize, "HOME", 14);
+  SetRadioAlpha(doc, 2, true);
+  EXPECT_EQ(FormatChannelSpokenLine(doc, 2),
+            "Channel 2: 147.300 MHz, plus offset, tone 100.0 encode, skipped, "
+            "name HOME");
+}
+
 // The undo step of the list's OK names the channel when only one changed.
 TEST(ChannelChangeNameTest, NamesTheOnlyChangedChannel) {
   struct Case {
@@ -140,6 +212,14 @@ TEST_P(ChannelListTest, OpensWithEveryChannelAndTheColumns) {
   Show([&](FakeDialog& d) {
     EXPECT_EQ(d.ListCount(kListChannels), count_);
     EXPECT_EQ(d.ListItemText(kListChannels, count_ - 1), "U2");
+    // Every row has its words for a screen reader.
+    for (int k = 1; k <= count_; ++k) {
+      ASSERT_EQ(d.ListItemSpokenText(kListChannels, k - 1),
+                FormatChannelSpokenLine(app_.scratch, k))
+          << k;
+    }
+    EXPECT_EQ(d.ListItemSpokenText(kListChannels, count_ - 1),
+              "Channel U2: empty");
     EXPECT_EQ(d.ListSelection(kListChannels), -1);
     const std::vector<int> stops = {18, 58, 72, 86, 98, 108};
     EXPECT_EQ(d.control(kListChannels).tab_stops, stops);
@@ -192,6 +272,11 @@ TEST_P(ChannelListTest, MovesExchangeNeighboursIncludingBandEdges) {
     EXPECT_EQ(d.ListSelection(kListChannels), last_);
     EXPECT_EQ(d.ListItemText(kListChannels, last_),
               FormatChannelListLine(app_.scratch, last_ + 1));
+    // A changed row says its new words.
+    EXPECT_EQ(d.ListItemSpokenText(kListChannels, last_ - 1),
+              FormatChannelSpokenLine(app_.scratch, last_));
+    EXPECT_EQ(d.ListItemSpokenText(kListChannels, last_),
+              FormatChannelSpokenLine(app_.scratch, last_ + 1));
     EXPECT_TRUE(d.control(kListChannels).redraw);
     // U1 down exchanges with U2; then U2 up brings it back.
     d.Select(kListChannels, count_ - 2);

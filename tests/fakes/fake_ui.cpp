@@ -234,6 +234,7 @@ void FakeDialog::ListClear(int id) {
   Kind(id, Use::kList, "ListClear");
   Control& c = controls_[id];
   c.items.clear();
+  c.spoken.clear();
   c.selection = -1;
   c.top = 0;
   // Emptying a combo box empties its edit part too.
@@ -251,6 +252,8 @@ int FakeDialog::ListInsert(int id, int index, std::string_view text) {
     index = static_cast<int>(c.items.size());
   }
   c.items.insert(c.items.begin() + index, std::string(text));
+  c.spoken.resize(c.items.size() - 1);
+  c.spoken.insert(c.spoken.begin() + index, std::string());
   // Inserting never selects; the selected item keeps its selection.
   if (c.selection >= index) ++c.selection;
   return index;
@@ -261,6 +264,9 @@ void FakeDialog::ListDelete(int id, int index) {
   Control& c = controls_[id];
   if (index < 0 || index >= static_cast<int>(c.items.size())) return;
   c.items.erase(c.items.begin() + index);
+  if (index < static_cast<int>(c.spoken.size())) {
+    c.spoken.erase(c.spoken.begin() + index);
+  }
   // Deleting the selected item leaves no selection.
   if (c.selection == index) {
     c.selection = -1;
@@ -281,6 +287,22 @@ std::string FakeDialog::ListItemText(int id, int index) const {
   const Control& c = controls_[id];
   if (index < 0 || index >= static_cast<int>(c.items.size())) return {};
   return c.items[index];
+}
+
+void FakeDialog::ListSetItemSpokenText(int id, int index,
+                                       std::string_view text) {
+  Kind(id, Use::kListBox, "ListSetItemSpokenText");
+  Control& c = controls_[id];
+  if (index < 0 || index >= static_cast<int>(c.items.size())) return;
+  c.spoken.resize(c.items.size());
+  c.spoken[index] = std::string(text);
+}
+
+std::string FakeDialog::ListItemSpokenText(int id, int index) const {
+  Kind(id, Use::kListBox, "ListItemSpokenText");
+  const Control& c = controls_[id];
+  if (index < 0 || index >= static_cast<int>(c.spoken.size())) return {};
+  return c.spoken[index];
 }
 
 int FakeDialog::ListSelection(int id) const {
@@ -342,6 +364,11 @@ bool FakeDialog::StartTimer(int timer_id, int milliseconds) {
 }
 
 void FakeDialog::StopTimer(int timer_id) { timers_.erase(timer_id); }
+
+void FakeDialog::SetProgressValue(int id, int percent) {
+  Kind(id, Use::kAny, "SetProgressValue");
+  controls_[id].progress = percent;
+}
 
 void FakeDialog::Repaint(int id) {
   Kind(id, Use::kAny, "Repaint");

@@ -51,6 +51,8 @@ class FakeDialog : public platform::Dialog {
     int limit = 0;
     bool windows1252_only = false;
     std::vector<std::string> items;
+    // Each item's spoken text ("" for none), in step with items.
+    std::vector<std::string> spoken;
     int selection = -1;
     int top = 0;
     bool redraw = true;
@@ -58,6 +60,8 @@ class FakeDialog : public platform::Dialog {
     int repaints = 0;
     platform::Size size{200, 20};
     std::string tool_tip;
+    // The value told to a screen reader, -1 before any.
+    int progress = -1;
   };
 
   FakeDialog(FakeUi& ui, std::string template_name, platform::Window* owner,
@@ -80,6 +84,9 @@ class FakeDialog : public platform::Dialog {
   void ListDelete(int id, int index) override;
   int ListCount(int id) const override;
   std::string ListItemText(int id, int index) const override;
+  void ListSetItemSpokenText(int id, int index,
+                             std::string_view text) override;
+  std::string ListItemSpokenText(int id, int index) const override;
   int ListSelection(int id) const override;
   void ListSelect(int id, int index) override;
   int ListTopIndex(int id) const override;
@@ -92,6 +99,7 @@ class FakeDialog : public platform::Dialog {
   void CenterOverOwner() override { ++centered_; }
   bool StartTimer(int timer_id, int milliseconds) override;
   void StopTimer(int timer_id) override;
+  void SetProgressValue(int id, int percent) override;
   void Repaint(int id) override;
   platform::Size ControlSize(int id) const override;
   void PostSerialNotification(int bits) override;

@@ -231,6 +231,30 @@ TYPED_TEST(DialogContractTest, CommandKeysSendTheirCommands) {
   EXPECT_TRUE(commands.empty());
 }
 
+// A row's spoken words belong to its item: they move with it when a row is
+// inserted above, and go with it when it is deleted.
+TYPED_TEST(DialogContractTest, ListItemsKeepTheirSpokenWords) {
+  platform::Dialog& d = this->dialog;
+  d.ListAdd(kList, "1\t145.000");
+  d.ListAdd(kList, "2");
+  d.ListSetItemSpokenText(kList, 0, "Channel 1: 145.000 MHz");
+  d.ListSetItemSpokenText(kList, 1, "Channel 2: empty");
+  d.ListSetItemSpokenText(kList, 5, "no such row");  // nothing happens
+  EXPECT_EQ(d.ListItemText(kList, 0), "1\t145.000");
+  EXPECT_EQ(d.ListItemSpokenText(kList, 0), "Channel 1: 145.000 MHz");
+  d.ListInsert(kList, 0, "0");
+  EXPECT_EQ(d.ListItemSpokenText(kList, 0), "");
+  EXPECT_EQ(d.ListItemSpokenText(kList, 2), "Channel 2: empty");
+  d.ListDelete(kList, 1);
+  EXPECT_EQ(d.ListItemSpokenText(kList, 1), "Channel 2: empty");
+  d.ListSetItemSpokenText(kList, 1, "");
+  EXPECT_EQ(d.ListItemSpokenText(kList, 1), "");
+  EXPECT_EQ(d.ListItemSpokenText(kList, 7), "");
+  d.ListClear(kList);
+  d.ListAdd(kList, "new");
+  EXPECT_EQ(d.ListItemSpokenText(kList, 0), "");
+}
+
 TYPED_TEST(DialogContractTest, ListsAddInsertAndDeleteAsAListBoxDoes) {
   platform::Dialog& d = this->dialog;
   for (int id : {kList, kDropList, kEditCombo}) {

@@ -417,6 +417,39 @@ TEST(ModalDialogTest, EndValueOfEachWayOut) {
   }
 }
 
+// Without a SetFocus of the procedure's, the keyboard starts on the first
+// field in Tab order with its text selected, so that typing replaces it;
+// a procedure's own choice stands.
+TEST(ModalDialogTest, OpensOnTheFirstFieldWithItsTextSelected) {
+  for (const bool procedure_chooses : {false, true}) {
+    SCOPED_TRACE(procedure_chooses);
+    HostUi ui;
+    RecordingProcedure procedure;
+    QString focused;
+    bool selected = false;
+    procedure.on_init = [&](platform::Dialog& d) {
+      d.SetText(kEdit, "146.520");
+      if (procedure_chooses) d.SetFocus(kEditCombo);
+      QWidget* window = static_cast<QtDialog&>(d).widget();
+      QTimer::singleShot(0, window, [&, window] {
+        QWidget* now = window->focusWidget();
+        focused = now != nullptr ? now->objectName() : QString();
+        auto* edit = qobject_cast<QLineEdit*>(now);
+        selected = edit != nullptr && edit->selectedText() == edit->text();
+        d.End(0);
+      });
+    };
+    EXPECT_EQ(ui.RunModalDialog("DlgHostTest", nullptr, procedure), 0);
+    if (procedure_chooses) {
+      // The edit part of the combo box holds the keyboard for it.
+      EXPECT_NE(focused, QStringLiteral("c101"));
+    } else {
+      EXPECT_EQ(focused, QStringLiteral("c101"));
+      EXPECT_TRUE(selected);
+    }
+  }
+}
+
 TEST(ModalDialogTest, ProcedureDecidesOnClose) {
   // A procedure that ignores the close button keeps the dialog open.
   struct Stubborn : RecordingProcedure {

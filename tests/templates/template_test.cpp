@@ -32,6 +32,7 @@
 #include "paging/paging_options.h"
 #include "paging/tx_messages.h"
 #include "platform/controls.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/form_registry.h"
 #include "shell/diagnostics.h"
 #include "shell/main_window.h"
@@ -367,6 +368,34 @@ void CheckTabOrder(const DialogCase& c) {
   }
 }
 
+// Every control Tab reaches has a name for a screen reader once the dialog
+// host has named the form's controls after their labels: a button its text,
+// an edit or list the label beside or above it, or its group's title.
+void CheckNames(const DialogCase& c) {
+  auto widget = LoadTemplate(QString::fromLatin1(c.name));
+  ASSERT_TRUE(widget);
+  widget->adjustSize();
+  widget->show();
+  QApplication::processEvents();
+  qt::NameControls(widget.get());
+  for (QWidget* control : widget->findChildren<QWidget*>()) {
+    if ((control->focusPolicy() & Qt::TabFocus) == 0 ||
+        !control->isVisible() ||
+        qobject_cast<QComboBox*>(control->parentWidget()) != nullptr) {
+      continue;
+    }
+    QString name = control->accessibleName();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+      if (name.isEmpty()) name = qt::SpokenLabel(button->text());
+    }
+    EXPECT_FALSE(name.trimmed().isEmpty())
+        << control->objectName().toStdString() << " ("
+        << control->metaObject()->className() << ") has no name";
+    EXPECT_FALSE(name.contains(QLatin1Char('&')) && !name.contains("&&"))
+        << control->objectName().toStdString() << ": " << name.toStdString();
+  }
+}
+
 // Controls without ids that the user reads: the instructions and labels.
 struct StaticCase {
   const char* dialog;
@@ -456,6 +485,10 @@ TEST_P(FormTest, IsAsItsProceduresExpect) {
   {
     SCOPED_TRACE("tab order");
     CheckTabOrder(form);
+  }
+  {
+    SCOPED_TRACE("names");
+    CheckNames(form);
   }
 }
 

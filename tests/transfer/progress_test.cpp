@@ -99,6 +99,8 @@ TEST_F(ProgressTest, PercentAndBarWidthRepaintOnlyOnChange) {
     EXPECT_EQ(bar.percent, s.percent);
     EXPECT_EQ(bar.bar_width, s.width);
     EXPECT_EQ(Repaints() - before, s.repaint ? 1 : 0);
+    // A screen reader hears the percentage the bar shows.
+    EXPECT_EQ(dialog.control(kProgressControl).progress, s.percent);
   }
 }
 
