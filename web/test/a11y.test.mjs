@@ -121,6 +121,12 @@ test('screen readers and the keyboard alone', async (t) => {
       assert.ok(await page.evaluate(() => document.querySelector('#form-title').textContent.length > 0));
       assert.ok(await page.evaluate(() => document.activeElement.closest('#form-dialog') !== null),
         `${form}: the keyboard is not in the form`);
+      // A text field it opens on has its whole text selected: typing replaces it.
+      assert.ok(await page.evaluate(() => {
+        const field = document.activeElement;
+        return field.tagName !== 'INPUT' || field.type !== 'text' ||
+          (field.selectionStart === 0 && field.selectionEnd === field.value.length);
+      }), `${form}: the first field's text is not selected`);
       // Every radio button shares its group's name: one Tab stop a group.
       assert.equal(await page.$$eval('#form-body input[type=radio]', (radios) =>
         radios.filter((radio) => !radio.name).length), 0);

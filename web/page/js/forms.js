@@ -238,10 +238,9 @@ function focusCoreChoice(opening = false) {
   if (!target && opening) {
     target = $('#form-body').querySelector('input:not([disabled]), select:not([disabled])');
   }
-  if (target && document.activeElement !== target) {
-    target.focus();
-    if (opening && target.tagName === 'INPUT' && target.type === 'text') target.select();
-  }
+  if (!target) return;
+  if (document.activeElement !== target) target.focus();
+  if (opening && target.tagName === 'INPUT' && target.type === 'text') target.select();
 }
 
 // After a control's notification: the form may have ended.
