@@ -307,6 +307,16 @@ class Core : private TransferHost,
     }
     return lines;
   }
+  // The same rows in words, as a screen reader says them ("Channel 3:
+  // empty").
+  val ChannelSpokenLines() const {
+    val lines = val::array();
+    const int count = GetChannelCount(app_.document);
+    for (int k = 1; k <= count; ++k) {
+      lines.call<void>("push", FormatChannelSpokenLine(app_.document, k));
+    }
+    return lines;
+  }
   // Move up or down, clear, delete, insert blank: the list's own rules; a
   // step that cannot be done beeps, and one that would leave channel 1
   // empty is told and not done. True when the document changed.
@@ -1041,6 +1051,7 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("undoName", &Core::UndoName)
       .function("redoName", &Core::RedoName)
       .function("channelLines", &Core::ChannelLines)
+      .function("channelSpokenLines", &Core::ChannelSpokenLines)
       .function("listCommand", &Core::ListCommand)
       .function("copyChannel", &Core::CopyChannel)
       .function("pasteChannels", &Core::PasteChannels)

@@ -28,7 +28,7 @@ export default [
   },
   {
     // Test code that runs in the page, handed over by puppeteer.
-    files: ['test/browser.test.mjs'],
+    files: ['test/browser.test.mjs', 'test/page_helpers.mjs', 'test/a11y.test.mjs'],
     languageOptions: { globals: { ...globals.browser } },
   },
 ];

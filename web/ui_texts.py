@@ -4,7 +4,8 @@
 control id names), the words beside controls (control id -> text, the
 mnemonic's & taken out: a label's buddy, or the label left of a control in
 its grid row), the buttons', check boxes' and radio buttons' captions and
-the group boxes' titles of the desktop's forms the page shows, read from
+the group boxes' titles and the names given to screen readers (a control's
+accessibleName, by control id) of the desktop's forms the page shows, read from
 resources/*.ui, so the page shows the desktop's own words and never a second
 copy of them.
 
@@ -23,7 +24,7 @@ def without_mnemonic(text):
 def form_texts(path):
     form = ET.parse(path).getroot().find('widget')
     title = form.find("property[@name='windowTitle']/string")
-    labels, buddies, groups, buttons, texts = {}, {}, {}, {}, {}
+    labels, buddies, groups, buttons, texts, names = {}, {}, {}, {}, {}, {}
     for widget in form.iter('widget'):
         name = widget.get('name', '')
         kind = widget.get('class')
@@ -38,6 +39,9 @@ def form_texts(path):
             buttons[name[1:]] = without_mnemonic(text.text or '')
         if kind in ('QCheckBox', 'QRadioButton') and name[1:].isdigit() and text is not None:
             texts[name[1:]] = without_mnemonic(text.text or '')
+        spoken = widget.find("property[@name='accessibleName']/string")
+        if name[1:].isdigit() and spoken is not None and spoken.text:
+            names[name[1:]] = spoken.text
         group_title = widget.find("property[@name='title']/string")
         if (kind == 'QGroupBox' and (name.startswith('group_') or name[1:].isdigit())
                 and group_title is not None):
@@ -59,7 +63,8 @@ def form_texts(path):
                     and right is not None and right.get('name', '')[1:].isdigit()):
                 buddies.setdefault(right.get('name')[1:], without_mnemonic(text.text or ''))
     return {'title': title.text if title is not None else '', 'labels': labels,
-            'buddies': buddies, 'groups': groups, 'buttons': buttons, 'texts': texts}
+            'buddies': buddies, 'groups': groups, 'buttons': buttons, 'texts': texts,
+            'names': names}
 
 
 def main():

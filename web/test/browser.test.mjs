@@ -7,88 +7,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { closeSync, constants, cpSync, existsSync, mkdtempSync, openSync, readFileSync,
   readSync, writeFileSync, writeSync } from 'node:fs';
-import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { assertSameBytes, memtrel, scratchDir, webDir } from './helpers.mjs';
 import { startRadio } from './pty_bridge.mjs';
+import { kChromium, messageReader, serve, standIns } from './page_helpers.mjs';
 
-const kChromium = process.env.MEMTREL_CHROMIUM || '/usr/bin/chromium';
 const kImage = [1980, 1980 + 2032];
-
-// Serves the built folder (site.folder, which a test may swap for another
-// build) as any static host would; the paths asked for are written down in
-// site.requests while a test keeps that list.
-function serve(site) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-    '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-    '.webmanifest': 'application/manifest+json' };
-  const server = http.createServer((request, response) => {
-    const { folder } = site;
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    if (site.requests) site.requests.push(name);
-    const file = path.join(folder, name.endsWith('/') ? `${name}index.html` : name);
-    if (!file.startsWith(folder) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve(server));
-  });
-}
-
-// What the page sees as Web Serial, the clipboard and the file pickers: the
-// port's bytes go to window.__serialWrite (the test's pseudo-terminal), the
-// test pushes what the radio sends with window.__serialPush, the clipboard
-// is window.__clipboard, and a save lands in window.__saved.
-function standIns() {
-  class StandInPort {
-    async open(options) {
-      window.__serialOptions = options;
-      await window.__serialOpen();
-      this.readable = new ReadableStream({
-        start(controller) { window.__serialPush = (bytes) => controller.enqueue(new Uint8Array(bytes)); },
-      });
-      this.writable = new WritableStream({
-        write(chunk) { return window.__serialWrite(Array.from(chunk)); },
-      });
-    }
-    async close() {
-      this.readable = null;
-      this.writable = null;
-      await window.__serialClose();
-    }
-  }
-  const serial = new EventTarget();
-  serial.requestPort = async () => new StandInPort();
-  Object.defineProperty(navigator, 'serial', { value: serial, configurable: true });
-  window.__clipboard = '';
-  Object.defineProperty(navigator, 'clipboard', {
-    value: {
-      writeText: async (text) => { window.__clipboard = text; },
-      readText: async () => window.__clipboard,
-    },
-    configurable: true,
-  });
-  // The next file the user picks to open: window.__nextFile = {name, bytes}.
-  window.showOpenFilePicker = async () => {
-    const { name, bytes } = window.__nextFile;
-    return [{ name, getFile: async () => new File([Uint8Array.from(bytes)], name) }];
-  };
-  window.showSaveFilePicker = async ({ suggestedName }) => ({
-    name: suggestedName,
-    createWritable: async () => {
-      const bytes = [];
-      return {
-        write: async (chunk) => { bytes.push(...chunk); },
-        close: async () => { window.__saved = bytes; },
-      };
-    },
-  });
-}
 
 // Connects the page's stand-in port to the device of the running radio.
 async function bridge(page) {
@@ -154,15 +79,25 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
   });
   const page = await browser.newPage();
   const errors = [];
-  const alerts = [];
+  // The page asks and tells in its own dialogs, never the browser's boxes
+  // (the browser's own question before leaving a changed page aside: the
+  // page is left).
+  const browserBoxes = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  let declineQuestions = false;  // answer the core's questions No (Cancel)
   page.on('dialog', (dialog) => {
-    alerts.push(dialog.message());
-    if (declineQuestions && dialog.type() === 'confirm') dialog.dismiss(); else dialog.accept();
+    if (dialog.type() === 'beforeunload') {
+      dialog.accept();
+      return;
+    }
+    browserBoxes.push(dialog.message());
+    dialog.dismiss();
   });
+  const messages = () => page.evaluate(() => window.__messages);
+  const forgetMessages = () => page.evaluate(() => { window.__messages = []; });
+  const waitForMessage = () => page.waitForFunction(() => window.__messages.length > 0);
   await page.setViewport({ width: 1180, height: 760 });
   await page.evaluateOnNewDocument(standIns);
+  await page.evaluateOnNewDocument(messageReader);
   const link = await bridge(page);
   await page.goto(url);
   await page.waitForSelector('body[data-ready="1"]');
@@ -185,11 +120,13 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
 
   await t.test('New on the changed document asks the core\'s question; Cancel keeps it', async () => {
     await page.click('#cmd-new');
-    await page.waitForSelector('#save-question[open]');
-    assert.match(await page.$eval('#save-question-text', (p) => p.textContent),
+    await page.waitForSelector('#message[open]');
+    assert.match(await page.$eval('#message-text', (p) => p.textContent),
       /^\S.* has been changed\.\nSave file before closing\?$/);
-    await page.click('#save-question button[value="cancel"]');
-    await page.waitForSelector('#save-question:not([open])');
+    assert.deepEqual(await page.$$eval('#message-buttons button', (buttons) =>
+      buttons.map((button) => button.textContent)), ['Yes', 'No', 'Cancel']);
+    await page.click('#message button[value="cancel"]');
+    await page.waitForSelector('#message:not([open])');
     const rows = await page.$$eval('#channel-table tbody tr', (trs) => trs.map((tr) => tr.innerText));
     assert.match(rows[1], /^2\s+146\.940/);
     assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), false);
@@ -202,10 +139,11 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     // Out of the FT-11's band: the editor's message, and it stays open.
     await page.click(receive, { clickCount: 3 });
     await page.type(receive, '300');
-    alerts.length = 0;
+    await forgetMessages();
     await page.keyboard.press('Enter');
-    for (let i = 0; i < 100 && alerts.length === 0; i++) await new Promise((r) => setTimeout(r, 20));
-    assert.deepEqual(alerts, ['FT-11 Memtrel\n\nA valid receive frequency is required']);
+    await waitForMessage();
+    assert.deepEqual(await messages(), ['FT-11 Memtrel\n\nA valid receive frequency is required']);
+    await page.waitForSelector('#message:not([open])');
     assert.equal(await page.$eval('#form-dialog', (dialog) => dialog.open), true);
     await page.click(receive, { clickCount: 3 });
     await page.type(receive, '147.33');
@@ -245,11 +183,12 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     const steps = await page.$eval('#transfer-steps', (box) => box.innerText);
     assert.match(steps, /^Start the radio "CLN RX" mode:\n[^]*\n5\. Click the OK button\.$/);
     await page.$eval('#use-template', (box) => { box.checked = false; });
-    alerts.length = 0;
+    await forgetMessages();
     await page.click('#transfer-ok');
     await transferEnded();
     assert.equal((await radio.exited).code, 0);
-    assert.match(alerts.join('\n'), /Send Data Completed/);
+    await waitForMessage();
+    assert.match((await messages()).join('\n'), /Send Data Completed/);
     assertSameBytes(readFileSync(out).subarray(...kImage), readFileSync(expected).subarray(...kImage));
   });
 
@@ -291,7 +230,7 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.equal(await chosen(), '1');
     await page.keyboard.press('Enter');
     await page.waitForSelector('#form-dialog[open]');
-    assert.equal(await page.$eval('#form-body h3', (title) => title.textContent),
+    assert.equal(await page.$eval('#form-title', (title) => title.textContent),
       'Edit Memory Channel 1');
     await page.keyboard.press('Escape');
     await page.waitForSelector('#form-dialog:not([open])');
@@ -394,7 +333,7 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
       return Buffer.from(await page.evaluate(() => window.__saved));
     };
     const answer = async (value) => {
-      if (await page.$('#save-question[open]')) await page.click(`#save-question button[value="${value}"]`);
+      if (await page.$('#message[open]')) await page.click(`#message button[value="${value}"]`);
     };
     const closed = () => page.waitForSelector('#form-dialog:not([open])');
     // New, after answering No to the question about the changed document.
@@ -453,30 +392,38 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     await page.waitForFunction(() => document.querySelector('#title').textContent.endsWith('walk.rdf'));
     assert.deepEqual(await rows(), before);
     // A file that is no radio data file is refused with a message.
-    alerts.length = 0;
+    await forgetMessages();
     await pick('junk.rdf', Buffer.from('not a radio file'));
     await page.click('#cmd-open');
-    for (let i = 0; i < 100 && alerts.length === 0; i++) await new Promise((r) => setTimeout(r, 20));
-    assert.equal(alerts.length, 1);
+    await waitForMessage();
+    assert.equal((await messages()).length, 1);
     assert.deepEqual(await rows(), before);
     // Receives that fail: a wrong checksum, a radio that stops half way; the
     // offer to try again is declined.
-    declineQuestions = true;
+    await page.evaluate(() => { window.__declineQuestions = true; });
+    const failures = [];
     for (const fault of [['--bad-checksum'], ['--truncate', '900']]) {
-      alerts.length = 0;
+      await forgetMessages();
       const radio = await startRadio(['send', radioFile, '--fast', ...fault]);
       link.device = radio.device;
       await page.click('#cmd-receive');
+      // The list taken back is changed (its file is the received one): the
+      // question before it is replaced is answered No.
+      await new Promise((r) => setTimeout(r, 100));
+      await answer('no');
       await page.waitForFunction(() => document.querySelector('#transfer-dialog').open);
       await transferEnded();
       await radio.exited;
-      assert.ok(alerts.length >= 1, `${fault}: no message`);
+      const said = await messages();
+      failures.push(...said);
+      assert.ok(said.length >= 1, `${fault}: no message`);
       assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Get data');
       await page.click('#cmd-undo');
       assert.deepEqual(await rows(), before);
     }
-    declineQuestions = false;
-    console.log(`the failed receives said: ${JSON.stringify(alerts)}`);
+    await page.evaluate(() => { window.__declineQuestions = false; });
+    console.log(`the failed receives said: ${JSON.stringify(failures)}`);
+    assert.deepEqual(browserBoxes, []);
     for (const width of [1280, 400]) {
       await page.setViewport({ width, height: 800 });
       await page.screenshot({ path: path.join(dir, `walk-${width}.png`), fullPage: width === 400 });

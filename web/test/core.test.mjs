@@ -603,3 +603,23 @@ test('the window\'s command table: panel first where it says so, its step names'
   core.beginCommand(106);
   assert.equal(core.undoName(), 'Settings');
 });
+
+test('the channel rows in words, one for each row the list shows', async () => {
+  const dir = scratchDir();
+  const file = path.join(dir, 'spoken.rdf');
+  for (const args of [['new', file], ['edit', file, '2', '--rx', '147.3', '--offset', 'plus',
+    '--tone', '100', '--encode', 'on', '--skip', 'on', '--name', 'home']]) {
+    const result = memtrel(...args);
+    assert.equal(result.status, 0, result.stderr);
+  }
+  const { core } = await openCore(file);
+  const words = core.channelSpokenLines();
+  assert.equal(words.length, core.channelLines().length);
+  // The name is said where the list shows it, in A/N display only.
+  assert.equal(words[1], 'Channel 2: 147.300 MHz, plus offset, tone 100.0 encode, skipped');
+  assert.equal(words[2], 'Channel 3: empty');
+  // The words follow the document: a cleared channel is empty.
+  core.listCommand('clear', 2);
+  assert.equal(core.channelSpokenLines()[1], 'Channel 2: empty');
+  core.delete();
+});

@@ -3,21 +3,28 @@
 // Clear, Insert Blank, Delete, Copy, Paste).
 import { kForms } from 'memtrel-forms';
 import { Buttons, Icon, ListButton } from './ids.js';
-import { beep, showMessage } from './dialogs.js';
+import { announce, beep, showMessage } from './dialogs.js';
 import { openForm } from './forms.js';
 import { refreshChanged } from './view.js';
 import { $, state } from './state.js';
 
 const kColumns = 7;
 let shown = [];  // the lines the table shows, as the core wrote them
+let spoken = [];  // the same rows in words, each row's name for a screen reader
 
 const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
 const body = () => $('#channel-table tbody');
+const rowId = (k) => `channel-${k}`;
 
-function rowHtml(line, k) {
+// A row of the grid: named by its words, the channel number its row head,
+// selected or not.
+function rowHtml(line, words, k) {
   const cells = line.split('\t');
-  let row = `<tr data-channel="${k}"${k === state.selected ? ' class="selected"' : ''}>`;
-  for (let c = 0; c < kColumns; c++) row += `<td>${escapeHtml(cells[c] || '')}</td>`;
+  const selected = k === state.selected;
+  let row = `<tr id="${rowId(k)}" data-channel="${k}" aria-label="${escapeHtml(words)}" ` +
+    `aria-selected="${selected}"${selected ? ' class="selected"' : ''}>`;
+  row += `<th scope="row">${escapeHtml(cells[0] || '')}</th>`;
+  for (let c = 1; c < kColumns; c++) row += `<td>${escapeHtml(cells[c] || '')}</td>`;
   return `${row}</tr>`;
 }
 
@@ -30,13 +37,15 @@ let rest = 0;  // the timer that draws the rows after the first ones
 export function drawChannels(firstRows = Infinity) {
   clearTimeout(rest);
   shown = state.core.channelLines();
+  spoken = state.core.channelSpokenLines();
   if (state.selected > shown.length) state.selected = 0;
   const html = (from, to) => shown.slice(from, to)
-    .map((line, index) => rowHtml(line, from + index + 1)).join('');
+    .map((line, index) => rowHtml(line, spoken[from + index], from + index + 1)).join('');
   body().innerHTML = html(0, firstRows);
   if (firstRows < shown.length) {
     rest = setTimeout(() => body().insertAdjacentHTML('beforeend', html(firstRows, shown.length)));
   }
+  markActive();
 }
 
 // Redraws only the rows whose text changed (an edit, an undo, an open).
@@ -46,6 +55,7 @@ export function updateChannels() {
     drawChannels();
     return;
   }
+  const words = state.core.channelSpokenLines();
   const rows = body().rows;
   for (let i = 0; i < lines.length; i++) {
     if (lines[i] === shown[i]) continue;
@@ -55,18 +65,37 @@ export function updateChannels() {
       const text = cells[c] || '';
       if (row.cells[c].textContent !== text) row.cells[c].textContent = text;
     }
+    row.setAttribute('aria-label', words[i]);
   }
   shown = lines;
+  spoken = words;
   if (state.selected > lines.length) selectChannel(0);
+}
+
+// The grid keeps the focus; the selected row is its active one.
+function markActive() {
+  const table = $('#channel-table');
+  if (state.selected > 0) {
+    table.setAttribute('aria-activedescendant', rowId(state.selected));
+  } else {
+    table.removeAttribute('aria-activedescendant');
+  }
 }
 
 export function selectChannel(k) {
   const rows = body().rows;
   const before = rows[state.selected - 1];
-  if (before) before.classList.remove('selected');
+  if (before) {
+    before.classList.remove('selected');
+    before.setAttribute('aria-selected', 'false');
+  }
   state.selected = k;
   const row = rows[k - 1];
-  if (row) row.classList.add('selected');
+  if (row) {
+    row.classList.add('selected');
+    row.setAttribute('aria-selected', 'true');
+  }
+  markActive();
 }
 
 // Scrolls the list just enough to show the selected row.
@@ -139,6 +168,7 @@ export async function pasteChannels() {
   if (core.pasteChannels(state.selected, text)) {
     updateChannels();
     refreshChanged();
+    announce(`Pasted. ${spoken[state.selected - 1] || ''}`);
   }
 }
 
@@ -148,7 +178,7 @@ export function nameChannelList() {
   const form = kForms.DlgListMemory;
   $('#channels h2').textContent = form.title;
   $('#channel-table thead tr').replaceChildren(...form.labels.c100.trim().split(/\s+/)
-    .map((head) => Object.assign(document.createElement('th'), { textContent: head })));
+    .map((head) => Object.assign(document.createElement('th'), { textContent: head, scope: 'col' })));
   for (const [name, id] of Object.entries(ListButton)) {
     const button = $(`#list-${name}`);
     if (button) button.textContent = form.buttons[id];

@@ -49,9 +49,26 @@ const hasSerial = () => 'serial' in navigator;
 // A transfer, or a form open, owns the document.
 const owned = () => busy() || $('#form-dialog').open;
 
+// A command whose button it greys (Undo at the first step) would leave the
+// keyboard on the page's body: it goes to the channel list instead.
+function keepFocus() {
+  if (document.activeElement === document.body || document.activeElement === null) {
+    $('#channel-table').focus({ preventScroll: true });
+  }
+}
+
+// Runs command name; a question the core asks while it runs may run it
+// again with the user's answer (see showMessage).
 export function run(name, ...args) {
   if (owned()) return;
-  kCommands[name].run(...args);
+  state.rerun = () => run(name, ...args);
+  let result;
+  try {
+    result = kCommands[name].run(...args);
+  } finally {
+    state.rerun = null;
+  }
+  Promise.resolve(result).finally(keepFocus);
 }
 
 // Greys every command while a transfer runs (the transfer dialog is modal:
@@ -107,7 +124,7 @@ export function wire(changeModel) {
     selectChannel(Number(row.dataset.channel));
     run('edit');
   };
-  $('#channels .table-wrap').onkeydown = (event) => {
+  $('#channel-table').onkeydown = (event) => {
     if (!owned()) channelListKey(event);
   };
   $('#model').onchange = (event) => {

@@ -15,7 +15,7 @@ const kCsvFiles = ['.csv', 'CSV Files'];
 // when the user cancelled (or the save failed).
 export async function confirmSaveChanges() {
   if (!state.core.changed()) return true;
-  const answer = await askYesNoCancel(state.core.saveQuestion());
+  const answer = await askYesNoCancel(state.core.saveQuestion(), state.core.title());
   if (answer === 'yes') return save(false);
   return answer === 'no';
 }

@@ -4,7 +4,7 @@
 // the core's control state back into the elements that differ.
 import { kForms } from 'memtrel-forms';
 import { Control, Kind, Note, isRowControl, rowOf } from './ids.js';
-import { escapeCalls } from './dialogs.js';
+import { escapeCalls, openModal } from './dialogs.js';
 import { refreshAll } from './view.js';
 import { $, busy, state } from './state.js';
 
@@ -20,6 +20,18 @@ const kRowForms = {
   DlgAutoDial: { head: ['label_number_0', 'label_name_0', 'label_dial_number_0'] },
 };
 const kRows = 10;
+
+// The name a screen reader gives a control in a row form's table: the
+// form's own name for it, else its column's head and its row's label
+// ("Page Code 3").
+function rowControlName(name, id) {
+  const form = kForms[name];
+  if (!form) return '';
+  if (form.names && form.names[id]) return form.names[id];
+  const head = kRowForms[name].head;
+  const column = head ? formLabels(name, head)[id < 300 ? 1 : 2] : '';
+  return [column, form.buddies[200 + rowOf(id)]].filter((text) => text).join(' ');
+}
 
 export const formLabels = (form, names) => names.map((name) => kForms[form].labels[name]);
 
@@ -42,11 +54,14 @@ function drawControls(name, container) {
         rowTable.className = 'rows';
         if (rows.head) {
           const head = rowTable.createTHead().insertRow();
-          formLabels(name, rows.head).forEach((text) => { head.insertCell().textContent = text; });
+          formLabels(name, rows.head).forEach((text) => {
+            head.append(Object.assign(document.createElement('th'), { textContent: text, scope: 'col' }));
+          });
         }
         const body = rowTable.createTBody();
         for (let k = 1; k <= kRows; k++) {
-          body.insertRow().insertCell().textContent = labels[200 + k] || '';
+          body.insertRow().append(Object.assign(document.createElement('th'),
+            { textContent: labels[200 + k] || '', scope: 'row' }));
         }
         container.append(rowTable);
       }
@@ -75,7 +90,14 @@ function drawControls(name, container) {
       continue;
     }
     const inRow = rows && isRowControl(control.id);
-    const [wrap, element] = makeControl(control, inRow ? undefined : labels[control.id]);
+    const [wrap, element] = makeControl(control, inRow ? undefined : labels[control.id], name);
+    if (inRow) {
+      element.setAttribute('aria-label', rowControlName(name, control.id));
+    } else if (!labels[control.id] && control.group &&
+      (element.tagName === 'SELECT' || (element.tagName === 'INPUT' && element.type === 'text'))) {
+      // A field alone in its group box is named by the box's title.
+      element.setAttribute('aria-label', groupTitle(name, control.group).trim());
+    }
     elements.set(control.id, element);
     if (control.kind === Kind.button || control.kind === Kind.defaultButton) {
       buttons.append(wrap);
@@ -89,7 +111,7 @@ function drawControls(name, container) {
 
 // Makes one control's element; returns [what goes into the form, the
 // element that carries the control's state].
-function makeControl(control, label) {
+function makeControl(control, label, form) {
   const id = control.id;
   const wrap = document.createElement('label');
   wrap.className = 'control';
@@ -111,6 +133,9 @@ function makeControl(control, label) {
     case Kind.radio:
       input = document.createElement('input');
       input.type = control.kind === Kind.check ? 'checkbox' : 'radio';
+      // A form's radio buttons of one group are one tab stop; the arrows
+      // move between them.
+      if (control.kind === Kind.radio) input.name = `${form}-${control.group || 'choice'}`;
       input.onchange = () => afterForm(state.core.setChecked(id, input.checked));
       wrap.append(input, ` ${control.text}`);
       break;
@@ -205,10 +230,17 @@ function sync(typing = null, controls = state.core.changedControls()) {
   }
 }
 
-function focusCoreChoice() {
+// Puts the keyboard where the core says; on opening, the first field when
+// the core says nowhere, its text selected.
+function focusCoreChoice(opening = false) {
   const focus = state.core.formFocus();
-  const target = focus && elements.get(focus);
-  if (target && document.activeElement !== target) target.focus();
+  let target = focus && elements.get(focus);
+  if (!target && opening) {
+    target = $('#form-body').querySelector('input:not([disabled]), select:not([disabled])');
+  }
+  if (!target) return;
+  if (document.activeElement !== target) target.focus();
+  if (opening && target.tagName === 'INPUT' && target.type === 'text') target.select();
 }
 
 // After a control's notification: the form may have ended.
@@ -233,7 +265,8 @@ export function openForm(name, argument) {
   }
   const body = $('#form-body');
   drawControls(name, body);
-  const title = document.createElement('h3');
+  const title = document.createElement('h2');
+  title.id = 'form-title';
   title.textContent = core.formCaption() || (kForms[name] ? kForms[name].title : '');
   body.prepend(title);
   const dialog = $('#form-dialog');
@@ -246,6 +279,6 @@ export function openForm(name, argument) {
   };
   // Escape cancels the form as its Cancel button does.
   escapeCalls(dialog, () => afterForm(core.command(Control.cancel, Note.clicked)));
-  dialog.showModal();
-  focusCoreChoice();
+  openModal(dialog);
+  focusCoreChoice(true);
 }

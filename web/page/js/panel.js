@@ -41,6 +41,8 @@ function changed(name, value) {
 export function drawPanel() {
   const panel = $('#panel');
   panel.replaceChildren();
+  // The panel is a form for screen readers: Enter in it sends nothing.
+  panel.onsubmit = (event) => event.preventDefault();
   const boxes = new Map();
   const toggles = groupBox(kTogglesBox);
   for (const [box, names] of kPanelBoxes) {
@@ -57,6 +59,14 @@ export function drawPanel() {
       const twoWay = setting.choices.join() !== 'off,on';
       const caption = kPanelCaptions[name] ? kForms.DlgMain.texts[kPanelCaptions[name]] : null;
       const inputs = twoWay ? setting.choices : [caption || setting.label];
+      // A switch of two choices is a pair of radio buttons named after it.
+      let pair = holder;
+      if (twoWay) {
+        pair = document.createElement('div');
+        pair.setAttribute('role', 'radiogroup');
+        pair.setAttribute('aria-label', setting.label);
+        holder.append(pair);
+      }
       inputs.forEach((text, index) => {
         const input = document.createElement('input');
         input.type = twoWay ? 'radio' : 'checkbox';
@@ -67,7 +77,7 @@ export function drawPanel() {
         const line = document.createElement('label');
         line.className = 'control';
         line.append(input, ` ${text}`);
-        holder.append(line);
+        pair.append(line);
       });
       continue;
     }

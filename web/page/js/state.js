@@ -7,6 +7,7 @@ export const state = {
   selected: 0,       // the selected channel (1-based), 0 for none
   template: null,    // {name, bytes} of the send template
   transfer: null,    // the running transfer's controls (transfer.js), null when none
+  rerun: null,       // runs the command being run again (commands.js), while it runs
 };
 
 export const $ = (selector) => document.querySelector(selector);

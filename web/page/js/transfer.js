@@ -3,7 +3,7 @@
 // Escape as in the window); while it is up nothing else on the page acts.
 import { kForms } from 'memtrel-forms';
 import { Buttons, Icon } from './ids.js';
-import { escapeCalls, showMessage } from './dialogs.js';
+import { announce, escapeCalls, openModal, showMessage } from './dialogs.js';
 import { formLabels } from './forms.js';
 import { confirmSaveChanges, documentReplaced, kRadioFiles, pickFile } from './files.js';
 import { refreshAll } from './view.js';
@@ -21,7 +21,7 @@ const kLineErrors = ['FramingError', 'ParityError', 'BreakError', 'BufferOverrun
 // to the core, its bytes written in order, the 60 ms tick, progress, Cancel,
 // and a port that went away told as such.
 async function runTransfer(port, start) {
-  const { core } = state;
+  const { core, transfer } = state;
   await port.open(kLine);
   const writer = port.writable.getWriter();
   let reader = null;
@@ -41,7 +41,10 @@ async function runTransfer(port, start) {
             if (running) core.serialLost();
             return;
           }
-          if (value && value.length) core.serialReceive(value);
+          // Held while the user is asked whether to try again: what the
+          // radio sent meanwhile is dropped, as trying again starts from a
+          // clean line.
+          if (value && value.length && !transfer.asking) core.serialReceive(value);
         }
       } catch (error) {
         if (!kLineErrors.includes(error.name)) {
@@ -70,6 +73,7 @@ async function runTransfer(port, start) {
   if (started && progress.active) {
     await new Promise((resolve) => {
       const timer = setInterval(() => {
+        if (transfer.asking) return;
         core.tick();
         flush();
         progress = core.transferState();
@@ -91,9 +95,17 @@ async function runTransfer(port, start) {
   return core.transferState();
 }
 
+// The bar and its figure; a screen reader hears every tenth.
+let told = -1;
+
 function showProgress(percent) {
   $('#transfer-progress').value = percent;
   $('#transfer-percent').textContent = `${percent}%`;
+  const tenth = Math.floor(percent / 10);
+  if (tenth !== told) {
+    told = tenth;
+    announce(`${$('#transfer-caption').textContent}: ${percent}%`);
+  }
 }
 
 // Cancel, or Escape: a running transfer is cancelled (the dialog closes when
@@ -111,7 +123,7 @@ function cancel() {
 }
 
 function openTransferDialog(caption, steps, sending) {
-  state.transfer = { running: false, started: false, cancelled: false };
+  state.transfer = { running: false, started: false, cancelled: false, asking: false, cancel };
   document.body.classList.add('transferring');
   $('#transfer-caption').textContent = caption;
   $('#transfer-steps').replaceChildren(...steps.map((text) => {
@@ -122,6 +134,7 @@ function openTransferDialog(caption, steps, sending) {
   $('#send-template').hidden = !sending;
   $('#transfer-ok').hidden = !sending;
   setSendControls(true);
+  told = 0;  // the dialog itself is announced as it opens
   showProgress(0);
   const dialog = $('#transfer-dialog');
   $('#transfer-cancel').onclick = cancel;
@@ -131,7 +144,7 @@ function openTransferDialog(caption, steps, sending) {
   dialog.onclose = () => {
     if (state.transfer && state.transfer.running) dialog.showModal();
   };
-  dialog.showModal();
+  openModal(dialog);
   refreshAll();
 }
 

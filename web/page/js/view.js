@@ -3,6 +3,7 @@
 import { syncPanel } from './panel.js';
 import { updateChannels } from './channels.js';
 import { refreshCommands } from './commands.js';
+import { announce } from './dialogs.js';
 import { $, busy, state } from './state.js';
 
 export function refreshTitle() {
@@ -12,8 +13,14 @@ export function refreshTitle() {
   $('#title').textContent = title;
 }
 
+// The changed mark; a screen reader is told when it comes or goes.
 export function refreshChanged() {
-  $('#changed-mark').hidden = !state.core.changed();
+  const mark = $('#changed-mark');
+  const hidden = !state.core.changed();
+  if (mark.hidden !== hidden) {
+    mark.hidden = hidden;
+    if (document.body.dataset.ready) announce(hidden ? 'No unsaved changes' : 'Changed');
+  }
   refreshUndo();
 }
 
