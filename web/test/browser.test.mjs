@@ -318,11 +318,14 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     const pasted = spawnSync(memtrelPath, ['paste', file, '20'], { input: copied.stdout, encoding: 'utf8' });
     assert.equal(pasted.status, 0, pasted.stderr);
 
-    // Shift+click, then Shift+Down twice: channels 2 to 5.
+    // Shift+click, then the Shift keys: channels 2 to 5.
     await page.click('#channel-table tbody tr:nth-child(2)');
     await page.keyboard.down('Shift');
     await page.click('#channel-table tbody tr:nth-child(3)');
     await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('PageDown');
+    assert.deepEqual(await chosen(), span(2, 14));
+    await page.keyboard.press('PageUp');
     await page.keyboard.press('ArrowDown');
     await page.keyboard.up('Shift');
     assert.deepEqual(await chosen(), span(2, 5));
