@@ -22,6 +22,7 @@
 #include "editing/channel_editor_dialog.h"
 #include "editing/channel_list.h"
 #include "editing/channel_ranges.h"
+#include "editing/channel_sort_dialog.h"
 #include "editing/csv_channels.h"
 #include "editing/csv_channels_dialog.h"
 #include "editing/memory_list.h"
@@ -411,6 +412,18 @@ class Core : private TransferHost,
   }
   // The ordinary channels, as a range the page selects with Ctrl+A.
   int LastOrdinary() const { return LastOrdinaryChannel(app_.document); }
+  // The Sort dialog's keys: [{name (as SortRange takes it), caption (as the
+  // window's key box shows it)}], in the window's order.
+  val SortKeys() const {
+    val keys = val::array();
+    for (std::size_t i = 0; i < kSortKeyNames.size(); ++i) {
+      val key = val::object();
+      key.set("name", std::string(kSortKeyNames[i]));
+      key.set("caption", std::string(kSortKeyItems[i]));
+      keys.call<void>("push", key);
+    }
+    return keys;
+  }
 
   // Runs a range operation on the document as the list's commands run: the
   // panel stored first, the channel-1 rule, the operating record, one step.
@@ -1060,6 +1073,7 @@ EMSCRIPTEN_BINDINGS(memtrel) {
       .function("copyRange", &Core::CopyRange)
       .function("cutRange", &Core::CutRange)
       .function("lastOrdinary", &Core::LastOrdinary)
+      .function("sortKeys", &Core::SortKeys)
       .function("panelSettings", &Core::PanelSettingsTable)
       .function("panelValues", &Core::PanelValuesShown)
       .function("setPanelValue", &Core::SetPanelValue)

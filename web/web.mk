@@ -22,10 +22,10 @@ WEB_SOURCES := \
   document/radio_document.cpp document/received_image.cpp \
   document/settings.cpp document/text.cpp \
   storage/document_bytes.cpp \
-  editing/channel_clipboard.cpp editing/channel_editor.cpp \
+  editing/channel_clipboard.cpp editing/channel_editor.cpp editing/channel_ranges.cpp \
   editing/channel_editor_dialog.cpp editing/channel_list.cpp \
   editing/csv_channels.cpp editing/csv_channels_dialog.cpp \
-  editing/memory_list.cpp editing/merge.cpp editing/merge_dialog.cpp \
+  editing/memory_list.cpp editing/merge.cpp editing/merge_dialog.cpp editing/repeaters.cpp \
   editing/session.cpp editing/text_helpers.cpp \
   paging/autodial.cpp paging/page_codes.cpp paging/paging_options.cpp \
   paging/paging_rows.cpp paging/tx_messages.cpp \
@@ -51,7 +51,7 @@ WEB_NODE ?= $(WEB_OBJ)/node
 
 # The page's modules, bundled from main.js.
 PAGE_MODULES := $(addprefix web/page/js/,main.js state.js ids.js site_storage.js dialogs.js \
-  view.js panel.js channels.js forms.js files.js transfer.js commands.js)
+  view.js panel.js channels.js sort.js repeaters.js forms.js files.js transfer.js commands.js)
 NPM_TOOLS := web/node_modules/.package-lock.json
 ESBUILD := web/node_modules/.bin/esbuild
 
@@ -105,7 +105,7 @@ $(WEB_DIR)/memtrel.js: $(WEB_OBJ)/loader.min.js $(WEB_OBJ)/page.js
 
 # The titles and fixed words of the desktop's forms the page shows.
 UI_FORMS := DlgMain DlgEditMemory DlgEditVfo DlgReadFT11 DlgWriteFT11 DlgWriteFT11Done DlgPageCodes DlgTxMsg \
-  DlgAutoDial DlgPageOptions DlgMergeMem DlgListMemory
+  DlgAutoDial DlgPageOptions DlgMergeMem DlgListMemory DlgSortChannels DlgRepeaters
 $(WEB_OBJ)/ui_texts.js: web/ui_texts.py web/web.mk $(patsubst %,resources/%.ui,$(UI_FORMS))
 	@mkdir -p $(dir $@)
 	python3 web/ui_texts.py resources $@ $(UI_FORMS)

@@ -9,7 +9,8 @@ import { closeSync, constants, cpSync, existsSync, mkdtempSync, openSync, readFi
   readSync, writeFileSync, writeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { assertSameBytes, memtrel, scratchDir, webDir } from './helpers.mjs';
+import { spawnSync } from 'node:child_process';
+import { assertSameBytes, memtrel, memtrelPath, scratchDir, topDir, webDir } from './helpers.mjs';
 import { startRadio } from './pty_bridge.mjs';
 import { kChromium, messageReader, serve, standIns } from './page_helpers.mjs';
 
@@ -197,7 +198,8 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
       (tr) => [...tr.cells].slice(1).map((cell) => cell.textContent));
     assert.deepEqual(await page.$$eval('.list-buttons button', (buttons) =>
       buttons.map((button) => button.textContent)),
-    ['Edit', 'Move Up', 'Move Down', 'Clear', 'Insert Blank', 'Delete', 'Copy', 'Paste']);
+    ['Edit', 'Move Up', 'Move Down', 'Clear', 'Insert Blank', 'Delete', 'Copy', 'Cut', 'Paste',
+      'Sort...']);
     await page.click('#channel-table tbody tr:nth-child(2)');
     await page.click('#list-copy');
     assert.match(await page.evaluate(() => window.__clipboard), /^Location,/);
@@ -235,6 +237,140 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     await page.keyboard.press('Escape');
     await page.waitForSelector('#form-dialog:not([open])');
     assert.equal(await page.$eval('#changed-mark', (mark) => mark.hidden), true);
+  });
+
+  await t.test('a range: selected with mouse and keys, moved, sorted, cut and pasted as memtrel does', async () => {
+    const chosen = () => page.$$eval('#channel-table tbody tr.selected', (trs) =>
+      trs.map((tr) => Number(tr.dataset.channel)));
+    const undoCaption = () => page.$eval('#cmd-undo', (b) => b.textContent);
+    const span = (first, last) => Array.from({ length: last - first + 1 }, (_, i) => first + i);
+    // The same steps on the same file by memtrel.
+    const file = path.join(dir, 'ranges.rdf');
+    cpSync(expected, file);
+    for (const args of [['move', file, '2-5', 'down'], ['sort', '--by', 'name', '--descending', file]]) {
+      const run = memtrel(...args);
+      assert.equal(run.status, 0, run.stderr);
+    }
+    const copied = memtrel('copy', file, '2-3');
+    assert.equal(copied.status, 0, copied.stderr);
+    assert.equal(memtrel('clear', file, '2-3').status, 0);
+    const pasted = spawnSync(memtrelPath, ['paste', file, '20'], { input: copied.stdout, encoding: 'utf8' });
+    assert.equal(pasted.status, 0, pasted.stderr);
+
+    // Shift+click, then the Shift keys: channels 2 to 5.
+    await page.click('#channel-table tbody tr:nth-child(2)');
+    await page.keyboard.down('Shift');
+    await page.click('#channel-table tbody tr:nth-child(3)');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('PageDown');
+    assert.deepEqual(await chosen(), span(2, 14));
+    await page.keyboard.press('PageUp');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.up('Shift');
+    assert.deepEqual(await chosen(), span(2, 5));
+    await page.screenshot({ path: path.join(dir, 'range-selected.png') });
+    // Move Down moves the block, and the selection goes with it.
+    await page.click('#list-down');
+    assert.deepEqual(await chosen(), span(3, 6));
+    assert.match(await undoCaption(), /^Undo Move 2-5\b/);
+    // Ctrl+A selects the ordinary channels; Sort... sorts them by name.
+    await page.focus('#channels .table-wrap');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    assert.deepEqual(await chosen(), span(1, 146));
+    await page.click('#list-sort');
+    await page.waitForSelector('#sort-dialog[open]');
+    // The window's Sort Channels form's words, the choices naming their channels.
+    assert.deepEqual(await page.$$eval('#sort-dialog :is(h3, span, legend, option, button)',
+      (elements) => elements.map((element) => element.textContent)),
+    ['Sort Channels', 'Sort by:', 'Frequency', 'Name', 'Comment', 'Tone', 'Order', 'Ascending',
+      'Descending', 'Channels', 'Whole list (1-146)', 'Selection (1-146)', 'OK', 'Cancel']);
+    await page.select('#sort-key', 'name');
+    await page.click('#sort-dialog [value=descending]');
+    await page.screenshot({ path: path.join(dir, 'sort-dialog.png') });
+    await page.click('#sort-ok');
+    await page.waitForSelector('#sort-dialog:not([open])');
+    assert.equal(await undoCaption(), 'Undo Sort 1-146 by name, descending');
+    // Cut 2-3 with Ctrl+X, paste at 20 with Ctrl+V.
+    await page.click('#channel-table tbody tr:nth-child(2)');
+    await page.keyboard.down('Shift');
+    await page.click('#channel-table tbody tr:nth-child(3)');
+    await page.keyboard.up('Shift');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('x');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.querySelector('#cmd-undo').textContent === 'Undo Cut 2-3');
+    await page.click('#channel-table tbody tr:nth-child(20)');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('v');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => document.querySelector('#cmd-undo').textContent !== 'Undo Cut 2-3');
+    await page.evaluate(() => { window.__saved = null; });
+    await page.click('#cmd-save');
+    await page.waitForFunction(() => window.__saved);
+    assertSameBytes(Buffer.from(await page.evaluate(() => window.__saved)), readFileSync(file));
+    // Each was one step: four undos bring back the received file.
+    for (let i = 0; i < 4; i++) await page.click('#cmd-undo');
+    await page.evaluate(() => { window.__saved = null; });
+    await page.click('#cmd-save');
+    await page.waitForFunction(() => window.__saved);
+    assertSameBytes(Buffer.from(await page.evaluate(() => window.__saved)), readFileSync(expected));
+  });
+
+  await t.test('Repeaters near...: the location from the browser, a preview, Add as memtrel repeaters', async () => {
+    const sample = path.join(topDir, 'tests', 'editing', 'data', 'repeaters', 'ard-vermont.json');
+    const near = '44.49000,-73.18000';
+    const file = path.join(dir, 'repeaters.rdf');
+    cpSync(expected, file);
+    const run = memtrel('repeaters', '--from', sample, '--near', near, '--within', '30', '--decode', file);
+    assert.equal(run.status, 0, run.stderr);
+    const [summary] = run.stdout.trimEnd().split('\n').slice(-1);
+
+    await page.click('#cmd-repeaters');
+    await page.waitForSelector('#repeaters-dialog[open]');
+    assert.equal(await page.$eval('#rep-title', (title) => title.textContent), 'Repeaters Near');
+    // Refused: the location stays to be typed, and the dialog says so.
+    await page.browserContext().overridePermissions(url, []);
+    await page.click('#rep-here');
+    await page.waitForFunction(() => /type a locator/.test(document.querySelector('#rep-status').textContent));
+    assert.equal(await page.$eval('#rep-location', (box) => box.value), '');
+    await page.browserContext().overridePermissions(url, ['geolocation']);
+    await page.setGeolocation({ latitude: 44.49, longitude: -73.18 });
+    await page.click('#rep-here');
+    await page.waitForFunction(() => document.querySelector('#rep-location').value !== '');
+    assert.equal(await page.$eval('#rep-location', (box) => box.value), near);
+    await (await page.$('#rep-file')).uploadFile(sample);
+    await page.waitForSelector('#rep-table tbody tr');
+    await page.click('#rep-within', { clickCount: 3 });
+    await page.type('#rep-within', '30');
+    await page.click('#rep-decode');
+    await page.click('#rep-show');
+    await page.waitForFunction((text) => document.querySelector('#rep-summary').textContent === text, {},
+      summary);
+    const heads = await page.$$eval('#rep-table th', (ths) => ths.map((th) => th.textContent));
+    assert.deepEqual(heads, ['Add', 'Distance', 'Call', 'City', 'Output', 'Offset', 'Tone',
+      'Channel or reason']);
+    const ticks = await page.$$eval('#rep-table tbody tr', (trs) => trs.map((tr) =>
+      tr.querySelector('input') ? tr.querySelector('input').checked : null));
+    assert.ok(ticks.includes(true) && ticks.includes(null));
+    await page.screenshot({ path: path.join(dir, 'repeaters-dialog.png') });
+    // Unticked and ticked again: the channels are as they were.
+    const first = '#rep-table tbody input';
+    await page.click(first);
+    await page.waitForFunction(() => /left out/.test(document.querySelector('#rep-table tbody').textContent));
+    await page.click(first);
+    await page.click('#rep-add');
+    await page.waitForSelector('#repeaters-dialog:not([open])');
+    assert.equal(await page.$eval('#cmd-undo', (b) => b.textContent), 'Undo Repeaters');
+    await page.evaluate(() => { window.__saved = null; });
+    await page.click('#cmd-save');
+    await page.waitForFunction(() => window.__saved);
+    assertSameBytes(Buffer.from(await page.evaluate(() => window.__saved)), readFileSync(file));
+    await page.click('#cmd-undo');
+    await page.evaluate(() => { window.__saved = null; });
+    await page.click('#cmd-save');
+    await page.waitForFunction(() => window.__saved);
   });
 
   await t.test('Escape during Get data cancels it; nothing else acts while it runs', async () => {

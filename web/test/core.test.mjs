@@ -623,3 +623,145 @@ test('the channel rows in words, one for each row the list shows', async () => {
   assert.equal(core.channelSpokenLines()[1], 'Channel 2: empty');
   core.delete();
 });
+
+// The repeater directory samples the native tests read.
+const kRepeaterSamples = path.resolve(path.dirname(new URL(import.meta.url).pathname),
+  '../../tests/editing/data/repeaters');
+
+test('Repeaters near...: the page\'s module writes memtrel repeaters\' channels and report', async (t) => {
+  const dir = scratchDir();
+  const bases = { ft11: baseFile(dir), ft41: baseFile(scratchDir(), 'ft41') };
+  // memtrel's options, and the same choices as the page's dialog gives them.
+  const cases = [
+    { sample: 'ard-vermont.json', model: 'ft11', cli: ['--near', 'FN34'],
+      choices: { location: 'FN34' } },
+    { sample: 'ard-vermont.json', model: 'ft41', cli: ['--near', 'FN34lp', '--within', '120', '--first', '10'],
+      choices: { location: 'FN34lp', withinKm: 120, first: 10 } },
+    { sample: 'ard-rhode-island.json', model: 'ft11',
+      cli: ['--near', '41.82,-71.41', '--max', '5', '--decode', '--include-closed'],
+      choices: { location: '41.82,-71.41', max: 5, decode: true, includeClosed: true } },
+    { sample: 'ard-idaho.json', model: 'ft41', cli: ['--near', 'DN42', '--within', '200', '--overwrite'],
+      choices: { location: 'DN42', withinKm: 200, overwrite: true } },
+  ];
+  for (const c of cases) {
+    await t.test(`${c.sample} ${c.cli.join(' ')}`, async () => {
+      const base = bases[c.model];
+      const expected = path.join(dir, `expected-${c.model}.rdf`);
+      copyFileSync(base, expected);
+      const directory = path.join(kRepeaterSamples, c.sample);
+      const run = memtrel('repeaters', '--model', c.model, '--from', directory, ...c.cli, expected);
+      assert.equal(run.status, 0, run.stderr);
+      const { core } = await openCore(base, c.model === 'ft11' ? 11 : 41);
+      const text = readFileSync(directory, 'utf8');
+      // The preview (a dry run) changes nothing and reports what Add does.
+      const preview = core.repeaters(text, { ...c.choices, dryRun: true });
+      assert.equal(core.changed(), false);
+      assertSameBytes(core.save(), readFileSync(base));
+      const result = core.repeaters(text, c.choices);
+      assert.equal(result.error, '');
+      assert.deepEqual(preview.candidates, result.candidates);
+      assert.deepEqual([...result.candidates.map((candidate) => candidate.line), result.summary],
+        run.stdout.trimEnd().split('\n'));
+      assert.ok(result.added > 0);
+      assertSameBytes(core.save(), readFileSync(expected));
+      assert.equal(core.undoName(), 'Repeaters');
+      assert.ok(core.undo());
+      assertSameBytes(core.save(), readFileSync(base));
+    });
+  }
+
+  await t.test('unticked candidates are left out, as memtrel never takes them', async () => {
+    const base = bases.ft11;
+    const { core } = await openCore(base);
+    const text = readFileSync(path.join(kRepeaterSamples, 'ard-vermont.json'), 'utf8');
+    const all = core.repeaters(text, { location: 'FN34', dryRun: true });
+    const taken = all.candidates.filter((candidate) => candidate.channel);
+    assert.ok(taken.length >= 2);
+    const result = core.repeaters(text, { location: 'FN34', leftOut: [taken[0].entry] });
+    assert.equal(result.added, taken.length - 1);
+    const first = result.candidates.find((candidate) => candidate.entry === taken[0].entry);
+    assert.equal(first.channel, '');
+    assert.equal(first.reason, 'left out');
+  });
+
+  await t.test('a broken directory or an unknown location is refused; nothing changes', async () => {
+    const base = bases.ft11;
+    const { core } = await openCore(base);
+    const vermont = readFileSync(path.join(kRepeaterSamples, 'ard-vermont.json'), 'utf8');
+    for (const [text, choices, message] of [
+      ['[{"outputFrequency": 146.94', { location: 'FN34' }, /line 1, column/],
+      ['{}', { location: 'FN34' }, /array/],
+      ['', { location: 'FN34' }, /empty/],
+      [vermont, { location: 'ZZ99' }, /^Unknown location "ZZ99"/],
+      [vermont, { location: 'FN34', withinKm: NaN }, /^The distance must be between 0 and 20040 km/],
+    ]) {
+      const result = core.repeaters(text, choices);
+      assert.match(result.error, message);
+      assert.equal(result.added, 0);
+    }
+    assert.equal(core.changed(), false);
+    assertSameBytes(core.save(), readFileSync(base));
+  });
+});
+
+test('ranges of channels: the page\'s module gives memtrel\'s bytes and one step each', async (t) => {
+  const dir = scratchDir();
+  // memtrel's steps on a copy of the base file; the page's calls; the step.
+  const cases = [
+    { cli: [['move', '2-4', 'down']], page: (core) => core.rangeCommand('down', 2, 4, 0), step: 'Move 2-4 to 3' },
+    { cli: [['move', '2-4', 'up']], page: (core) => core.rangeCommand('up', 2, 4, 0), step: 'Move 2-4 to 1' },
+    { cli: [['move', '2-4', '--to', '140']], page: (core) => core.rangeCommand('to', 2, 4, 140),
+      step: 'Move 2-4 to 140' },
+    { cli: [['clear', '3-4']], page: (core) => core.rangeCommand('clear', 3, 4, 0), step: 'Clear 3-4' },
+    { cli: [['delete', '2-3']], page: (core) => core.rangeCommand('delete', 2, 3, 0), step: 'Delete 2-3' },
+    { cli: [['sort', '--by', 'frequency']], page: (core) => core.sortRange(1, 146, 'frequency', false),
+      step: 'Sort 1-146 by frequency' },
+    { cli: [['sort', '--by', 'comment', '--descending', '--from', '2', '--to', '10']],
+      page: (core) => core.sortRange(2, 10, 'comment', true), step: 'Sort 2-10 by comment' },
+    { cli: [['sort', '--by', 'tone']], page: (core) => core.sortRange(1, core.lastOrdinary(), 'tone', false),
+      step: 'Sort 1-146 by tone' },
+  ];
+  const base = baseFile(dir);
+  for (const c of cases) {
+    await t.test(c.cli.map((args) => args.join(' ')).join('; '), async () => {
+      const expected = path.join(dir, 'expected.rdf');
+      copyFileSync(base, expected);
+      for (const [command, ...args] of c.cli) {
+        const run = memtrel(command, expected, ...args);
+        assert.equal(run.status, 0, run.stderr);
+      }
+      const { core } = await openCore(base);
+      assert.equal(c.page(core), '');
+      assertSameBytes(core.save(), readFileSync(expected));
+      assert.match(core.undoName(), new RegExp(`^${c.step}`));
+      assert.ok(core.undo());
+      assertSameBytes(core.save(), readFileSync(base));
+    });
+  }
+
+  await t.test('Cut copies the rows Copy gives, then clears them, as one step', async () => {
+    const { core } = await openCore(base);
+    const copied = memtrel('copy', base, '2-4');
+    assert.equal(copied.status, 0, copied.stderr);
+    assert.equal(core.copyRange(2, 4), copied.stdout);
+    assert.equal(core.cutRange(2, 4), copied.stdout);
+    assert.equal(core.undoName(), 'Cut 2-4');
+    const expected = path.join(dir, 'cut.rdf');
+    copyFileSync(base, expected);
+    assert.equal(memtrel('clear', expected, '2-4').status, 0);
+    assertSameBytes(core.save(), readFileSync(expected));
+  });
+
+  await t.test('a range with a band-edge channel, or a move past the end, changes nothing', async () => {
+    const { core, messages } = await openCore(base);
+    let beeps = 0;
+    core.setBeepHandler(() => { beeps += 1; });
+    assert.notEqual(core.rangeCommand('clear', 140, 147, 0), '');
+    assert.equal(messages.length, 1);
+    assert.notEqual(core.sortRange(3, 2, 'name', false), '');
+    assert.notEqual(core.rangeCommand('up', 1, 4, 0), '');
+    assert.equal(beeps, 1);
+    assert.equal(core.changed(), false);
+    assertSameBytes(core.save(), readFileSync(base));
+  });
+});

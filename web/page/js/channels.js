@@ -1,6 +1,7 @@
-// The channel list: the rows the core writes, the selection, the list box's
-// keys and the Memory Channels form's buttons (Edit, Move Up and Down,
-// Clear, Insert Blank, Delete, Copy, Paste).
+// The channel list: the rows the core writes, the selection (one channel or
+// a range), the list box's keys and the Memory Channels form's buttons
+// (Edit, Move Up and Down, Clear, Insert Blank, Delete, Copy, Cut, Paste,
+// Sort...).
 import { kForms } from 'memtrel-forms';
 import { Buttons, Icon, ListButton } from './ids.js';
 import { announce, beep, showMessage } from './dialogs.js';
@@ -16,12 +17,21 @@ const escapeHtml = (text) => text.replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)
 const body = () => $('#channel-table tbody');
 const rowId = (k) => `channel-${k}`;
 
+// The selected channels first..last: one channel (first === last), a range,
+// or none (0..0). state.selected is the end the keys move, state.anchor the
+// end Shift+click and the Shift keys keep.
+export function selection() {
+  const anchor = state.anchor || state.selected;
+  return { first: Math.min(anchor, state.selected), last: Math.max(anchor, state.selected) };
+}
+const isSelected = (k, { first, last } = selection()) => k >= first && k <= last && k > 0;
+
 // A row of the grid: named by its words, the channel number its row head,
 // selected or not.
 function rowHtml(line, words, k) {
   const cells = line.split('\t');
-  const selected = k === state.selected;
-  let row = `<tr id="${rowId(k)}" data-channel="${k}" aria-label="${escapeHtml(words)}" ` +
+  const selected = isSelected(k);
+  let row = `<tr id="${rowId(k)}" data-channel="${k}" aria-label="${escapeHtml(words || '')}" ` +
     `aria-selected="${selected}"${selected ? ' class="selected"' : ''}>`;
   row += `<th scope="row">${escapeHtml(cells[0] || '')}</th>`;
   for (let c = 1; c < kColumns; c++) row += `<td>${escapeHtml(cells[c] || '')}</td>`;
@@ -38,7 +48,7 @@ export function drawChannels(firstRows = Infinity) {
   clearTimeout(rest);
   shown = state.core.channelLines();
   spoken = state.core.channelSpokenLines();
-  if (state.selected > shown.length) state.selected = 0;
+  if (selection().last > shown.length) state.selected = state.anchor = 0;
   const html = (from, to) => shown.slice(from, to)
     .map((line, index) => rowHtml(line, spoken[from + index], from + index + 1)).join('');
   body().innerHTML = html(0, firstRows);
@@ -69,10 +79,10 @@ export function updateChannels() {
   }
   shown = lines;
   spoken = words;
-  if (state.selected > lines.length) selectChannel(0);
+  if (selection().last > lines.length) selectChannel(0);
 }
 
-// The grid keeps the focus; the selected row is its active one.
+// The grid keeps the focus; the row the keys move is its active one.
 function markActive() {
   const table = $('#channel-table');
   if (state.selected > 0) {
@@ -82,20 +92,40 @@ function markActive() {
   }
 }
 
-export function selectChannel(k) {
+// Marks the rows of the selection now, unmarking those of the one before.
+function markSelection(before) {
   const rows = body().rows;
-  const before = rows[state.selected - 1];
-  if (before) {
-    before.classList.remove('selected');
-    before.setAttribute('aria-selected', 'false');
+  const now = selection();
+  for (let k = before.first; k <= before.last; k++) {
+    if (k > 0 && !isSelected(k, now) && rows[k - 1]) {
+      rows[k - 1].classList.remove('selected');
+      rows[k - 1].setAttribute('aria-selected', 'false');
+    }
   }
-  state.selected = k;
-  const row = rows[k - 1];
-  if (row) {
-    row.classList.add('selected');
-    row.setAttribute('aria-selected', 'true');
+  for (let k = now.first; k <= now.last; k++) {
+    if (k > 0 && rows[k - 1]) {
+      rows[k - 1].classList.add('selected');
+      rows[k - 1].setAttribute('aria-selected', 'true');
+    }
   }
   markActive();
+}
+
+// Selects channel k (0: none); with extend, the range from the anchor to k
+// (Shift+click, the Shift keys).
+export function selectChannel(k, extend = false) {
+  const before = selection();
+  if (!extend || !state.selected || !k) state.anchor = k;
+  state.selected = k;
+  markSelection(before);
+}
+
+// Selects first..last, the keys moving the last end.
+export function selectRange(first, last) {
+  const before = selection();
+  state.anchor = first;
+  state.selected = last;
+  markSelection(before);
 }
 
 // Scrolls the list just enough to show the selected row.
@@ -105,7 +135,9 @@ export function showSelected() {
 }
 
 // The list takes the keys of the desktop's list box: the arrows, Page Up and
-// Page Down, Home and End move the selection (kept in view), Enter edits.
+// Page Down, Home and End move the selection (kept in view), with Shift
+// they stretch it to a range; Ctrl+A selects every ordinary channel; Enter
+// edits.
 export function channelListKey(event) {
   const count = body().rows.length;
   const page = 10;
@@ -117,10 +149,15 @@ export function channelListKey(event) {
     editChannel();
     return;
   }
+  if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'a') {
+    event.preventDefault();
+    selectRange(1, state.core.lastOrdinary());
+    return;
+  }
   if (!(event.key in moves) || event.ctrlKey || event.altKey || event.metaKey) return;
   event.preventDefault();
   const from = state.selected || (moves[event.key] > 0 ? 0 : count + 1);
-  selectChannel(Math.min(count, Math.max(1, from + moves[event.key])));
+  selectChannel(Math.min(count, Math.max(1, from + moves[event.key])), event.shiftKey);
   showSelected();
 }
 
@@ -129,9 +166,23 @@ export function editChannel() {
   openForm('DlgEditMemory', state.selected);
 }
 
-// Move up or down, clear, insert blank, delete: the core's list commands.
+// Move up or down, clear, insert blank, delete: the core's list commands on
+// one channel, its range commands on a range (insert blank takes the
+// range's first channel). A moved range stays selected where it went.
 export function listCommand(command) {
-  const k = state.selected;
+  const { first, last } = selection();
+  if (first !== last && command !== 'insert') {
+    const why = state.core.rangeCommand(command, first, last, 0);
+    updateChannels();
+    if (!why && (command === 'up' || command === 'down')) {
+      const by = command === 'up' ? -1 : 1;
+      selectRange(state.anchor + by, state.selected + by);
+    }
+    refreshChanged();
+    showSelected();
+    return;
+  }
+  const k = first;
   const moved = state.core.listCommand(command, k);
   updateChannels();
   if (moved && command === 'up') selectChannel(k - 1);
@@ -140,23 +191,43 @@ export function listCommand(command) {
   showSelected();
 }
 
-// Copy puts the selected channel on the clipboard as the core writes it
-// (CSV); Paste places the clipboard's channels from the selected one on.
-export async function copyChannel() {
-  const { core } = state;
-  const text = core.copyChannel(state.selected);
-  if (!text) return;
+// Copy puts the selected channels on the clipboard as the core writes them
+// (CSV); Cut copies, then clears them (only once the clipboard took the
+// text, so nothing is lost); Paste places the clipboard's channels from the
+// first selected one on.
+const copiedText = ({ first, last }) => (first === last
+  ? state.core.copyChannel(first) : state.core.copyRange(first, last));
+
+async function toClipboard(text) {
   try {
     await navigator.clipboard.writeText(text);
+    return true;
   } catch {
-    showMessage('The browser did not let this page write to the clipboard.', core.title(), Icon.error,
-      Buttons.ok);
+    showMessage('The browser did not let this page write to the clipboard.', state.core.title(),
+      Icon.error, Buttons.ok);
+    return false;
   }
+}
+
+export async function copyChannel() {
+  const text = copiedText(selection());
+  if (text) await toClipboard(text);
+}
+
+export async function cutChannels() {
+  const range = selection();
+  if (range.first < 1) { beep(); return; }
+  const text = copiedText(range);
+  if (!text || !(await toClipboard(text))) return;
+  state.core.cutRange(range.first, range.last);
+  updateChannels();
+  refreshChanged();
 }
 
 export async function pasteChannels() {
   const { core } = state;
-  if (state.selected < 1) { beep(); return; }
+  const at = selection().first;
+  if (at < 1) { beep(); return; }
   let text;
   try {
     text = await navigator.clipboard.readText();
@@ -165,7 +236,7 @@ export async function pasteChannels() {
       Buttons.ok);
     return;
   }
-  if (core.pasteChannels(state.selected, text)) {
+  if (core.pasteChannels(at, text)) {
     updateChannels();
     refreshChanged();
     announce(`Pasted. ${spoken[state.selected - 1] || ''}`);

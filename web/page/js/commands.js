@@ -3,8 +3,10 @@
 // the document. A new command is one entry here (and its button in
 // index.html); a new form of the core is a button with data-form.
 import { beep } from './dialogs.js';
-import { channelListKey, copyChannel, editChannel, listCommand, pasteChannels,
+import { channelListKey, copyChannel, cutChannels, editChannel, listCommand, pasteChannels,
   selectChannel } from './channels.js';
+import { openSortDialog } from './sort.js';
+import { openRepeatersDialog } from './repeaters.js';
 import { exportCsv, importCsv, mergeFile, newDocument, openDocument, printList,
   save } from './files.js';
 import { openForm } from './forms.js';
@@ -33,6 +35,7 @@ const kCommands = {
   print: { button: '#cmd-print', run: printList },
   undo: { button: '#cmd-undo', key: 'z', run: () => undoRedo(false) },
   redo: { button: '#cmd-redo', key: 'y', run: () => undoRedo(true) },
+  repeaters: { button: '#cmd-repeaters', run: openRepeatersDialog },
   receive: { button: '#cmd-receive', serial: true, run: getData },
   send: { button: '#cmd-send', serial: true, run: sendData },
   edit: { button: '#list-edit', run: editChannel },
@@ -42,7 +45,9 @@ const kCommands = {
   insert: { button: '#list-insert', run: () => listCommand('insert') },
   delete: { button: '#list-delete', run: () => listCommand('delete') },
   copy: { button: '#list-copy', key: 'c', run: copyChannel },
+  cut: { button: '#list-cut', key: 'x', run: cutChannels },
   paste: { button: '#list-paste', key: 'v', run: pasteChannels },
+  sort: { button: '#list-sort', run: openSortDialog },
 };
 
 const hasSerial = () => 'serial' in navigator;
@@ -85,8 +90,8 @@ export function refreshCommands() {
 }
 
 // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; a text box keeps its own.
-// Ctrl+C and Ctrl+V copy and paste channels, unless text is selected on the
-// page (Ctrl+C copies that, as anywhere).
+// Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste channels, unless text is
+// selected on the page (Ctrl+C and Ctrl+X take that, as anywhere).
 function shortcut(event) {
   if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
   const key = event.key.toLowerCase();
@@ -98,7 +103,7 @@ function shortcut(event) {
     (target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit']
       .includes(target.type)))) return;
   if (document.querySelector('dialog[open]') || busy()) return;
-  if (key === 'c' && !window.getSelection().isCollapsed) return;
+  if ((key === 'c' || key === 'x') && !window.getSelection().isCollapsed) return;
   event.preventDefault();
   if (name === 'undo' && event.shiftKey) name = 'redo';
   run(name);
@@ -114,9 +119,14 @@ export function wire(changeModel) {
   });
   const rows = $('#channel-table tbody');
   const rowOf = (event) => event.target.closest('tr');
+  // A click selects a channel, Shift+click the range from the one before.
   rows.onclick = (event) => {
     const row = rowOf(event);
-    if (row) selectChannel(Number(row.dataset.channel));
+    if (row) selectChannel(Number(row.dataset.channel), event.shiftKey);
+  };
+  // Shift+click would also select the rows' text.
+  rows.onmousedown = (event) => {
+    if (event.shiftKey) event.preventDefault();
   };
   rows.ondblclick = (event) => {
     const row = rowOf(event);

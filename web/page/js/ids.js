@@ -21,7 +21,8 @@ export const rowOf = (id) => id % 100;
 // The Memory Channels form's buttons (their ids in DlgListMemory).
 // The page's buttons are #list-edit, #list-up and so on.
 export const ListButton = {
-  edit: 1, up: 103, down: 104, clear: 107, insert: 105, delete: 102, copy: 108, paste: 109,
+  edit: 1, up: 103, down: 104, clear: 107, insert: 105, delete: 102, copy: 108, cut: 110,
+  paste: 109, sort: 111,
 };
 
 // Kinds of the settings panel's entries, as the core's panel model has them.

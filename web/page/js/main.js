@@ -24,6 +24,7 @@ function makeCore(model, firstRows = Infinity) {
   core.setBeepHandler(beep);
   state.fileHandle = null;
   state.selected = 0;
+  state.anchor = 0;
   remember('memtrel-model', String(model));
   $('#model').value = String(model);
   drawPanel();

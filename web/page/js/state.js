@@ -5,6 +5,7 @@ export const state = {
   core: null,        // the open document's Core
   fileHandle: null,  // where Save writes, when the browser lets us keep it
   selected: 0,       // the selected channel (1-based), 0 for none
+  anchor: 0,         // the other end of a selected range (channels.js)
   template: null,    // {name, bytes} of the send template
   transfer: null,    // the running transfer's controls (transfer.js), null when none
   rerun: null,       // runs the command being run again (commands.js), while it runs
