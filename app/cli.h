@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line tool `memtrel`: its exit statuses, the declarative option
 // tables its commands are described by, and the one parser that reads every
 // command's arguments from its table and prints its usage and --help.

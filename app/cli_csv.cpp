@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel export and memtrel import: channels out to and in from CSV files
 // in the generic channel-list layout, by the same functions as the window.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel list, dump and compare: the memory list as it is printed, the clone
 // image in hexadecimal as File > List Doc shows it, and the image bytes of a
 // file that differ from a reference file as Reference Compare shows them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel new and memtrel info: make a blank radio data file, and check one
 // and list what it holds.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document-command base: check, lock, read, run, save.
 #include "app/cli_document_command.h"
 

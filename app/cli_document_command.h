@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base every memtrel command on a radio data file stands on. It checks
 // the arguments the table cannot, takes the file lock when the command
 // changes the file, reads the file by the model --model names (telling why

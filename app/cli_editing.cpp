@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel edit, move, insert, delete, clear and merge: the channel editor,
 // the channel list's buttons and the merge dialog without a window. Each
 // command runs on the document-command base (cli_document_command.h), which

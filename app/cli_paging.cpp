@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel set, and the radio-wide settings and paging memories that memtrel
 // info lists. Every check and every message is the panel's or the paging
 // dialogs' own: this file only reads the arguments, calls the functions the

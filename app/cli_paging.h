@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel set and the lines of memtrel info that show the radio-wide settings
 // and the paging memories: thin faces of the panel's and the paging dialogs'
 // own functions, so that the command line and the window cannot drift apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel ports and memtrel ports --watch, on the real device lister and the
 // user's settings file (read only: pins are the user's to write).
 #include "app/cli_ports.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel ports: which device each of COM1..COM9 stands for, and the cable
 // finder's unplug and plug-in dialogue in the terminal (--watch).
 #ifndef MEMTREL_APP_CLI_PORTS_H_

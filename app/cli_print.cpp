@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel print: checks its arguments against the print table and hands them
 // to memtrel-print, the program beside memtrel that prints. memtrel itself
 // then needs no display's libraries for any command.

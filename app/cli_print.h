@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel print: its options, shared by memtrel, which checks them, and by
 // memtrel-print, the separate program that prints. Printing needs Qt's Gui and
 // PrintSupport libraries (fonts, QPrinter); keeping them in their own program

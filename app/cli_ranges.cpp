@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel sort, and clear, delete, move, copy and paste of a range of
 // channels: the channel list's range operations without a window, by the
 // core's rules (editing/channel_ranges.h). A range the document does not

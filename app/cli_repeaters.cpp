@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel repeaters: the repeaters of a repeater directory near a location
 // into free channels, as Memory > Repeaters near... adds them. It reads the
 // file, runs the core's AddRepeaters, prints one report line a candidate and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel receive and memtrel send: the window's transfer code (Receiver and
 // Sender) run on the real serial driver and a Qt event loop, without a
 // dialog. The transfer reports its progress and its end here, and each

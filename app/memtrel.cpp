@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel's entry point: the command line runs on standard output and
 // standard error (the commands are in the memtrel_cli library).
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel: works on radio data files from the command line. The first
 // argument names the command; the table below describes them.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel-print: the memory list on a printer or into a PDF file, through the
 // window's own page loop on a Qt print job; memtrel print runs it. It is the
 // one command that needs Qt's Gui and PrintSupport libraries (fonts,

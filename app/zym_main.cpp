@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowed program. Built twice, as zym11 and zym41: the name it was
 // started by (argv[0] as given, a bare name found through PATH included)
 // chooses the radio model.

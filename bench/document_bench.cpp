@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the document routines that run on every edit, save and open.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the editing rules that run while the user waits: filling the
 // 150-line channel list, the channel editor's OK, a merge of 150 channels,
 // sorting every ordinary channel and moving a 140-channel block.

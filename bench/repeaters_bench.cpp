@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of Memory > Repeaters near...: reading a 10,000-repeater directory
 // (the three sample state files repeated with shifted positions), ranking it
 // and filling every ordinary channel, the way the dialog's preview and Add

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soaks saving: N saves by `memtrel new --force` killed with SIGKILL at
 # random moments, and after each one the next save, unkilled. Counts what the
 # killed save left in the file's place:

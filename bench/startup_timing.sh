@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the windowed program's start until its main window appears on the
 # display, and measures the memory the idle program holds a second later
 # (VmRSS), for both models, against a bare Qt main window (tools/bare_window: a

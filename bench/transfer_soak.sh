@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soaks the transfers: N randomized receives and sends between `memtrel` and
 # the simulated radio on this machine's pseudo-terminals, each with a fault
 # drawn at random (line noise before the image, a short or a long silence, an

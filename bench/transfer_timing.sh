@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times whole receives between `memtrel receive` and the simulated radio at
 # the real line pace (9600 baud, 2 stop bits), also with the other core kept
 # busy, and measures the CPU that `memtrel receive` takes while it waits for a

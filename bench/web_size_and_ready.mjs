@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser face's two figures, measured in one run with Debian's headless
 // Chromium: everything the page downloads, gzip-compressed as a static host
 // serves it, and the time until the page takes input beside a bare HTML page

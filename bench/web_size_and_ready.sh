@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser face's download size and time to ready beside a bare page (see
 # bench/web_size_and_ready.mjs); builds the page first.
 set -euo pipefail

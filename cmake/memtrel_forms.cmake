@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # memtrel_add_forms(<target> <function> <form.ui> ...)
 #
 # Compiles Qt Designer forms at build time (uic) into a static library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounds-checked little-endian reads over bytes of any length, for input from
 // outside (a file of unknown size): a read that would go past the end reports
 // failure instead of reading beyond the bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel model: numbering in the two channel-count modes, record
 // locations, the per-channel bit maps, the VFO and call channel records, the
 // CTCSS tone table, and the operations on channels. Everything lives in the

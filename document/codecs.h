@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stateless conversions between the radio's stored forms and text: packed BCD,
 // the frequency text reader, blank-text helpers, hexadecimal digits and the
 // keypad-nibble alpha text codec.

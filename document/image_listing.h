@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clone image as text: the hexadecimal listing of File > List Doc and
 // memtrel dump, and the list of image bytes that differ from a reference
 // copy of Reference Compare and memtrel compare.

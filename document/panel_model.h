@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the main settings panel, free of any dialog: one table of
 // every setting it shows (its name on the command line, its label, its
 // choices and where it lives in the document), the values the panel shows

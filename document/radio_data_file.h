@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio data file (".rdf"): one radio document on disk, byte for byte.
 // Here the file's bytes are checked and decoded, and a failure is described
 // by a value; reading and writing the file itself, and showing the failure,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio document: one flat little-endian block of 9882 bytes holding the
 // header, the channel summary, the radio's clone image and the program's own
 // alpha text and comment tables. A radio data file is this block byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What becomes of a clone image once a receive has completed, the same in the
 // window's Get data and in memtrel receive.
 #ifndef MEMTREL_DOCUMENT_RECEIVED_IMAGE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio-wide settings in the first bytes of the clone image: transmit
 // power, repeater offset, tune step, battery saver, auto power off, the lock
 // switches, the keypad beeper, the auto power off alert, the toggles and the

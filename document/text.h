@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small text rules every face shares: how a frequency and a tone are written,
 // how a UTF-8 text is counted and cut without splitting a character, and
 // ASCII case folding. Written once here so the window, the command line and

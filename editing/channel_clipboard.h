@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channels on the clipboard, free of any dialog: the copy is the export's
 // CSV of the channels, header first; a paste reads CSV (or a spreadsheet's
 // tab-separated cells) by the import's rules and writes the channels that

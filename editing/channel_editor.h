@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the channel editor, free of any dialog: the frequency test, the
 // values the editor shows for a record, and OK, which turns those values back
 // into the record and says whether anything changed and which message to show.

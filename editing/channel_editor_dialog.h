@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel editor dialog: one procedure for the memory channel template
 // "DlgEditMemory" and the VFO and call channel template "DlgEditVfo". It shows
 // a record through the rules of channel_editor.h and works on the scratch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the memory channel list, free of any dialog: the list line of
 // a channel and the list's operations on the document (move, clear, insert a
 // blank channel, delete, the channel-1 rule of OK).

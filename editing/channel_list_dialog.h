@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Memory Channels" dialog: every memory channel as one line of a list
 // box, with buttons that edit, move, clear, insert and delete channels on the
 // scratch document through the rules of channel_list.h, and copy and paste

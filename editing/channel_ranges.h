@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many channels at once, free of any dialog: a range of ordinary channels
 // first..last, and what the list does with it (sort, clear, delete, move,
 // copy, cut, paste). The band-edge channels L1, L2, U1 and U2 are never part

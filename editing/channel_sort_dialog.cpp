@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/channel_sort_dialog.h"
 
 namespace memtrel {

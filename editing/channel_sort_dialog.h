@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Sort Channels" dialog of the channel list: the key, the order, and
 // the whole list or the selected channels. It only asks; the list sorts by
 // the rules of channel_ranges.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channels in and out as CSV in the generic channel-list layout that
 // repeater directories export and many radio programs read: the CSV reader
 // and writer, and the conversion of one row into a channel by the editor's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's CSV commands: File > "Export channels (CSV)..." writes the
 // programmed channels to a CSV file, Memory > "Import channels (CSV)..."
 // reads one, lists the rows it could not take as written, and hands the rest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed memory list, free of any dialog: the text block of lines to
 // print, the fixed-column line of one channel, the memory list's lines, and
 // the page loop over a print job (shared by the window's printer and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merging memory channels from another radio data file, free of any dialog:
 // loading the source (outside input: every table it describes is checked
 // against the bytes loaded), the availability and selection filters, the room

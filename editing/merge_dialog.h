@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Memory menu's "Merge from..." command: choosing and loading the source
 // file and the "Merge Memories" dialog, which shows the rules of merge.h and
 // writes the chosen channels straight into the document on OK.

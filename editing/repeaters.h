@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repeaters from an open repeater directory (a JSON array of repeaters, as
 // the Amateur Repeater Directory publishes it) into free memory channels,
 // free of any dialog: reading the directory (outside input, refused with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Memory menu's "Repeaters near..." command: the "Repeaters Near" dialog,
 // which reads a repeater directory, shows what AddRepeaters would make of it
 // near the typed location (one row a candidate, with its channel or why

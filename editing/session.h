@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a session of either face (the window, the page) does to the document
 // around its commands, written once: the settings panel committed as one
 // undo step, the A/N switch, and the command table that says which commands

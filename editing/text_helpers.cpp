@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editing/text_helpers.h"
 
 #include "document/radio_document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small text helpers shared by the editing rules.
 #ifndef MEMTREL_EDITING_TEXT_HELPERS_H_
 #define MEMTREL_EDITING_TEXT_HELPERS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Autodial memories: ten DTMF numbers of up to 15 digits, each with an
 // optional six-character name, kept in the clone image, and the "Auto Dial
 // Memories" dialog that edits them.

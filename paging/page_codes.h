@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DTMF page codes: the personal ID and the ten three-digit page code memories
 // with their "Decode" flags, kept in the clone image, and the "DTMF Page
 // Codes" dialog that edits them.

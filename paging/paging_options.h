@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paging options: seven settings of the radio's paging and message feature in
 // three bytes of the clone image, the "Paging Options" dialog, and a layer
 // that reads and sets one option by name for the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page code, transmit message, paging option and autodial editors
 // share: the entry numbering of the keypad (0 is the tenth entry), the bit
 // maps that say which entries are in use, the result of storing one row and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transmit message memories: ten messages of up to six characters that the
 // radio sends with a page, kept in the clone image in the keypad alpha form,
 // and the "Transmit Message Memories" dialog that edits them.

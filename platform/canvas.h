@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing into an owner-drawn control (the transfer progress bar).
 #ifndef MEMTREL_PLATFORM_CANVAS_H_
 #define MEMTREL_PLATFORM_CANVAS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clipboard as the program's logic sees it: text in, text out.
 #ifndef MEMTREL_PLATFORM_CLIPBOARD_H_
 #define MEMTREL_PLATFORM_CLIPBOARD_H_

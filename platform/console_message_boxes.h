@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes for the command-line tool: the caption and the text go to
 // standard error. Nobody is there to answer a question, so OK boxes answer
 // OK and every other question is answered No or Cancel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a dialog template holds: each control a dialog procedure addresses, by
 // id, with its kind and its text. Each dialog declares this table once, beside
 // its procedure; the template test checks the form against it and the strict

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One open dialog as its procedure sees it, addressed by the template's
 // control ids, and the procedure that gives the dialog its behaviour.
 #ifndef MEMTREL_PLATFORM_DIALOG_H_

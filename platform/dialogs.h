@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running dialogs: modal ones, the settings panel inside the main window,
 // and modeless ones in windows of their own.
 #ifndef MEMTREL_PLATFORM_DIALOGS_H_

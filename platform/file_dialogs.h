@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open and save file dialogs.
 #ifndef MEMTREL_PLATFORM_FILE_DIALOGS_H_
 #define MEMTREL_PLATFORM_FILE_DIALOGS_H_

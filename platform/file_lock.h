@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock a program holds on a file for as long as it reads, changes and
 // saves it, so that two programs changing one file at once cannot each save
 // over the other's change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a whole file the one way the program saves files (the radio data
 // file, the profile, the CSV export and the printed PDF), and opening a file
 // for reading without blocking on something that is not a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help: the program's help window, opened at a topic by its context number.
 #ifndef MEMTREL_PLATFORM_HELP_H_
 #define MEMTREL_PLATFORM_HELP_H_

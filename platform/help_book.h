@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the help window shows for the program that asks: the words its
 // topics fill in for the radio, and the topic of each dialog's context
 // number. The window holds no knowledge of models or dialogs of its own.

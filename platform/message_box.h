@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes: the one way the program reports a failure or asks a question,
 // and the warning beep.
 #ifndef MEMTREL_PLATFORM_MESSAGE_BOX_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal delay: a short wait that keeps the program painted but takes no
 // user input (the clone port settles with it). Every face has one: the window
 // waits with its windows painted, the command line simply waits.

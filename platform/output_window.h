@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A resizable top-level window with a caption and a scrolling list of text
 // lines in the fixed-pitch font (the diagnostics' output).
 #ifndef MEMTREL_PLATFORM_OUTPUT_WINDOW_H_

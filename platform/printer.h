@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: the print dialog's choice, one print job on a printer or into a
 // PDF file, and the service that opens them. Text is drawn in the device's
 // fixed-pitch font at device positions, so fixed columns line up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's profile: string values by section and key, with the semantics of
 // the classic INI profile (sections and keys match without regard to case,
 // values are taken literally, writing keeps every other line of the file).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial devices the system has now, as the cable finder, the port setup
 // dialog and `memtrel ports` see them: each device's path, the maker and
 // product of a USB adapter where the system tells them, and whether this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port operations the clone transfer relies on: open by name with
 // queue sizes, line settings, non-blocking reads, ordered writes, queue
 // flushing, line-error reporting and wake-ups to a dialog.

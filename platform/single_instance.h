@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single instance: a later start of the program hands its file to the
 // one already running, for the same user, and ends.
 #ifndef MEMTREL_PLATFORM_SINGLE_INSTANCE_H_

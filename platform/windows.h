@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowed program's own windows: the main window with its menu, the
 // output window, and the event loop they live in.
 #ifndef MEMTREL_PLATFORM_WINDOWS_H_

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's icon, a handheld radio, as memtrel.png and memtrel.svg.
 
 Uses only the standard library: shapes are rasterised with 4x4 supersampling

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostics behind "/debug": the clone image listed in hexadecimal, a
 // reference copy of the document and the list of image bytes that differ from
 // it, the single-byte editor "DlgDebugEdit" with the two options of Get data,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link between the one document and the file it came from: its name and
 // path, the changed and untitled flags, the save question, the window title,
 // and the commands New, Open, Save and Save As, plus the file named on the

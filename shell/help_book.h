@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help book of the windowed program: the radio's words for the help
 // topics and the topic of every dialog's help context number.
 #ifndef MEMTREL_SHELL_HELP_BOOK_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's behaviour: the orderly close and the dispatch of every
 // menu command, plus the two commands that tie several parts together (Get
 // data and Send data) and the About box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands: one table gives each command's menu item, its
 // place in the menu and the function that carries it out. The menu and the
 // dispatch are both built from it, so the two cannot disagree. Whether the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main settings panel "DlgMain": the radio-wide settings and the
 // document's comment, shown over the whole main window. A change the user
 // makes is committed when it is made (a switch, a list) or when its box is

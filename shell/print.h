@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the memory list from the window: the progress dialog
 // "DlgPrinting" and the File menu commands Print and Print Preview. The text
 // and the page loop are the core's (editing/memory_list.h).

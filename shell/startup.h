@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's run: single instance, model, profile, main window and panel,
 // serial port, first document, event loop and orderly end.
 #ifndef MEMTREL_SHELL_STARTUP_H_

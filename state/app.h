@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one application state: the radio model, the documents, the file state,
 // the profile values, the port, and the platform services the program was
 // started with. Every command and dialog takes it by reference.

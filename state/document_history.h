@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo: a bounded history of whole documents. Each step keeps the
 // document as it was before a change (9882 bytes, so a hundred steps cost
 // about a megabyte) and the name of what the change did.

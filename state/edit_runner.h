@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing on the scratch copy: the channel list, the VFO and call channel
 // editor and the paging and autodial dialogs all change a copy of the document
 // and hand it back only when the user confirmed and something really changed.

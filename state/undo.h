@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo on the application: every change of the document is
 // recorded as one step at the place where a face commits it, and Undo and
 // Redo move the document and its changed flag along the history. The file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio data file as bytes, the part of saving and reading that needs no
 // file system (the page builds from it alone): the bytes Save writes, the
 // save question, and the one way a data file's failure is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio data file on disk: reading one from a path, and the one way a
 // document is saved to a path (DocumentBytesToSave, then the platform's
 // careful file save). Failures come back as a DataFileError; the caller

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test program that needs Qt widgets: the tests run inside
 // one QApplication, offscreen unless the caller chose another platform, so
 // that no display is needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt main window (a menu bar and a label): the yardstick
 // bench/startup_timing.sh measures the windowed program against, from outside
 // and in the same way (until the window appears, and its memory a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the radio on the far side of a pseudo-terminal: it sends a
 // clone image the way the radio does in clone-transmit mode, or takes one the
 // way it does in clone-receive mode. The first line on standard output is the

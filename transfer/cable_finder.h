@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cable finder: the user unplugs the clone cable, plugs it in again, and
 // the serial device that came back is the cable. The watch below is the
 // dialogue itself, fed with the devices listed at each look; the "Find

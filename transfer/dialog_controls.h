@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the transfer dialogs, as their procedures address them:
 // the port setup, the cable finder, the receive and the two send dialogs.
 #ifndef MEMTREL_TRANSFER_DIALOG_CONTROLS_H_

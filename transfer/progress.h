@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress bar of the transfer dialogs: a black frame, a blue bar growing
 // from the left and the percentage centred on it, white on the bar and blue
 // beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receiving the radio's clone image while it sends in clone-transmit mode.
 #ifndef MEMTREL_TRANSFER_RECEIVE_H_
 #define MEMTREL_TRANSFER_RECEIVE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending the image to the radio while it waits in clone-receive mode,
 // optionally taking the bytes the program does not edit from a template file.
 #ifndef MEMTREL_TRANSFER_SEND_H_

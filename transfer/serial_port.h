@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port the clone cable hangs on: opened once at start-up, kept open
 // across transfers, chosen in the "Setup Port" dialog.
 #ifndef MEMTREL_TRANSFER_SERIAL_PORT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machinery both transfer directions share: bit reversal of the bytes on
 // the wire, the host that runs a transfer (its timer and the port's
 // wake-ups), the observer it reports to, and arming the open port for a

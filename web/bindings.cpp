@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module's face to the page: one Core per open document and model. The
 // page asks the core for every rule, list text and message; the dialogs the
 // desktop runs (the panel, the channel editor, merge, the paging forms) run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks `make web-test` (and so `make test`) runs on the page's
 // modules, its service worker and the tests.
 import js from '@eslint/js';

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes ui_texts.js, the module the page's modules import kForms from (as
 'memtrel-forms'): the titles, the fixed labels (label_*, and the labels a
 control id names), the words beside controls (control id -> text, the

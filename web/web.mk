@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser face: the core compiled with Debian's emscripten into one
 # WebAssembly module (build-web/memtrel.wasm) beside the static page, whose one
 # script (build-web/memtrel.js) is the module's loader (built for the browser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform services as the browser page provides them: a dialog whose
 // controls live in memory (the page draws them from its state), message boxes
 // and the beep handed to the page's JavaScript, a profile kept for the

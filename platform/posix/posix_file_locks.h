@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File locks as advisory flock() locks on the file itself.
 #ifndef MEMTREL_PLATFORM_POSIX_POSIX_FILE_LOCKS_H_
 #define MEMTREL_PLATFORM_POSIX_POSIX_FILE_LOCKS_H_

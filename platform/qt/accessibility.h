@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader needs of the program's windows beyond what Qt gives
 // by itself: a name for every control a user can reach with Tab, taken from
 // the words the form shows beside it, and a progress bar that a transfer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the command line has of a user interface: message boxes that print
 // "caption: text" and answer as nobody is there to choose (OK, or
 // No/Cancel), and the modal delay, a Qt event loop that waits. Nothing else:

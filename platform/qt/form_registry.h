@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog templates, compiled into the program: a lookup from a template
 // name ("DlgEditMemory") to a function that builds that form's widget tree.
 // The forms are Qt Designer files turned into code at build time, so starting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own help window: HTML topics by context number, with
 // Contents and Search pages.
 #ifndef MEMTREL_PLATFORM_QT_HELP_WINDOW_H_

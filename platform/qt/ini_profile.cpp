@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/ini_profile.h"
 
 // The system's SimpleIni is built for plain char strings; its converters for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's profile as an INI file with the manners of the classic WIN.INI:
 // sections and keys match without regard to case, values are taken as they
 // stand (backslashes included), and a write changes only the line of its key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A canvas that draws with a QPainter into an owner-drawn control.
 #ifndef MEMTREL_PLATFORM_QT_QT_CANVAS_H_
 #define MEMTREL_PLATFORM_QT_QT_CANVAS_H_

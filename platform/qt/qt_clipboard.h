@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clipboard through Qt (needs a QGuiApplication).
 #ifndef MEMTREL_PLATFORM_QT_QT_CLIPBOARD_H_
 #define MEMTREL_PLATFORM_QT_QT_CLIPBOARD_H_

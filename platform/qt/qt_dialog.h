@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog host: a dialog template (a Qt Designer form from the resources)
 // brought to life with a dialog procedure. Controls are found by their object
 // names "c<id>"; the user's actions on them become the procedure's handlers,

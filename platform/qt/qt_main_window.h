@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: a fixed-size window with the program's menu whose client
 // area is the settings panel. Menu commands and close requests go to the
 // window procedure, which decides what happens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output window on Qt: a resizable top-level window holding a scrolling
 // list of text lines in the fixed-pitch font.
 //

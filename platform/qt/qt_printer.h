@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing on Qt: the print dialog, a print job on a QPrinter (a printer or a
 // PDF file) and the print preview. The preview draws through the very same
 // job class as real printing, so it shows exactly the printed pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial devices the system lists, from QSerialPortInfo (the maker and
 // product of a USB adapter as udev or sysfs tell them) and /dev/serial/by-id
 // (names that stay the same whichever USB socket is used), and what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial driver on QSerialPort. Port names "COM1".."COM9" stand for
 // system devices: a key of the profile section given to the constructor pins
 // one ("COM3" = "/dev/ttyUSB1"), otherwise the serial ports the system lists

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface services on Qt widgets: message boxes, the dialog host,
 // the main window, the file dialogs, help, the short modal wait, the single
 // instance and the event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef MEMTREL_PLATFORM_QT_WINDOW_CARE_H_
 #define MEMTREL_PLATFORM_QT_WINDOW_CARE_H_
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs window_a11y_test.py the way a screen reader user's desktop runs the
 # program: a display of its own (Xvfb, a free number: tests run in
 # parallel), openbox as the window manager, and a D-Bus session of its own in

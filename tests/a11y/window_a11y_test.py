@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The windowed program as a screen reader meets it.
 
 Starts zym11 on a document with a few channels and reads its windows through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel export and memtrel import, run as a user runs them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel edit, move, insert, delete, clear and merge, run as a user runs
 // them: what they print, their exit status, and the file they leave behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands that read, change and save one file at the same time: each holds
 // the file from its read to its save, so no change is lost and none is
 // reported saved that is not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files memtrel writes besides the radio data file (the PDF of print,
 // the CSV of export) are saved as the data file is: the same refusals, links
 // kept, modes kept, a full disk told, and never over the file being read.

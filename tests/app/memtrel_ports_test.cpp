@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel ports on the scripted device list: the table of COM1..COM9 with
 // its marks, and the unplug and plug-in dialogue of --watch, Enter and looks
 // played step by step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel list, print, dump and compare run as a user runs them: their output
 // is the window's own lines for the file, and the PDF reads back as those
 // lines with every column in place.

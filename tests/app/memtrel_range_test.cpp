@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel sort, and clear, delete, move, copy and paste of a range: the file
 // each leaves is byte for byte the core's operation on the document (with
 // the operating record refreshed, as the channel list's OK does, and saved

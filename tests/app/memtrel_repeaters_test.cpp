@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel repeaters: the bytes it saves are the core's AddRepeaters saved as
 // File > Save saves, on the sample directories; its report, its summary and
 // its exit statuses.

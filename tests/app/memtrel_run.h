@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs memtrel's commands for the command-line tests: in the test's own
 // process on captured streams (RunMemtrelHere), or as the built program a
 // user's shell starts (RunMemtrel).

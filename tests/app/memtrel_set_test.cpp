@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // memtrel set and the settings and paging memories memtrel info lists: the
 // built tool run as a user runs it, its files, its output and its status.
 #include <gtest/gtest.h>

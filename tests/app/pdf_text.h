@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a PDF of fixed-pitch text back as lines of character columns with
 // poppler's pdftotext. Its plain layout mode guesses the width of a space
 // and so adds or drops blanks even in a truly fixed-pitch page; told the

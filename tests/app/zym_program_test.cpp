@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windowed program as the built zym11 and zym41 are started by a user's
 // shell, a menu and a file manager: offscreen, each run with a settings file
 // and a single-instance folder of its own. What a run did is read from its

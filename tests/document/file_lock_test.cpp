@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock a command holds on a file from its read to its save, on real files:
 // flock locks belong to each open of a file, so two locks taken in one test
 // process meet as two programs' would.

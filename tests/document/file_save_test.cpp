@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the program saves a file, and the refusal to read what is not
 // a regular file, on real files in a scratch folder.
 #include "platform/file_save.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clone image as text: File > List Doc and memtrel dump, Reference
 // Compare and memtrel compare.
 #include "document/image_listing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel's rules on plain values: what it shows for stored
 // bytes, what it stores for chosen values, and the one-setting store of
 // memtrel set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps after a receive, shared by Get data and memtrel receive.
 #include "document/received_image.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers shared by the document tests: a message box that records what
 // it was asked to show, a private scratch folder, and byte-level file helpers.
 #ifndef MEMTREL_TESTS_DOCUMENT_TEST_SUPPORT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared text rules: numbers as the faces write them, UTF-8 counts and
 // cuts, ASCII case folding.
 #include "document/text.h"

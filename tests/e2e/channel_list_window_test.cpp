@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel list and the channel editor on the real Qt host, offscreen: a
 // script selects a row, presses Edit, types a new receive frequency into the
 // editor, presses OK there and in the list, and checks the line on screen and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QSerialPort driver against a pseudo-terminal: the far side is the
 // master end, written and read directly.
 #include "platform/qt/qt_serial_driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real serial device lister on this machine and on pseudo-terminals, and
 // what the window and `memtrel` say of a device the user may not open or
 // that is not there. Root passes every permission check, so the refusals run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same expectations on both serial drivers: the scripted fake the
 // transfer's many tests run on, and the Qt driver the program runs on, here
 // over a pseudo-terminal whose master end plays the radio. What the transfer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated radio (radio_sim) run as a child process on the far side of a
 // pseudo-terminal, for the whole-transfer tests.
 #ifndef MEMTREL_TESTS_E2E_SIMULATED_RADIO_H_

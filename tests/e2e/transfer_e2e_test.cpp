@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole transfers: `memtrel receive` and `memtrel send` talk through the real
 // serial driver to radio_sim on the far side of a pseudo-terminal.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Get data and Send data in the program's window: the real main window, its
 // menu, the transfer dialogs and message boxes on Qt, a real profile file and
 // the real serial driver, talking to radio_sim on the far side of a

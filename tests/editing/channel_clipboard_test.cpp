@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Channels on the clipboard: Copy and Paste in the channel list (buttons and
 // keys) on the scripted platform, the export's rows on the clipboard, and the
 // import's rules for what a paste places and refuses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel editor: the frequency test, the transmit frequency worked out
 // from the offset, OK's record rebuild and change result, and the dialog on
 // the scripted platform.

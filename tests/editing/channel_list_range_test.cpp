@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A range of rows in the channel list on the scripted platform: selected
 // with Shift and Ctrl+A, moved, cleared, deleted, cut, pasted and sorted,
 // the selection following the moved block, and the name of OK's undo step.

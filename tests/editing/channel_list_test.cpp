@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory channel list: the list line, the list operations on both channel
 // counts and the dialog's buttons on the scripted platform.
 #include "editing/channel_list.h"

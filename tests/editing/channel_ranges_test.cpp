@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ranges of channels: sort, clear, delete, move, copy, cut and paste on the
 // document, at both ends of the list, in both channel modes, with names,
 // comments and the band-edge channels next to the range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV channel lists: the row conversion, the file variants found in the wild,
 // the round trip through export and import, hostile files, and the window's
 // two commands on the scripted platform.

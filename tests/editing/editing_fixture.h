@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application on the scripted platform with a blank document, and small
 // helpers that program channels straight into a document.
 #ifndef MEMTREL_TESTS_EDITING_EDITING_FIXTURE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the memory list's tests and the window's print tests share: a channel
 // programmed field by field, and a fake print job with small pages.
 #ifndef MEMTREL_TESTS_EDITING_MEMORY_LIST_FIXTURE_H_

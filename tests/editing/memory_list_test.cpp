@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed memory list: the channel line column for column, the text
 // block's limits, the page loop on the fake printer and the command line's
 // producers.

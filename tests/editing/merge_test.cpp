@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merging from another radio data file: loading (also hostile files), the
 // filters, the room rules, both ways of placing channels, and the dialog.
 #include "editing/merge.h"

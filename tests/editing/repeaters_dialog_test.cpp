@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory > Repeaters near...: the dialog on the scripted platform. Its rows,
 // ticks and Add are the core's AddRepeaters; the directory and location are
 // kept in the profile.

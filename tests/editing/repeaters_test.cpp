@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repeaters from a repeater directory: reading the JSON (and refusing bad
 // files), locations, distances, every refusal, the channels built and where
 // they go, on hand-made entries and on the three sample state files.

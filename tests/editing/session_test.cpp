@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's rules every face shares: a panel commit is one "Settings"
 // step only when it changed a byte, the A/N switch is a step or a refusal,
 // and the command table says which commands commit the panel first and

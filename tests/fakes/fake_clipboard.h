@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clipboard in memory: what the program put there, and what a test puts
 // there for the program to take.
 #ifndef MEMTREL_TESTS_FAKES_FAKE_CLIPBOARD_H_

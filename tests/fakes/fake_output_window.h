@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An output window whose lines live in memory.
 #ifndef MEMTREL_TESTS_FAKES_FAKE_OUTPUT_WINDOW_H_
 #define MEMTREL_TESTS_FAKES_FAKE_OUTPUT_WINDOW_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A print job that records every document, page and line it is given, with
 // settable metrics and scripted failures. Like a real job it calls its abort
 // check between lines and drops everything once the check says no.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/fakes/fake_profile.h"
 
 #include <cctype>

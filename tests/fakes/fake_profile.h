@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-memory profile with the matching rules of the real one: sections and
 // keys without regard to case.
 #ifndef MEMTREL_TESTS_FAKES_FAKE_PROFILE_H_

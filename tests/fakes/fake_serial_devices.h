@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted serial device lister: the test sets the devices the system
 // lists now (plugging and unplugging by hand) and what the system says of a
 // path; a path nobody scripted exists and may be opened when listed, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted serial driver for behaviour tests: open results per port name,
 // an input queue the test fills with bytes and line errors, and a record of
 // every call the program made (flushes, event mask, notifications, writes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted user interface for behaviour tests: message boxes are answered
 // from a queue, modal dialogs are driven by scripts, file dialogs return queued
 // choices, and everything the program asked for is recorded. One FakeUi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a check as an unprivileged user, for the tests of what a permission
 // refuses: root passes every permission check, so under root (as CI runs) the
 // check runs in a child process that has given up root for the user nobody.

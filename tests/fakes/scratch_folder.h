@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh folder per test under the system's temporary directory, removed
 // afterwards, for the tests that write real files.
 #ifndef MEMTREL_TESTS_FAKES_SCRATCH_FOLDER_H_

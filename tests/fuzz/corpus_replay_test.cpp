@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays every stored input of tests/corpus/<target>/ through its fuzz
 // target, so that each input that once broke something stays fixed. A broken
 // rule aborts the test program with the target and the rule named; the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV channel list reader: any text, read for a blank document of either
 // model, then merged into it.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz targets for the files a user opens: radio data files, merge sources
 // and templates.
 #include <algorithm>

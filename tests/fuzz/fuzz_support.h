@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: taking fields from the input bytes, a scratch
 // folder for the files a target writes, and a message box stand-in that
 // counts what the readers show.

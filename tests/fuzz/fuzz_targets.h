@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets: each one feeds arbitrary bytes to a reader of outside
 // input (a file a user opens, a text typed into a dialog, what arrives on the
 // serial line) and checks what must hold afterwards. A broken rule ends the

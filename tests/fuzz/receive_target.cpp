@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the receive: arbitrary byte streams, line errors,
 // notifications and timer ticks on the fake serial driver.
 #include <algorithm>

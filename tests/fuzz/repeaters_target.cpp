@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeater directory reader: any text, read as a directory, then ranked
 // and placed into a document of either model near one of a few locations.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz targets for text: the profile file and what users type into dialogs.
 #include <algorithm>
 #include <cctype>

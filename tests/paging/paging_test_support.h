@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application on the scripted platform for the paging dialogs, a document
 // whose every byte differs from its neighbours, and a check that a store
 // changed no byte or bit outside the ones it may touch.

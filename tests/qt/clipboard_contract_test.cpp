@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same expectations on both clipboards: the fake the behaviour tests run
 // on and the Qt clipboard the program runs on (within the process, offscreen).
 #include <gtest/gtest.h>

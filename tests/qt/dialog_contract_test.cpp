@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same expectations on both dialog hosts: the scripted FakeDialog the
 // behaviour tests run on, and the Qt host the program runs on. A procedure
 // that passes on the fake must behave the same on screen, so every control

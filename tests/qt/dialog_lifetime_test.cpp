@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A destroyed modeless dialog is gone at once: its procedure, often an object
 // on the caller's stack, may die right after the destroy call, so no timer
 // tick, serial notification, focus change or paint may reach it afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cable finder on the Qt host: its own timer watches the scripted device
 // list, and the longest answer it gives (a device found that the user may
 // not open, with the cure) is shown whole, not cut off.

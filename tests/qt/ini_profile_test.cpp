@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI profile: classic profile matching and literal values on reading,
 // and writes that change one line and keep the rest of the file intact.
 #include "platform/qt/ini_profile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same expectations on both print jobs: the recording fake the printing
 // tests run on, and the Qt job printing into a PDF file, read back with
 // pdftotext. Pages and lines reach the output in order, and a job that is

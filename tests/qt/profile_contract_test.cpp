@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same expectations on both profiles: the in-memory fake the behaviour
 // tests run on, and the INI file the program keeps. What a test settles on
 // the fake (a value written and read back, a key matched without regard to

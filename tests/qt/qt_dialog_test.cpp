@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog host on a small form with one control of each kind: controls
 // found by id, the program's changes reaching the widgets without being
 // reported back, the user's actions reaching the procedure, and the ways a

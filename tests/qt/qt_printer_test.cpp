@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing on Qt: a job into a PDF file read back with poppler's pdftotext
 // (lines, pages, fixed columns), the abort check and abandoning, the print
 // dialog's choice and the preview drawing through the same job.

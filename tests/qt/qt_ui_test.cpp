@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services around the dialogs: message boxes, file dialogs, the main
 // window and its menu, the modal delay and the single instance.
 #include "platform/qt/qt_ui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows beside the settings panel: modeless dialogs in windows of their
 // own that never touch the panel, the main window disabled while such a
 // dialog stays usable, and the output window.

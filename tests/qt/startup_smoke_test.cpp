@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole start of the windowed program offscreen: the real main window and
 // panel, a real profile file and a data file named on the command line; the
 // window is then closed the way a user closes it.

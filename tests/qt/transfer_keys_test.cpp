@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send dialog on the Qt host, worked with the keyboard: once "OK" has
 // started the send, the keys that press buttons must not cancel it by
 // pressing whichever button the focus moved to; Cancel stays reachable.

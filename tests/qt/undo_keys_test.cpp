@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo on the real main window, driven by the keys a user presses:
 // Ctrl+Z takes changes back and Ctrl+Y (or Ctrl+Shift+Z) brings them back,
 // byte for byte, with the Edit menu's texts and the title's mark.

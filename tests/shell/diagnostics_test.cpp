@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostics: the output window's line limit, the byte editor's inputs and
 // options, and the assertion report.
 #include "shell/diagnostics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the memory list from the window: the Print command with its
 // progress dialog, cancel and failures, and the preview. The text and the
 // page loop are tested in tests/editing/memory_list_test.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application on the scripted platform, with the main window and the
 // settings panel in place as start-up leaves them, plus temporary folders.
 #ifndef MEMTREL_TESTS_SHELL_SHELL_TEST_SUPPORT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit > Undo and Redo on the scripted platform: each kind of change is one
 // named step, the changed flag and the title's mark follow the saved state,
 // the panel shows the document after every move, and New and Open start a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history on its own: steps, the redo tail, the limit, the saved
 // marker, and a step that moved the document into another file.
 #include "state/document_history.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a document the one way every face saves it, on real files.
 #include "storage/document_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window and its topics, with the window program's help book: every
 // context number of the dialogs' Help buttons reaches its own topic, the
 // topics speak of the book's radio, their links lead somewhere, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds every dialog template from the compiled-in forms, as the dialog
 // host does, and checks the controls the dialog procedures address by id:
 // that each exists once, has the kind the procedure expects, the exact text,

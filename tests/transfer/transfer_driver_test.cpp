@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receiver and Sender driven without a dialog, as the command line drives
 // them: what they report to their observer (progress, retries, the outcome
 // with its message) and what they ask of their host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application state on the scripted platform, with a port that opens, and
 // helpers that put clone images on the wire the way the radio does.
 #ifndef MEMTREL_TESTS_TRANSFER_TRANSFER_FIXTURE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the page working offline. The files of one build are stored together,
 // in a store named after the build, when the worker is installed; every visit
 // is then answered from that store, so a page never mixes files of two builds

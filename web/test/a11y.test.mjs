@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page as a screen reader and the keyboard alone meet it, in headless
 // Chromium: axe-core's WCAG 2.1 A and AA rules on the page and on each of
 // its dialogs (the forms, a question, the transfer), in light and dark; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in Debian's headless Chromium: a stand-in for navigator.serial
 // carries its bytes to the simulated radio on a pseudo-terminal. Receive,
 // edit a channel, save, send, and compare the bytes with what the desktop

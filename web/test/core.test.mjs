@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WebAssembly core against the desktop program: for each worked case the
 // same file goes through memtrel and through the module as the page drives
 // it, and both must give the same bytes (and the same messages).

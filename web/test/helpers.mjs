@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the built module under Node: the loader would fetch() the .wasm by
 // path, which Node's fetch refuses, so the bytes are handed over read.
 import { createRequire } from 'node:module';

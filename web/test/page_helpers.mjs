@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests of the page in headless Chromium share: the static host,
 // the stand-ins for Web Serial, the clipboard and the file pickers, and a
 // user who reads the page's messages.

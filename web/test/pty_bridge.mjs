@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the simulated radio on a pseudo-terminal and carries bytes between it
 // and a core, as the page carries them between Web Serial and the core.
 import { spawn } from 'node:child_process';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receive and send of the WebAssembly core against the simulated radio on a
 // pseudo-terminal: the bytes and the messages must be the desktop's.
 import { test } from 'node:test';

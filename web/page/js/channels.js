@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel list: the rows the core writes, the selection (one channel or
 // a range), the list box's keys and the Memory Channels form's buttons
 // (Edit, Move Up and Down, Clear, Insert Blank, Delete, Copy, Cut, Paste,

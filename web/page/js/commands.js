@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's one command table: every button and shortcut of the page runs
 // a command through run(), which refuses while a transfer or a form owns
 // the document. A new command is one entry here (and its button in

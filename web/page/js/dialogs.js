@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's own dialogs: the core's message boxes and questions, its beep,
 // and the modal dialogs' focus (held inside while open, given back after).
 import { Answer, Buttons } from './ids.js';

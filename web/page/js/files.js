@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's files: New, Open, Save and Save As, Merge, CSV in and out,
 // and the printed list. The core reads and writes the bytes; this module
 // only picks files and moves their bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's forms (the channel editor, the VFO form, merge, the paging
 // forms), run by the core on its in-memory dialog and drawn here as HTML in
 // the one form dialog: each element keeps its control id, and sync() writes

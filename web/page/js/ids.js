@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers the core and the desktop's forms use, named.
 
 // Control kinds, as the core numbers them.

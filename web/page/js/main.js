@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page: shows what the core (memtrel.wasm) returns and passes on what the
 // user does. Every rule, check, list text and message comes from the core,
 // the forms' titles and fixed words from the desktop's forms (kForms, written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel, drawn once from the core's panel model (the lists and
 // boxes first, then the switches in the group boxes of the desktop's panel,
 // captioned as its form DlgMain has them); after that only the values shown

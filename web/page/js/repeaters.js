@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory > Repeaters near...: the window's "Repeaters Near" dialog in the
 // page. The directory is a file the user picks (read as text); the location
 // is typed, or asked of the browser ("Use my location"); Show runs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few choices the page remembers between visits (the radio model, the
 // send form's template box), in the site's storage. A browser that blocks
 // site storage for the page makes every access throw: the page then runs

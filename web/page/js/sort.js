@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel list's Sort dialog: the key, the order, and the whole list or
 // the selected channels, in the words of the window's Sort Channels form.
 // OK sorts through the core: one undo step, named for the sort.

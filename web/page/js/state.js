@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's modules share: the loaded module, the open document's core
 // and the little the page itself keeps about it.
 export const state = {

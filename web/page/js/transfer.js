@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Get data and Send data over Web Serial. A transfer dialog ends only by the
 // transfer finishing, failing or being cancelled (its Cancel button, or
 // Escape as in the window); while it is up nothing else on the page acts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What shows the document as a whole: the title, the changed mark, Undo and
 // Redo, and the panel and the list brought up to date after a change.
 import { syncPanel } from './panel.js';
