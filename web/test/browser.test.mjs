@@ -275,7 +275,7 @@ test('receive, edit, save and send in the page; then offline', async (t) => {
     assert.deepEqual(await chosen(), span(3, 6));
     assert.match(await undoCaption(), /^Undo Move 2-5\b/);
     // Ctrl+A selects the ordinary channels; Sort... sorts them by name.
-    await page.focus('#channels .table-wrap');
+    await page.focus('#channel-table');
     await page.keyboard.down('Control');
     await page.keyboard.press('a');
     await page.keyboard.up('Control');
