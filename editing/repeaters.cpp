@@ -48,13 +48,13 @@ enum class Field {
   kCity,
 };
 
-struct FieldSpec {
+struct FieldRule {
   std::string_view key;
   Field field;
   FieldType type;
 };
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldRule kFields[] = {
     {"outputFrequency", Field::kOutput, FieldType::kNumber},
     {"inputFrequency", Field::kInput, FieldType::kNumber},
     {"latitude", Field::kLatitude, FieldType::kNumber},
@@ -69,9 +69,9 @@ constexpr FieldSpec kFields[] = {
     {"nearestCity", Field::kCity, FieldType::kText},
 };
 
-const FieldSpec* FindField(std::string_view key) {
-  for (const FieldSpec& spec : kFields) {
-    if (spec.key == key) return &spec;
+const FieldRule* FindField(std::string_view key) {
+  for (const FieldRule& rule : kFields) {
+    if (rule.key == key) return &rule;
   }
   return nullptr;
 }
@@ -202,9 +202,9 @@ class DirectoryReader {
                 " is not a JSON object");
   }
 
-  bool WrongType(const FieldSpec& spec) {
-    return Fail(EntryName() + ": \"" + std::string(spec.key) +
-                "\" is not " + std::string(TypeWords(spec.type)));
+  bool WrongType(const FieldRule& rule) {
+    return Fail(EntryName() + ": \"" + std::string(rule.key) +
+                "\" is not " + std::string(TypeWords(rule.type)));
   }
 
   bool Open(bool object) {
@@ -280,15 +280,15 @@ class DirectoryReader {
     if (depth_ == 0) return NotAnArray();
     if (depth_ == 1) return NotAnObject();
     if (depth_ > 2 || field_ == nullptr) return true;
-    const FieldSpec& spec = *field_;
+    const FieldRule& rule = *field_;
     field_ = nullptr;
     RepeaterEntry& entry = entries_.back();
     if (!type) {  // null: as if the field were missing
-      Forget(entry, spec.field);
+      Forget(entry, rule.field);
       return true;
     }
-    if (*type != spec.type) return WrongType(spec);
-    switch (spec.field) {
+    if (*type != rule.type) return WrongType(rule);
+    switch (rule.field) {
       case Field::kOutput:
         entry.output_mhz = number;
         break;
@@ -334,7 +334,7 @@ class DirectoryReader {
   std::string_view text_;
   std::vector<RepeaterEntry>& entries_;
   int depth_ = 0;
-  const FieldSpec* field_ = nullptr;
+  const FieldRule* field_ = nullptr;
   std::string error_;
 };
 
